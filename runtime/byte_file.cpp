@@ -1,0 +1,70 @@
+// The byte-addressed file over the current file system.
+#include "runtime/byte_file.h"
+
+#include <utility>
+
+namespace duduziv {
+
+ByteFile::~ByteFile() { close_quietly(); }
+
+void ByteFile::bind(std::string path) {
+    close_quietly();
+    path_ = std::move(path);
+    bound_ = true;
+}
+
+void ByteFile::open_existing() {
+    close_quietly();
+    FileSystem& system = current_file_system();
+    NativeHandle handle = -1;
+    if (SysError error = system.open(path_, handle)) throw IoError(error);
+    fs_ = &system;
+    handle_ = handle;
+    open_ = true;
+}
+
+void ByteFile::seek(std::int64_t offset) {
+    if (SysError error = fs().seek(handle_, offset)) throw IoError(error);
+}
+
+void ByteFile::read_exact(void* buffer, std::size_t count) {
+    auto* at = static_cast<unsigned char*>(buffer);
+    while (count > 0) {
+        std::size_t done = 0;
+        if (SysError error = fs().read(handle_, at, count, done)) throw IoError(error);
+        if (done == 0) throw IoError(kShortRead);
+        at += done;
+        count -= done;
+    }
+}
+
+void ByteFile::write_exact(const void* buffer, std::size_t count) {
+    const auto* at = static_cast<const unsigned char*>(buffer);
+    while (count > 0) {
+        std::size_t done = 0;
+        if (SysError error = fs().write(handle_, at, count, done)) throw IoError(error);
+        if (done == 0) throw IoError(kShortWrite);
+        at += done;
+        count -= done;
+    }
+}
+
+std::int64_t ByteFile::size() {
+    std::int64_t value = 0;
+    if (SysError error = fs().size(handle_, value)) throw IoError(error);
+    return value;
+}
+
+void ByteFile::close() {
+    if (!open_) return;
+    open_ = false;
+    if (SysError error = fs().close(handle_)) throw IoError(error);
+}
+
+void ByteFile::close_quietly() noexcept {
+    if (!open_) return;
+    open_ = false;
+    (void)fs().close(handle_);
+}
+
+}  // namespace duduziv

@@ -1,0 +1,64 @@
+// A file addressed by byte: bind a path, open it, position, transfer exact counts, close.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "runtime/file_system.h"
+
+namespace duduziv {
+
+// Every call is checked as soon as it returns; the first failure throws IoError with the
+// system's code, 100 for a short read or 101 for a short write. The file is closed when the
+// object goes away, whatever happened.
+class ByteFile {
+public:
+    ByteFile() = default;
+    ~ByteFile();
+    ByteFile(const ByteFile&) = delete;
+    ByteFile& operator=(const ByteFile&) = delete;
+
+    // Binds the path (closing a file still open, quietly); opens nothing.
+    void bind(std::string path);
+    const std::string& path() const { return path_; }
+    bool bound() const { return bound_; }
+    bool is_open() const { return open_; }
+
+    // Opens the bound file: existing only, for reading and writing, shared for both.
+    void open_existing();
+    void seek(std::int64_t offset);
+    void read_exact(void* buffer, std::size_t count);
+    void write_exact(const void* buffer, std::size_t count);
+    std::int64_t size();
+    // Closes the file; the handle counts as closed even when the system reports a failure.
+    void close();
+    // Closes without reporting anything: for paths that already carry an error.
+    void close_quietly() noexcept;
+
+private:
+    FileSystem& fs() const { return *fs_; }
+
+    std::string path_;
+    bool bound_ = false;
+    bool open_ = false;
+    NativeHandle handle_ = -1;
+    FileSystem* fs_ = nullptr;  // the file system the file was opened on
+};
+
+// Opens a bound file for one operation and closes it on every way out.
+class OpenedFile {
+public:
+    explicit OpenedFile(ByteFile& file) : file_(file) { file_.open_existing(); }
+    ~OpenedFile() { file_.close_quietly(); }
+    OpenedFile(const OpenedFile&) = delete;
+    OpenedFile& operator=(const OpenedFile&) = delete;
+
+    ByteFile* operator->() { return &file_; }
+    ByteFile& operator*() { return file_; }
+
+private:
+    ByteFile& file_;
+};
+
+}  // namespace duduziv

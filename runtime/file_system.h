@@ -1,0 +1,57 @@
+// The one seam between the file routines and the operating system: real or injected.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "runtime/io_error.h"
+
+namespace duduziv {
+
+enum class PathKind { Missing, Folder, Regular, Other };
+
+using NativeHandle = std::intptr_t;  // a file descriptor or a HANDLE
+
+// Every call returns an empty SysError on success. Paths are UTF-8.
+class FileSystem {
+public:
+    virtual ~FileSystem() = default;
+
+    // What stands at the path, links followed. Nothing there is Missing, not an error.
+    virtual SysError probe(const std::string& path, PathKind& kind) = 0;
+    // Opens an existing regular file for reading and writing, shared with other programs
+    // for both; never creates or truncates it.
+    virtual SysError open(const std::string& path, NativeHandle& handle) = 0;
+    virtual SysError seek(NativeHandle handle, std::int64_t offset) = 0;
+    // One transfer; `done` may come short of `count` (0 at the end of the file).
+    virtual SysError read(NativeHandle handle, void* buffer, std::size_t count,
+                          std::size_t& done) = 0;
+    virtual SysError write(NativeHandle handle, const void* buffer, std::size_t count,
+                           std::size_t& done) = 0;
+    virtual SysError size(NativeHandle handle, std::int64_t& size) = 0;
+    virtual SysError close(NativeHandle handle) = 0;
+};
+
+// The operating system's own file calls.
+FileSystem& system_file_system();
+
+// The file system that the file routines use now: the system's unless a test put in another.
+FileSystem& current_file_system();
+
+// Puts another file system in place for its lifetime (tests inject faults with it).
+class ScopedFileSystem {
+public:
+    explicit ScopedFileSystem(FileSystem& replacement);
+    ~ScopedFileSystem();
+    ScopedFileSystem(const ScopedFileSystem&) = delete;
+    ScopedFileSystem& operator=(const ScopedFileSystem&) = delete;
+
+private:
+    FileSystem* previous_;
+};
+
+// The existence test: what stands at the path, or an I/O error when the system cannot tell.
+PathKind probe_path(const std::string& path);
+
+}  // namespace duduziv

@@ -1,0 +1,117 @@
+// The file system of POSIX systems, with errno mapped by meaning onto the Windows codes.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "runtime/file_system.h"
+
+namespace duduziv {
+
+namespace {
+
+SysError from_errno(int err) {
+    switch (err) {
+        case ENOENT: return SysError::of(kFileNotFound);
+        case ENOTDIR: return SysError::of(kPathNotFound);
+        case EMFILE:
+        case ENFILE: return SysError::of(kTooManyOpenFiles);
+        case EACCES:
+        case EPERM:
+        case EROFS:
+        case EISDIR: return SysError::of(kAccessDenied);
+        case EBUSY:
+        case ETXTBSY:
+        case EAGAIN: return SysError::of(kSharingViolation);
+        case ENOSPC: return SysError::of(kDiskFull);
+        default: return SysError::raw_errno(err);
+    }
+}
+
+SysError last_error() { return from_errno(errno); }
+
+int fd_of(NativeHandle handle) { return static_cast<int>(handle); }
+
+class PosixFileSystem final : public FileSystem {
+public:
+    SysError probe(const std::string& path, PathKind& kind) override {
+        struct stat st {};
+        if (::stat(path.c_str(), &st) != 0) {
+            if (errno == ENOENT || errno == ENOTDIR || errno == ENAMETOOLONG) {
+                kind = PathKind::Missing;
+                return {};
+            }
+            return last_error();
+        }
+        kind = S_ISREG(st.st_mode)   ? PathKind::Regular
+               : S_ISDIR(st.st_mode) ? PathKind::Folder
+                                     : PathKind::Other;
+        return {};
+    }
+
+    SysError open(const std::string& path, NativeHandle& handle) override {
+        // O_NONBLOCK keeps a FIFO put in the file's place from blocking the open; it is
+        // refused below, and means nothing for a regular file.
+        int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+        if (fd < 0) return last_error();
+        struct stat st {};
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            ::close(fd);
+            return SysError::of(kAccessDenied);
+        }
+        handle = fd;
+        return {};
+    }
+
+    SysError seek(NativeHandle handle, std::int64_t offset) override {
+        if (offset < 0) return SysError::of(kNegativeSeek);
+        if (::lseek(fd_of(handle), static_cast<off_t>(offset), SEEK_SET) < 0) return last_error();
+        return {};
+    }
+
+    SysError read(NativeHandle handle, void* buffer, std::size_t count,
+                  std::size_t& done) override {
+        for (;;) {
+            ssize_t n = ::read(fd_of(handle), buffer, count);
+            if (n >= 0) {
+                done = static_cast<std::size_t>(n);
+                return {};
+            }
+            if (errno != EINTR) return last_error();
+        }
+    }
+
+    SysError write(NativeHandle handle, const void* buffer, std::size_t count,
+                   std::size_t& done) override {
+        for (;;) {
+            ssize_t n = ::write(fd_of(handle), buffer, count);
+            if (n >= 0) {
+                done = static_cast<std::size_t>(n);
+                return {};
+            }
+            if (errno != EINTR) return last_error();
+        }
+    }
+
+    SysError size(NativeHandle handle, std::int64_t& size) override {
+        struct stat st {};
+        if (::fstat(fd_of(handle), &st) != 0) return last_error();
+        size = static_cast<std::int64_t>(st.st_size);
+        return {};
+    }
+
+    SysError close(NativeHandle handle) override {
+        if (::close(fd_of(handle)) != 0 && errno != EINTR) return last_error();
+        return {};
+    }
+};
+
+}  // namespace
+
+FileSystem& system_file_system() {
+    static PosixFileSystem instance;
+    return instance;
+}
+
+}  // namespace duduziv

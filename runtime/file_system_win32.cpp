@@ -1,0 +1,98 @@
+// The file system of Windows: the system's codes are passed on unchanged.
+#include <windows.h>
+
+#include "runtime/file_system.h"
+#include "runtime/utf16.h"
+
+namespace duduziv {
+
+namespace {
+
+SysError last_error() {
+    DWORD code = GetLastError();
+    return SysError::of(code == 0 ? static_cast<int>(ERROR_GEN_FAILURE) : static_cast<int>(code));
+}
+
+HANDLE handle_of(NativeHandle handle) { return reinterpret_cast<HANDLE>(handle); }
+
+// Whole transfers are split so that one call never asks for more than a DWORD holds.
+constexpr std::size_t kMaxTransfer = 1u << 30;
+
+class Win32FileSystem final : public FileSystem {
+public:
+    SysError probe(const std::string& path, PathKind& kind) override {
+        DWORD attributes = GetFileAttributesW(utf8_to_wide(path).c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES) {
+            DWORD code = GetLastError();
+            if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND ||
+                code == ERROR_INVALID_NAME || code == ERROR_BAD_PATHNAME ||
+                code == ERROR_FILENAME_EXCED_RANGE || code == ERROR_INVALID_DRIVE) {
+                kind = PathKind::Missing;
+                return {};
+            }
+            return SysError::of(static_cast<int>(code));
+        }
+        kind = (attributes & FILE_ATTRIBUTE_DIRECTORY) ? PathKind::Folder : PathKind::Regular;
+        return {};
+    }
+
+    SysError open(const std::string& path, NativeHandle& handle) override {
+        HANDLE h = CreateFileW(utf8_to_wide(path).c_str(), GENERIC_READ | GENERIC_WRITE,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (h == INVALID_HANDLE_VALUE) return last_error();
+        // Devices and pipes (CON, NUL, \\.\pipe\...) are no saved games and may block.
+        if (GetFileType(h) != FILE_TYPE_DISK) {
+            CloseHandle(h);
+            return SysError::of(kAccessDenied);
+        }
+        handle = reinterpret_cast<NativeHandle>(h);
+        return {};
+    }
+
+    SysError seek(NativeHandle handle, std::int64_t offset) override {
+        LARGE_INTEGER distance;
+        distance.QuadPart = offset;
+        if (!SetFilePointerEx(handle_of(handle), distance, nullptr, FILE_BEGIN)) return last_error();
+        return {};
+    }
+
+    SysError read(NativeHandle handle, void* buffer, std::size_t count,
+                  std::size_t& done) override {
+        DWORD got = 0;
+        DWORD ask = static_cast<DWORD>(count < kMaxTransfer ? count : kMaxTransfer);
+        if (!ReadFile(handle_of(handle), buffer, ask, &got, nullptr)) return last_error();
+        done = got;
+        return {};
+    }
+
+    SysError write(NativeHandle handle, const void* buffer, std::size_t count,
+                   std::size_t& done) override {
+        DWORD put = 0;
+        DWORD ask = static_cast<DWORD>(count < kMaxTransfer ? count : kMaxTransfer);
+        if (!WriteFile(handle_of(handle), buffer, ask, &put, nullptr)) return last_error();
+        done = put;
+        return {};
+    }
+
+    SysError size(NativeHandle handle, std::int64_t& size) override {
+        LARGE_INTEGER value;
+        if (!GetFileSizeEx(handle_of(handle), &value)) return last_error();
+        size = value.QuadPart;
+        return {};
+    }
+
+    SysError close(NativeHandle handle) override {
+        if (!CloseHandle(handle_of(handle))) return last_error();
+        return {};
+    }
+};
+
+}  // namespace
+
+FileSystem& system_file_system() {
+    static Win32FileSystem instance;
+    return instance;
+}
+
+}  // namespace duduziv

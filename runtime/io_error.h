@@ -1,0 +1,52 @@
+// I/O errors of the file routines: a numeric code and the message shown for it.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace duduziv {
+
+// Codes that the file routines give on their own, beside the operating system's.
+inline constexpr int kShortRead = 100;       // a read transferred fewer bytes than asked
+inline constexpr int kShortWrite = 101;      // a write transferred fewer bytes than asked
+inline constexpr int kFileNotFound = 2;      // ERROR_FILE_NOT_FOUND
+inline constexpr int kPathNotFound = 3;      // ERROR_PATH_NOT_FOUND
+inline constexpr int kTooManyOpenFiles = 4;  // ERROR_TOO_MANY_OPEN_FILES
+inline constexpr int kAccessDenied = 5;      // ERROR_ACCESS_DENIED
+inline constexpr int kSharingViolation = 32; // ERROR_SHARING_VIOLATION
+inline constexpr int kDiskFull = 112;        // ERROR_DISK_FULL
+inline constexpr int kNegativeSeek = 131;    // ERROR_NEGATIVE_SEEK
+inline constexpr int kFileTooLarge = 223;    // ERROR_FILE_TOO_LARGE
+
+// What a failed system call reports: a code, and whether that code is one of ours
+// (Windows codes and the ones above) or a raw errno that must be shown only as a number.
+struct SysError {
+    int code = 0;
+    bool raw = false;  // a raw errno: shown as "I/O error N", never by the message table
+
+    explicit operator bool() const { return code != 0; }
+    static SysError of(int code) { return {code, false}; }
+    static SysError raw_errno(int err) { return {err, true}; }
+};
+
+// The message of a code: "File not found", ..., "I/O error N".
+std::string io_error_message(int code);
+
+// The text of an error box: the message with a full stop added when its last character
+// sorts above "." (so a message ending in "!" or ")" gets none).
+std::string with_full_stop(std::string message);
+
+class IoError : public std::runtime_error {
+public:
+    explicit IoError(int code);
+    explicit IoError(SysError error);
+
+    int code() const { return code_; }
+    // The message followed by its full stop, as the error box shows it.
+    std::string display_text() const { return with_full_stop(what()); }
+
+private:
+    int code_;
+};
+
+}  // namespace duduziv

@@ -1,0 +1,21 @@
+// Finding bytes in an open file by reading it in blocks through one fixed buffer.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "runtime/byte_file.h"
+
+namespace duduziv {
+
+// The lowest offset from `first` to `last`, both included, at which `needle` stands in the
+// file; every byte of the match lies within the file. Reads no more than it must and never
+// more than a fixed buffer at a time.
+std::optional<std::int64_t> find_in_file(ByteFile& file, std::string_view needle,
+                                         std::int64_t first, std::int64_t last);
+
+// The first position of `needle` in `haystack`, or npos.
+std::size_t find_bytes(std::string_view haystack, std::string_view needle);
+
+}  // namespace duduziv

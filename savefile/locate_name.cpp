@@ -1,0 +1,125 @@
+// The load operation.
+#include "savefile/locate_name.h"
+
+#include <cstring>
+#include <limits>
+
+#include "savefile/block_search.h"
+#include "savefile/texts.h"
+
+namespace duduziv {
+
+namespace {
+
+constexpr std::string_view kFileTag = "TES3";
+constexpr std::string_view kNameTag = "SCRD";
+// The second copy is the player's own name record: "FNAM", then the length + 1 as a
+// little-endian 32-bit number, then the name and one zero byte.
+constexpr std::string_view kNameRecord = "FNAM";
+
+// Offsets are signed 32-bit in the renaming state; a larger file cannot be addressed.
+std::int64_t addressable_size(ByteFile& file) {
+    std::int64_t size = file.size();
+    if (size > std::numeric_limits<std::int32_t>::max()) throw IoError(kFileTooLarge);
+    return size;
+}
+
+bool is_name_record(ByteFile& file, std::int64_t copy, std::size_t name_length) {
+    char header[8];
+    file.seek(copy - 8);
+    file.read_exact(header, sizeof header);
+    const std::uint32_t size = static_cast<std::uint32_t>(name_length + 1);
+    const unsigned char expected[4] = {static_cast<unsigned char>(size), 0, 0, 0};
+    return std::string_view(header, 4) == kNameRecord && std::memcmp(header + 4, expected, 4) == 0;
+}
+
+}  // namespace
+
+std::string file_label(const std::string& path) {
+#if defined(_WIN32)
+    constexpr char kSeparator = '\\';
+#else
+    constexpr char kSeparator = '/';
+#endif
+    std::size_t slash = path.rfind(kSeparator);
+    std::string_view base = slash == std::string::npos
+                                ? std::string_view(path)
+                                : std::string_view(path).substr(slash + 1);
+    // 32 characters, counted as UTF-8 sequences so that none is cut in half.
+    std::size_t end = 0;
+    for (int characters = 0; end < base.size() && characters < 32; ++characters) {
+        ++end;
+        while (end < base.size() && (static_cast<unsigned char>(base[end]) & 0xC0) == 0x80) ++end;
+    }
+    return std::string(base.substr(0, end));
+}
+
+LoadResult Locate_Name(const std::string& path, RenamingState& state) {
+    LoadResult result;
+    PathKind kind = probe_path(path);
+    if (kind == PathKind::Missing || kind == PathKind::Folder) {
+        result.outcome = LoadOutcome::No_File;
+        return result;
+    }
+
+    state.Save_File.bind(path);
+    state.Record = {};
+    // Anything but a regular file (a pipe, a device) could block or never end: refused.
+    if (kind != PathKind::Regular) throw IoError(kAccessDenied);
+    OpenedFile file(state.Save_File);
+
+    char tag[4];
+    file->seek(0);
+    file->read_exact(tag, sizeof tag);
+    if (std::string_view(tag, 4) != kFileTag) {
+        file->close();
+        result.outcome = LoadOutcome::Not_Save_Game;
+        result.message = texts::kNotSaveGame;
+        result.caption = texts::kNotSaveGameCaption;
+        return result;
+    }
+
+    std::int64_t size = addressable_size(*file);
+    std::optional<std::int64_t> found = find_in_file(*file, kNameTag, 0, size - 4);
+    if (!found) {
+        file->close();
+        result.outcome = LoadOutcome::Name_Not_Found;
+        result.message = texts::kNameNotFound;
+        result.caption = texts::kNameNotFoundCaption;
+        return result;
+    }
+    const auto tag_offset = static_cast<std::int32_t>(*found);
+
+    state.Name_Offset = tag_offset - kNameFieldSize;
+    char field[kNameBytesRead];
+    file->seek(state.Name_Offset);
+    file->read_exact(field, sizeof field);
+    NameString working(std::string_view(field, sizeof field));
+
+    const void* zero = std::memchr(field, 0, sizeof field);
+    state.Name_Length = static_cast<std::uint8_t>(
+        zero ? static_cast<const char*>(zero) - field : kNameBytesRead);
+    std::string_view name(field, state.Name_Length);
+
+    size = addressable_size(*file);
+    std::optional<std::int64_t> copy = find_in_file(*file, name, tag_offset, size - kNameFieldSize);
+    bool copy_in_record = false;
+    if (copy) {
+        state.Copy_Offset = static_cast<std::int32_t>(*copy);
+        copy_in_record = is_name_record(*file, *copy, name.size());
+    }
+    file->close();
+
+    result.outcome = LoadOutcome::Name_Found;
+    result.save_label = texts::kSaveChanges;
+    result.old_name_label = std::string(working.up_to_zero());
+    result.filename_label = file_label(path);
+    state.Old_Name = working;
+    state.Record.Loaded = true;
+    state.Record.Copy_Found = copy.has_value();
+    state.Record.Copy_In_Name_Record = copy_in_record;
+    state.Record.Tag_Offset = tag_offset;
+    return result;
+}
+
+}  // namespace duduziv

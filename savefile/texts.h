@@ -1,0 +1,28 @@
+// The texts that the load and the save give to the window (UTF-8).
+#pragma once
+
+namespace duduziv::texts {
+
+inline constexpr const char* kNotSaveGame = "Файл не является сохранной игрой!";
+inline constexpr const char* kNotSaveGameCaption = "Внимание";
+inline constexpr const char* kNameNotFound = "Имя не обанружено! Возможно, файл поврежден!";
+inline constexpr const char* kNameNotFoundCaption = "Предупреждение";
+
+inline constexpr const char* kSaveChanges = "Сохранить изменения";
+inline constexpr const char* kChangesSaved = "Сохранить изменения (уже сохранено)";
+
+inline constexpr const char* kSaveQuestion = "Сохранить новое имя в этом же файле?";
+inline constexpr const char* kSaveQuestionCaption = "Запись нового имени";
+
+// Why a save refuses to write.
+inline constexpr const char* kRefusalCaption = "Внимание";
+inline constexpr const char* kNotLoadedFromThisFile =
+    "Имя не загружено из этого файла! Выберите файл заново.";
+inline constexpr const char* kNoSecondCopy = "Вторая копия имени не обнаружена! Запись невозможна.";
+inline constexpr const char* kOverlapsTags =
+    "Имя перекрывает служебные метки файла! Запись невозможна.";
+inline constexpr const char* kNotUnique =
+    "Имя не уникально: его коды найдены внутри других данных (см. правило 9). Запись невозможна.";
+inline constexpr const char* kChangedSinceLoad = "Файл изменился после загрузки! Загрузите его заново.";
+
+}  // namespace duduziv::texts
