@@ -5,7 +5,9 @@
 
 namespace duduziv {
 
-ByteFile::~ByteFile() { close_quietly(); }
+ByteFile::~ByteFile() {
+    close_quietly();
+}
 
 void ByteFile::bind(std::string path) {
     close_quietly();

@@ -13,7 +13,7 @@ namespace duduziv {
 // system's code, 100 for a short read or 101 for a short write. The file is closed when the
 // object goes away, whatever happened.
 class ByteFile {
-public:
+  public:
     ByteFile() = default;
     ~ByteFile();
     ByteFile(const ByteFile&) = delete;
@@ -36,7 +36,7 @@ public:
     // Closes without reporting anything: for paths that already carry an error.
     void close_quietly() noexcept;
 
-private:
+  private:
     FileSystem& fs() const { return *fs_; }
 
     std::string path_;
@@ -48,7 +48,7 @@ private:
 
 // Opens a bound file for one operation and closes it on every way out.
 class OpenedFile {
-public:
+  public:
     explicit OpenedFile(ByteFile& file) : file_(file) { file_.open_existing(); }
     ~OpenedFile() { file_.close_quietly(); }
     OpenedFile(const OpenedFile&) = delete;
@@ -57,7 +57,7 @@ public:
     ByteFile* operator->() { return &file_; }
     ByteFile& operator*() { return file_; }
 
-private:
+  private:
     ByteFile& file_;
 };
 

@@ -14,7 +14,7 @@ template <std::size_t Capacity>
 class CountedString {
     static_assert(Capacity <= 255, "the length is one byte");
 
-public:
+  public:
     CountedString() = default;
     explicit CountedString(std::string_view bytes) { assign(bytes); }
 
@@ -43,7 +43,7 @@ public:
         return a.view() == b.view();
     }
 
-private:
+  private:
     std::uint8_t length_ = 0;
     std::array<char, Capacity> bytes_{};
 };

@@ -55,9 +55,14 @@ void append_utf8(std::string& out, char32_t c) {
     }
 }
 
-// The next character of a UTF-8 text, or nothing for a malformed sequence (one byte eaten).
+// The next character of a UTF-8 text; false for a malformed sequence, which is eaten whole.
 bool next_utf8(std::string_view text, std::size_t& at, char32_t& c) {
     auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    auto malformed = [&] {
+        ++at;
+        while (at < text.size() && (byte(at) & 0xC0) == 0x80) ++at;
+        return false;
+    };
     unsigned char lead = byte(at);
     if (lead < 0x80) {
         c = lead;
@@ -65,21 +70,16 @@ bool next_utf8(std::string_view text, std::size_t& at, char32_t& c) {
         return true;
     }
     int extra = (lead >> 5) == 0x6 ? 1 : (lead >> 4) == 0xE ? 2 : (lead >> 3) == 0x1E ? 3 : 0;
-    if (extra == 0 || at + extra >= text.size()) {
-        ++at;
-        return false;
-    }
+    if (extra == 0 || at + extra >= text.size()) return malformed();
     char32_t value = lead & (0x3F >> extra);
     for (int i = 1; i <= extra; ++i) {
-        if ((byte(at + i) & 0xC0) != 0x80) {
-            ++at;
-            return false;
-        }
+        if ((byte(at + i) & 0xC0) != 0x80) return malformed();
         value = (value << 6) | (byte(at + i) & 0x3F);
     }
     static constexpr char32_t kMin[] = {0, 0x80, 0x800, 0x10000};
     at += extra + 1;
-    if (value < kMin[extra] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return false;
+    if (value < kMin[extra] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
+        return false;
     c = value;
     return true;
 }

@@ -7,13 +7,17 @@ namespace {
 FileSystem* g_current = nullptr;
 }
 
-FileSystem& current_file_system() { return g_current ? *g_current : system_file_system(); }
+FileSystem& current_file_system() {
+    return g_current ? *g_current : system_file_system();
+}
 
 ScopedFileSystem::ScopedFileSystem(FileSystem& replacement) : previous_(g_current) {
     g_current = &replacement;
 }
 
-ScopedFileSystem::~ScopedFileSystem() { g_current = previous_; }
+ScopedFileSystem::~ScopedFileSystem() {
+    g_current = previous_;
+}
 
 PathKind probe_path(const std::string& path) {
     PathKind kind = PathKind::Missing;

@@ -15,7 +15,7 @@ using NativeHandle = std::intptr_t;  // a file descriptor or a HANDLE
 
 // Every call returns an empty SysError on success. Paths are UTF-8.
 class FileSystem {
-public:
+  public:
     virtual ~FileSystem() = default;
 
     // What stands at the path, links followed. Nothing there is Missing, not an error.
@@ -41,13 +41,13 @@ FileSystem& current_file_system();
 
 // Puts another file system in place for its lifetime (tests inject faults with it).
 class ScopedFileSystem {
-public:
+  public:
     explicit ScopedFileSystem(FileSystem& replacement);
     ~ScopedFileSystem();
     ScopedFileSystem(const ScopedFileSystem&) = delete;
     ScopedFileSystem& operator=(const ScopedFileSystem&) = delete;
 
-private:
+  private:
     FileSystem* previous_;
 };
 

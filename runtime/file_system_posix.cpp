@@ -5,36 +5,31 @@
 
 #include <cerrno>
 
+#include "runtime/errno_codes.h"
 #include "runtime/file_system.h"
 
 namespace duduziv {
 
 namespace {
 
-SysError from_errno(int err) {
-    switch (err) {
-        case ENOENT: return SysError::of(kFileNotFound);
-        case ENOTDIR: return SysError::of(kPathNotFound);
-        case EMFILE:
-        case ENFILE: return SysError::of(kTooManyOpenFiles);
-        case EACCES:
-        case EPERM:
-        case EROFS:
-        case EISDIR: return SysError::of(kAccessDenied);
-        case EBUSY:
-        case ETXTBSY:
-        case EAGAIN: return SysError::of(kSharingViolation);
-        case ENOSPC: return SysError::of(kDiskFull);
-        default: return SysError::raw_errno(err);
-    }
+SysError last_error() {
+    return sys_error_from_errno(errno);
 }
 
-SysError last_error() { return from_errno(errno); }
+bool folder_exists(const std::string& path) {
+    std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return true;
+    struct stat st {};
+    return ::stat(slash == 0 ? "/" : path.substr(0, slash).c_str(), &st) == 0 &&
+           S_ISDIR(st.st_mode);
+}
 
-int fd_of(NativeHandle handle) { return static_cast<int>(handle); }
+int fd_of(NativeHandle handle) {
+    return static_cast<int>(handle);
+}
 
 class PosixFileSystem final : public FileSystem {
-public:
+  public:
     SysError probe(const std::string& path, PathKind& kind) override {
         struct stat st {};
         if (::stat(path.c_str(), &st) != 0) {
@@ -54,7 +49,11 @@ public:
         // O_NONBLOCK keeps a FIFO put in the file's place from blocking the open; it is
         // refused below, and means nothing for a regular file.
         int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-        if (fd < 0) return last_error();
+        if (fd < 0) {
+            // A missing folder is told apart from a missing file, as Windows does.
+            if (errno == ENOENT && !folder_exists(path)) return SysError::of(kPathNotFound);
+            return last_error();
+        }
         struct stat st {};
         if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
             ::close(fd);

@@ -13,13 +13,15 @@ SysError last_error() {
     return SysError::of(code == 0 ? static_cast<int>(ERROR_GEN_FAILURE) : static_cast<int>(code));
 }
 
-HANDLE handle_of(NativeHandle handle) { return reinterpret_cast<HANDLE>(handle); }
+HANDLE handle_of(NativeHandle handle) {
+    return reinterpret_cast<HANDLE>(handle);
+}
 
 // Whole transfers are split so that one call never asks for more than a DWORD holds.
 constexpr std::size_t kMaxTransfer = 1u << 30;
 
 class Win32FileSystem final : public FileSystem {
-public:
+  public:
     SysError probe(const std::string& path, PathKind& kind) override {
         DWORD attributes = GetFileAttributesW(utf8_to_wide(path).c_str());
         if (attributes == INVALID_FILE_ATTRIBUTES) {
@@ -53,7 +55,8 @@ public:
     SysError seek(NativeHandle handle, std::int64_t offset) override {
         LARGE_INTEGER distance;
         distance.QuadPart = offset;
-        if (!SetFilePointerEx(handle_of(handle), distance, nullptr, FILE_BEGIN)) return last_error();
+        if (!SetFilePointerEx(handle_of(handle), distance, nullptr, FILE_BEGIN))
+            return last_error();
         return {};
     }
 

@@ -5,13 +5,20 @@ namespace duduziv {
 
 std::string io_error_message(int code) {
     switch (code) {
-        case kFileNotFound: return "File not found";
-        case kPathNotFound: return "Invalid filename";
-        case kTooManyOpenFiles: return "Too many open files";
-        case kAccessDenied: return "File access denied";
-        case kShortRead: return "Read beyond end of file";
-        case kShortWrite: return "Disk full";
-        default: return "I/O error " + std::to_string(code);
+        case kFileNotFound:
+            return "File not found";
+        case kPathNotFound:
+            return "Invalid filename";
+        case kTooManyOpenFiles:
+            return "Too many open files";
+        case kAccessDenied:
+            return "File access denied";
+        case kShortRead:
+            return "Read beyond end of file";
+        case kShortWrite:
+            return "Disk full";
+        default:
+            return "I/O error " + std::to_string(code);
     }
 }
 

@@ -7,16 +7,16 @@
 namespace duduziv {
 
 // Codes that the file routines give on their own, beside the operating system's.
-inline constexpr int kShortRead = 100;       // a read transferred fewer bytes than asked
-inline constexpr int kShortWrite = 101;      // a write transferred fewer bytes than asked
-inline constexpr int kFileNotFound = 2;      // ERROR_FILE_NOT_FOUND
-inline constexpr int kPathNotFound = 3;      // ERROR_PATH_NOT_FOUND
-inline constexpr int kTooManyOpenFiles = 4;  // ERROR_TOO_MANY_OPEN_FILES
-inline constexpr int kAccessDenied = 5;      // ERROR_ACCESS_DENIED
-inline constexpr int kSharingViolation = 32; // ERROR_SHARING_VIOLATION
-inline constexpr int kDiskFull = 112;        // ERROR_DISK_FULL
-inline constexpr int kNegativeSeek = 131;    // ERROR_NEGATIVE_SEEK
-inline constexpr int kFileTooLarge = 223;    // ERROR_FILE_TOO_LARGE
+inline constexpr int kShortRead = 100;        // a read transferred fewer bytes than asked
+inline constexpr int kShortWrite = 101;       // a write transferred fewer bytes than asked
+inline constexpr int kFileNotFound = 2;       // ERROR_FILE_NOT_FOUND
+inline constexpr int kPathNotFound = 3;       // ERROR_PATH_NOT_FOUND
+inline constexpr int kTooManyOpenFiles = 4;   // ERROR_TOO_MANY_OPEN_FILES
+inline constexpr int kAccessDenied = 5;       // ERROR_ACCESS_DENIED
+inline constexpr int kSharingViolation = 32;  // ERROR_SHARING_VIOLATION
+inline constexpr int kDiskFull = 112;         // ERROR_DISK_FULL
+inline constexpr int kNegativeSeek = 131;     // ERROR_NEGATIVE_SEEK
+inline constexpr int kFileTooLarge = 223;     // ERROR_FILE_TOO_LARGE
 
 // What a failed system call reports: a code, and whether that code is one of ours
 // (Windows codes and the ones above) or a raw errno that must be shown only as a number.
@@ -37,7 +37,7 @@ std::string io_error_message(int code);
 std::string with_full_stop(std::string message);
 
 class IoError : public std::runtime_error {
-public:
+  public:
     explicit IoError(int code);
     explicit IoError(SysError error);
 
@@ -45,7 +45,7 @@ public:
     // The message followed by its full stop, as the error box shows it.
     std::string display_text() const { return with_full_stop(what()); }
 
-private:
+  private:
     int code_;
 };
 

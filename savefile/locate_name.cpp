@@ -42,9 +42,8 @@ std::string file_label(const std::string& path) {
     constexpr char kSeparator = '/';
 #endif
     std::size_t slash = path.rfind(kSeparator);
-    std::string_view base = slash == std::string::npos
-                                ? std::string_view(path)
-                                : std::string_view(path).substr(slash + 1);
+    std::string_view base = slash == std::string::npos ? std::string_view(path)
+                                                       : std::string_view(path).substr(slash + 1);
     // 32 characters, counted as UTF-8 sequences so that none is cut in half.
     std::size_t end = 0;
     for (int characters = 0; end < base.size() && characters < 32; ++characters) {
@@ -97,8 +96,8 @@ LoadResult Locate_Name(const std::string& path, RenamingState& state) {
     NameString working(std::string_view(field, sizeof field));
 
     const void* zero = std::memchr(field, 0, sizeof field);
-    state.Name_Length = static_cast<std::uint8_t>(
-        zero ? static_cast<const char*>(zero) - field : kNameBytesRead);
+    state.Name_Length =
+        static_cast<std::uint8_t>(zero ? static_cast<const char*>(zero) - field : kNameBytesRead);
     std::string_view name(field, state.Name_Length);
 
     size = addressable_size(*file);

@@ -15,22 +15,22 @@ inline constexpr int kNameFieldSize = 32;
 inline constexpr int kNameBytesRead = 31;
 
 struct RenamingState {
-    ByteFile Save_File;        // the saved game that the last load was run on
+    ByteFile Save_File;            // the saved game that the last load was run on
     std::int32_t Name_Offset = 0;  // the 32-byte name field: the first "SCRD" minus 32
     std::int32_t Copy_Offset = 0;  // the second copy of the name
-    NameString Old_Name;       // the 31 bytes read from the name field; empty: nothing loaded
-    NameString New_Name;       // the name waiting to be written; empty: none pending
+    NameString Old_Name;           // the 31 bytes read from the name field; empty: nothing loaded
+    NameString New_Name;           // the name waiting to be written; empty: none pending
     std::uint8_t Name_Length = 0;  // bytes of the name before its first zero, 0 to 31
 
     // What keeps a save inside the places that a load found. A load clears them as soon as
     // it binds a file and sets them as it goes; only a load that ran to its end sets Loaded.
     struct LoadRecord {
-        bool Loaded = false;          // the last load of Save_File's file ran to its end
-        bool Copy_Found = false;      // that load found the second copy
+        bool Loaded = false;               // the last load of Save_File's file ran to its end
+        bool Copy_Found = false;           // that load found the second copy
         bool Copy_In_Name_Record = false;  // ... right after "FNAM" and the length + 1
-        std::int32_t Tag_Offset = 0;  // where that load found "SCRD"
-        NameString Last_Written;      // the bytes this program last wrote at both places
-        bool Written = false;         // whether Last_Written holds anything
+        std::int32_t Tag_Offset = 0;       // where that load found "SCRD"
+        NameString Last_Written;           // the bytes this program last wrote at both places
+        bool Written = false;              // whether Last_Written holds anything
     } Record;
 };
 

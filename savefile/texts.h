@@ -23,6 +23,7 @@ inline constexpr const char* kOverlapsTags =
     "Имя перекрывает служебные метки файла! Запись невозможна.";
 inline constexpr const char* kNotUnique =
     "Имя не уникально: его коды найдены внутри других данных (см. правило 9). Запись невозможна.";
-inline constexpr const char* kChangedSinceLoad = "Файл изменился после загрузки! Загрузите его заново.";
+inline constexpr const char* kChangedSinceLoad =
+    "Файл изменился после загрузки! Загрузите его заново.";
 
 }  // namespace duduziv::texts

@@ -12,11 +12,10 @@ TEST(IoErrorTest, MessagesByCode) {
         const char* display;
     };
     const Case cases[] = {
-        {2, "File not found."},       {3, "Invalid filename."},
-        {4, "Too many open files."},  {5, "File access denied."},
-        {100, "Read beyond end of file."}, {101, "Disk full."},
-        {32, "I/O error 32."},        {131, "I/O error 131."},
-        {223, "I/O error 223."},      {112, "I/O error 112."},
+        {2, "File not found."},     {3, "Invalid filename."},          {4, "Too many open files."},
+        {5, "File access denied."}, {100, "Read beyond end of file."}, {101, "Disk full."},
+        {32, "I/O error 32."},      {131, "I/O error 131."},           {223, "I/O error 223."},
+        {112, "I/O error 112."},
     };
     for (const auto& c : cases) {
         IoError error(c.code);

@@ -36,8 +36,8 @@ Bytes make_save(const SaveLayout& layout) {
 
 std::string differing_offsets(const Bytes& before, const Bytes& after) {
     std::string out;
-    if (before.size() != after.size()) return "size " + std::to_string(before.size()) + " -> " +
-                                              std::to_string(after.size());
+    if (before.size() != after.size())
+        return "size " + std::to_string(before.size()) + " -> " + std::to_string(after.size());
     for (std::size_t i = 0; i < before.size(); ++i)
         if (before[i] != after[i]) {
             if (!out.empty()) out += ',';

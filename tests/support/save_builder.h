@@ -10,12 +10,12 @@
 namespace duduziv::test {
 
 struct SaveLayout {
-    std::size_t size = 4096;         // the whole file
-    std::size_t tag_offset = 0x239;  // "SCRD"; the name field is the 32 bytes before it
-    std::string name = "Marina";     // written into the name field, zero bytes after it
-    std::size_t copy_offset = 0x800; // 0: no copy; else "FNAM", length + 1, name, zero
-    bool name_record = true;         // whether "FNAM" and the length stand before the copy
-    char filler = '\x01';            // every other byte
+    std::size_t size = 4096;          // the whole file
+    std::size_t tag_offset = 0x239;   // "SCRD"; the name field is the 32 bytes before it
+    std::string name = "Marina";      // written into the name field, zero bytes after it
+    std::size_t copy_offset = 0x800;  // 0: no copy; else "FNAM", length + 1, name, zero
+    bool name_record = true;          // whether "FNAM" and the length stand before the copy
+    char filler = '\x01';             // every other byte
 };
 
 // "TES3" at 0 and the items of the layout; later items overwrite earlier ones.

@@ -25,9 +25,8 @@ TempDir::TempDir() {
     static std::atomic<unsigned> counter{0};
     std::random_device rd;
     for (;;) {
-        fs::path candidate = fs::temp_directory_path() /
-                             ("duduziv-test-" + std::to_string(rd()) + "-" +
-                              std::to_string(counter++));
+        fs::path candidate = fs::temp_directory_path() / ("duduziv-test-" + std::to_string(rd()) +
+                                                          "-" + std::to_string(counter++));
         if (fs::create_directory(candidate)) {
             path_ = candidate;
             return;

@@ -11,7 +11,7 @@ namespace duduziv::test {
 using Bytes = std::string;  // raw file content
 
 class TempDir {
-public:
+  public:
     TempDir();
     ~TempDir();
     TempDir(const TempDir&) = delete;
@@ -23,7 +23,7 @@ public:
     // Writes a file inside the folder and returns its path.
     std::string write(std::string_view name, std::string_view content) const;
 
-private:
+  private:
     std::filesystem::path path_;
 };
 

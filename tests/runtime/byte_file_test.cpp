@@ -1,0 +1,270 @@
+// The byte file against the real system: exact transfers, the error codes, closing on all paths.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "runtime/byte_file.h"
+#include "support/faulty_file_system.h"
+#include "support/temp_dir.h"
+
+#if defined(_WIN32)
+#include <windows.h>
+
+#include "runtime/utf16.h"
+#else
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "runtime/errno_codes.h"
+#endif
+
+namespace duduziv {
+namespace {
+
+using test::Call;
+using test::FaultyFileSystem;
+using test::TempDir;
+
+int code_of(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const IoError& e) {
+        return e.code();
+    }
+    return 0;
+}
+
+TEST(ByteFileTest, ReadsAndWritesInPlaceWithoutChangingTheLength) {
+    TempDir dir;
+    std::string path = dir.write("a.ess", "0123456789");
+    ByteFile file;
+    file.bind(path);
+    file.open_existing();
+    EXPECT_EQ(file.size(), 10);
+    char got[3];
+    file.seek(4);
+    file.read_exact(got, 3);
+    EXPECT_EQ(std::string(got, 3), "456");
+    file.seek(8);
+    file.write_exact("AB", 2);
+    file.close();
+    EXPECT_FALSE(file.is_open());
+    EXPECT_EQ(test::read_file(path), "01234567AB");
+}
+
+TEST(ByteFileTest, RealFailuresCarryTheirCodes) {
+    TempDir dir;
+    std::string present = dir.write("present.ess", "TES3");
+    struct Case {
+        const char* what;
+        std::function<void(ByteFile&)> action;
+        int code;
+    };
+    const Case cases[] = {
+        {"missing file",
+         [&](ByteFile& f) {
+             f.bind(dir.file("gone.ess"));
+             f.open_existing();
+         },
+         2},
+        {"missing folder",
+         [&](ByteFile& f) {
+             f.bind(dir.file("no-such-folder/x.ess"));
+             f.open_existing();
+         },
+         3},
+        {"a folder",
+         [&](ByteFile& f) {
+             f.bind(dir.path().string());
+             f.open_existing();
+         },
+         5},
+        {"read past the end",
+         [&](ByteFile& f) {
+             char b[5];
+             f.bind(present);
+             f.open_existing();
+             f.read_exact(b, 5);
+         },
+         100},
+        {"read at a position past the end",
+         [&](ByteFile& f) {
+             char b[1];
+             f.bind(present);
+             f.open_existing();
+             f.seek(1000);
+             f.read_exact(b, 1);
+         },
+         100},
+        {"position before the start",
+         [&](ByteFile& f) {
+             f.bind(present);
+             f.open_existing();
+             f.seek(-3);
+         },
+         131},
+    };
+    for (const auto& c : cases) {
+        ByteFile file;
+        EXPECT_EQ(code_of([&] { c.action(file); }), c.code) << c.what;
+    }
+    // Positioning past the end is no error by itself.
+    ByteFile file;
+    file.bind(present);
+    file.open_existing();
+    EXPECT_NO_THROW(file.seek(1000));
+}
+
+TEST(ByteFileTest, InjectedFaultsAndShortTransfers) {
+    TempDir dir;
+    std::string path = dir.write("a.ess", std::string(64, 'x'));
+    struct Case {
+        const char* what;
+        std::function<void(FaultyFileSystem&)> plan;
+        int code;
+    };
+    const Case cases[] = {
+        {"read-only file", [](FaultyFileSystem& fs) { fs.fail(Call::Open, 1, SysError::of(5)); },
+         5},
+        {"locked file", [](FaultyFileSystem& fs) { fs.fail(Call::Open, 1, SysError::of(32)); }, 32},
+        {"short write", [](FaultyFileSystem& fs) { fs.shorten(Call::Write, 1, 3); }, 101},
+        {"short read", [](FaultyFileSystem& fs) { fs.shorten(Call::Read, 1, 2); }, 100},
+        {"device error on write",
+         [](FaultyFileSystem& fs) { fs.fail(Call::Write, 1, SysError::of(1117)); }, 1117},
+        {"failing close", [](FaultyFileSystem& fs) { fs.fail(Call::Close, 1, SysError::of(6)); },
+         6},
+    };
+    for (const auto& c : cases) {
+        FaultyFileSystem fs;
+        c.plan(fs);
+        ScopedFileSystem use(fs);
+        ByteFile file;
+        int code = code_of([&] {
+            char buffer[8] = "abcdefg";
+            file.bind(path);
+            file.open_existing();
+            file.read_exact(buffer, 8);
+            file.seek(0);
+            file.write_exact(buffer, 8);
+            file.close();
+        });
+        EXPECT_EQ(code, c.code) << c.what;
+        file.close_quietly();
+        EXPECT_EQ(fs.open_handles(), 0) << c.what;
+    }
+}
+
+TEST(ByteFileTest, DestructionClosesAnOpenFile) {
+    TempDir dir;
+    std::string path = dir.write("a.ess", "abc");
+    FaultyFileSystem fs;
+    ScopedFileSystem use(fs);
+    {
+        ByteFile file;
+        file.bind(path);
+        file.open_existing();
+        EXPECT_EQ(fs.open_handles(), 1);
+    }
+    EXPECT_EQ(fs.open_handles(), 0);
+}
+
+TEST(ByteFileTest, ExistenceTest) {
+    TempDir dir;
+    std::string file = dir.write("a.ess", "x");
+    EXPECT_EQ(probe_path(file), PathKind::Regular);
+    EXPECT_EQ(probe_path(dir.file("none.ess")), PathKind::Missing);
+    EXPECT_EQ(probe_path(dir.file("none/none.ess")), PathKind::Missing);
+    EXPECT_EQ(probe_path(dir.path().string()), PathKind::Folder);
+#if !defined(_WIN32)
+    std::string fifo = dir.file("pipe.ess");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(probe_path(fifo), PathKind::Other);
+    // Opening one in the file's place after the test must not block either.
+    ByteFile f;
+    f.bind(fifo);
+    EXPECT_EQ(code_of([&] { f.open_existing(); }), 5);
+#endif
+}
+
+#if defined(_WIN32)
+bool running_on_wine() {
+    HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
+TEST(ByteFileTest, FileHeldWithoutSharingIsASharingViolation) {
+    TempDir dir;
+    std::string path = dir.write("held.ess", "TES3");
+    HANDLE held = CreateFileW(utf8_to_wide(path).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    ByteFile file;
+    file.bind(path);
+    EXPECT_EQ(code_of([&] { file.open_existing(); }), 32);
+    CloseHandle(held);
+}
+
+TEST(ByteFileTest, ReadOnlyFileIsAccessDenied) {
+    TempDir dir;
+    std::string path = dir.write("ro.ess", "TES3");
+    ASSERT_TRUE(SetFileAttributesW(utf8_to_wide(path).c_str(), FILE_ATTRIBUTE_READONLY));
+    ByteFile file;
+    file.bind(path);
+    int code = code_of([&] { file.open_existing(); });
+    file.close_quietly();
+    SetFileAttributesW(utf8_to_wide(path).c_str(), FILE_ATTRIBUTE_NORMAL);
+    // Wine run by root opens a read-only file for writing all the same.
+    if (code == 0 && running_on_wine()) GTEST_SKIP() << "Wine as root ignores the read-only flag";
+    EXPECT_EQ(code, 5);
+}
+
+TEST(ByteFileTest, NonAsciiPaths) {
+    TempDir dir;
+    std::string path = dir.write("Сохранение №1.ess", "TES3");
+    ByteFile file;
+    file.bind(path);
+    file.open_existing();
+    EXPECT_EQ(file.size(), 4);
+}
+#else
+TEST(ByteFileTest, ReadOnlyFileIsAccessDenied) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root may write any file; covered by the errno table";
+    TempDir dir;
+    std::string path = dir.write("ro.ess", "TES3");
+    ::chmod(path.c_str(), 0444);
+    ByteFile file;
+    file.bind(path);
+    EXPECT_EQ(code_of([&] { file.open_existing(); }), 5);
+}
+
+TEST(ByteFileTest, ErrnoMappedByMeaning) {
+    struct Case {
+        int err;
+        const char* display;
+    };
+    const Case cases[] = {
+        {ENOENT, "File not found."},
+        {ENOTDIR, "Invalid filename."},
+        {EMFILE, "Too many open files."},
+        {ENFILE, "Too many open files."},
+        {EACCES, "File access denied."},
+        {EPERM, "File access denied."},
+        {EROFS, "File access denied."},
+        {EISDIR, "File access denied."},
+        {EBUSY, "I/O error 32."},
+        {ETXTBSY, "I/O error 32."},
+        {EAGAIN, "I/O error 32."},
+        {ENOSPC, "I/O error 112."},
+        // Unknown ones keep their own number and never borrow a named message.
+        {EIO, "I/O error 5."},
+        {ELOOP, "I/O error 40."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IoError(sys_error_from_errno(c.err)).display_text(), c.display) << c.err;
+}
+#endif
+
+}  // namespace
+}  // namespace duduziv

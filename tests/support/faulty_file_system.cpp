@@ -1,0 +1,83 @@
+// Fault injection over the system's file calls.
+#include "support/faulty_file_system.h"
+
+#include <algorithm>
+
+namespace duduziv::test {
+
+int FaultyFileSystem::count(Call call) const {
+    auto it = counts_.find(call);
+    return it == counts_.end() ? 0 : it->second;
+}
+
+SysError FaultyFileSystem::next(Call call, const std::string& entry) {
+    int n = ++counts_[call];
+    log_.push_back(entry);
+    auto it = faults_.find({call, n});
+    return it == faults_.end() ? SysError{} : it->second;
+}
+
+std::size_t FaultyFileSystem::limit(Call call, std::size_t count) const {
+    auto it = limits_.find({call, this->count(call)});
+    return it == limits_.end() ? count : std::min(count, it->second);
+}
+
+SysError FaultyFileSystem::probe(const std::string& path, PathKind& kind) {
+    if (SysError e = next(Call::Probe, "probe")) return e;
+    return real_.probe(path, kind);
+}
+
+SysError FaultyFileSystem::open(const std::string& path, NativeHandle& handle) {
+    if (SysError e = next(Call::Open, "open")) return e;
+    SysError e = real_.open(path, handle);
+    if (!e) ++open_handles_;
+    return e;
+}
+
+SysError FaultyFileSystem::seek(NativeHandle handle, std::int64_t offset) {
+    if (SysError e = next(Call::Seek, "seek " + std::to_string(offset))) return e;
+    return real_.seek(handle, offset);
+}
+
+SysError FaultyFileSystem::read(NativeHandle handle, void* buffer, std::size_t count,
+                                std::size_t& done) {
+    if (SysError e = next(Call::Read, "read " + std::to_string(count))) return e;
+    std::size_t allowed = limit(Call::Read, count);
+    if (allowed < count) {
+        // A short transfer: what is allowed, then nothing more for this call's caller.
+        SysError e = real_.read(handle, buffer, allowed, done);
+        limits_[{Call::Read, this->count(Call::Read) + 1}] = 0;
+        return e;
+    }
+    return real_.read(handle, buffer, count, done);
+}
+
+SysError FaultyFileSystem::write(NativeHandle handle, const void* buffer, std::size_t count,
+                                 std::size_t& done) {
+    if (SysError e = next(Call::Write, "write " + std::to_string(count))) return e;
+    std::size_t allowed = limit(Call::Write, count);
+    if (allowed < count) {
+        SysError e = real_.write(handle, buffer, allowed, done);
+        limits_[{Call::Write, this->count(Call::Write) + 1}] = 0;
+        return e;
+    }
+    return real_.write(handle, buffer, count, done);
+}
+
+SysError FaultyFileSystem::size(NativeHandle handle, std::int64_t& size) {
+    if (SysError e = next(Call::Size, "size")) return e;
+    SysError e = real_.size(handle, size);
+    auto it = sizes_.find(count(Call::Size));
+    if (!e && it != sizes_.end()) size = it->second;
+    return e;
+}
+
+SysError FaultyFileSystem::close(NativeHandle handle) {
+    SysError planned = next(Call::Close, "close");
+    // The handle is released either way, as the system does with a failing close.
+    SysError e = real_.close(handle);
+    --open_handles_;
+    return planned ? planned : e;
+}
+
+}  // namespace duduziv::test

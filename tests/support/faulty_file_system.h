@@ -1,0 +1,53 @@
+// A file system that passes every call to the system's and fails the ones a test picks.
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "runtime/file_system.h"
+
+namespace duduziv::test {
+
+enum class Call { Probe, Open, Seek, Read, Write, Size, Close };
+
+class FaultyFileSystem final : public FileSystem {
+  public:
+    // The `nth` call (counted from 1) of that kind fails with `error`.
+    void fail(Call call, int nth, SysError error) { faults_[{call, nth}] = error; }
+    // The `nth` transfer of that kind moves no more than `limit` bytes, then reports the end.
+    void shorten(Call call, int nth, std::size_t limit) { limits_[{call, nth}] = limit; }
+    // The size that the `nth` size query reports instead of the real one.
+    void pretend_size(int nth, std::int64_t size) { sizes_[nth] = size; }
+
+    int count(Call call) const;
+    // Every call made, in order, as "open", "seek 32", "read 31", ...
+    const std::vector<std::string>& log() const { return log_; }
+    // Handles still open: each open without its close.
+    int open_handles() const { return open_handles_; }
+
+    SysError probe(const std::string& path, PathKind& kind) override;
+    SysError open(const std::string& path, NativeHandle& handle) override;
+    SysError seek(NativeHandle handle, std::int64_t offset) override;
+    SysError read(NativeHandle handle, void* buffer, std::size_t count, std::size_t& done) override;
+    SysError write(NativeHandle handle, const void* buffer, std::size_t count,
+                   std::size_t& done) override;
+    SysError size(NativeHandle handle, std::int64_t& size) override;
+    SysError close(NativeHandle handle) override;
+
+  private:
+    // Counts the call and gives the fault planned for it, if any.
+    SysError next(Call call, const std::string& entry);
+    std::size_t limit(Call call, std::size_t count) const;
+
+    FileSystem& real_ = system_file_system();
+    std::map<std::pair<Call, int>, SysError> faults_;
+    std::map<std::pair<Call, int>, std::size_t> limits_;
+    std::map<int, std::int64_t> sizes_;
+    std::map<Call, int> counts_;
+    std::vector<std::string> log_;
+    int open_handles_ = 0;
+};
+
+}  // namespace duduziv::test
