@@ -1,0 +1,20 @@
+// The streams a command talks through, and the exit codes it ends with.
+#pragma once
+
+#include <istream>
+#include <ostream>
+
+namespace duduziv::cli {
+
+inline constexpr int kExitDone = 0;
+inline constexpr int kExitNotDone = 1;
+inline constexpr int kExitUsage = 2;
+
+struct CliIo {
+    std::istream& in;
+    std::ostream& out;  // data
+    std::ostream& err;  // errors, notes and the question
+    bool is_tty;        // whether `in` is a terminal that a question can be put to
+};
+
+}  // namespace duduziv::cli

@@ -1,0 +1,37 @@
+// JSON text for the command line's reports: escaped strings and one-line objects.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace duduziv::cli {
+
+// A quoted JSON string of `text`. Bytes that are not valid UTF-8 become U+FFFD, so that the
+// result is valid UTF-8 whatever came in (a path on Linux may be any bytes); control
+// characters, C0 and C1 alike, are written as \u00XX.
+std::string json_string(std::string_view text);
+
+// The lower-case hex digits of raw bytes.
+std::string hex_bytes(std::string_view bytes);
+
+// One JSON object on one line, its members in the order they were added.
+class JsonObject {
+  public:
+    JsonObject& string(std::string_view key, std::string_view value);
+    JsonObject& string_or_null(std::string_view key, const std::optional<std::string>& value);
+    JsonObject& integer(std::string_view key, std::int64_t value);
+    JsonObject& integer_or_null(std::string_view key, std::optional<std::int64_t> value);
+    JsonObject& boolean(std::string_view key, bool value);
+    JsonObject& null(std::string_view key);
+
+    std::string text() const { return body_ + "}"; }
+
+  private:
+    JsonObject& raw(std::string_view key, std::string_view value);
+
+    std::string body_ = "{";
+};
+
+}  // namespace duduziv::cli

@@ -1,0 +1,52 @@
+// Naming the outcome of a load and catching its I/O errors.
+#include "app/cli/load_report.h"
+
+#include "runtime/io_error.h"
+
+namespace duduziv::cli {
+
+namespace {
+
+const char* outcome_name(LoadOutcome outcome) {
+    switch (outcome) {
+        case LoadOutcome::Name_Found:
+            return "name_found";
+        case LoadOutcome::Not_Save_Game:
+            return "not_save_game";
+        case LoadOutcome::Name_Not_Found:
+            return "name_not_found";
+        case LoadOutcome::No_File:
+            return "no_file";
+    }
+    return "no_file";
+}
+
+}  // namespace
+
+LoadReport load_save(const std::string& path, RenamingState& state) {
+    LoadReport report;
+    try {
+        LoadResult result = Locate_Name(path, state);
+        report.found = result.outcome == LoadOutcome::Name_Found;
+        report.outcome = outcome_name(result.outcome);
+        if (!result.message.empty()) report.message = result.message;
+    } catch (const IoError& error) {
+        report.outcome = "io_error";
+        report.message = error.display_text();
+        report.code = error.code();
+    }
+    return report;
+}
+
+std::string why_not(const LoadReport& report) {
+    if (!report.message) return "no such file";
+    if (report.code)
+        return *report.message + " (I/O error code " + std::to_string(*report.code) + ")";
+    return *report.message;
+}
+
+std::string stored_name(const RenamingState& state) {
+    return std::string(state.Old_Name.view().substr(0, state.Name_Length));
+}
+
+}  // namespace duduziv::cli

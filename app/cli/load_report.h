@@ -1,0 +1,28 @@
+// One load of a saved game as the command line reports it: the outcome's name and texts.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "savefile/locate_name.h"
+
+namespace duduziv::cli {
+
+struct LoadReport {
+    bool found = false;   // the name was found
+    std::string outcome;  // name_found, not_save_game, name_not_found, no_file, io_error
+    // What the window would show: the load's message box, or the error box's text.
+    std::optional<std::string> message;
+    std::optional<int> code;  // io_error only
+};
+
+// Runs the load on `path` into `state`; an I/O error becomes the outcome io_error.
+LoadReport load_save(const std::string& path, RenamingState& state);
+
+// Why a load found no name, in one line for people.
+std::string why_not(const LoadReport& report);
+
+// The stored name's bytes: the first Name_Length bytes of Old_Name.
+std::string stored_name(const RenamingState& state);
+
+}  // namespace duduziv::cli

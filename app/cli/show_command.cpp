@@ -1,0 +1,68 @@
+// The show command: a fresh load of each file, reported as text or JSON.
+#include "app/cli/show_command.h"
+
+#include <cstdio>
+
+#include "app/cli/json.h"
+#include "app/cli/load_report.h"
+#include "runtime/cp1251.h"
+#include "savefile/write_new_name.h"
+
+namespace duduziv::cli {
+
+namespace {
+
+std::string hex(std::int64_t value) {
+    char text[24];
+    std::snprintf(text, sizeof text, "0x%llx", static_cast<long long>(value));
+    return text;
+}
+
+std::string json_line(const std::string& file, const LoadReport& report,
+                      const RenamingState& state) {
+    JsonObject line;
+    line.string("file", file).string("outcome", report.outcome);
+    line.string_or_null("message", report.message);
+    if (report.code) line.integer("code", *report.code);
+    if (!report.found) return line.text();
+
+    const std::string name = stored_name(state);
+    const std::optional<std::string> refusal = save_refusal(state);
+    line.string("name", cp1251_to_utf8(name))
+        .string("name_bytes", hex_bytes(name))
+        .integer("name_length", state.Name_Length)
+        .integer("name_offset", state.Name_Offset)
+        .integer_or_null("copy_offset", state.Record.Copy_Found
+                                            ? std::optional<std::int64_t>(state.Copy_Offset)
+                                            : std::nullopt)
+        .boolean("writable", !refusal)
+        .string_or_null("refusal", refusal);
+    return line.text();
+}
+
+std::string text_line(const std::string& file, const LoadReport& report,
+                      const RenamingState& state) {
+    if (!report.found) return file + ": " + why_not(report);
+    std::string line = file + ": \"" + cp1251_to_utf8(stored_name(state)) + "\", " +
+                       std::to_string(state.Name_Length) + " bytes, name at " +
+                       hex(state.Name_Offset) + ", copy at " +
+                       (state.Record.Copy_Found ? hex(state.Copy_Offset) : "none");
+    if (auto refusal = save_refusal(state)) line += "; not writable: " + *refusal;
+    return line;
+}
+
+}  // namespace
+
+int show_command(const std::vector<std::string>& files, bool json, CliIo& io) {
+    bool all_found = true;
+    for (const std::string& file : files) {
+        RenamingState state;
+        LoadReport report = load_save(file, state);
+        all_found = all_found && report.found;
+        io.out << (json ? json_line(file, report, state) : text_line(file, report, state)) << '\n';
+    }
+    io.out.flush();
+    return all_found ? kExitDone : kExitNotDone;
+}
+
+}  // namespace duduziv::cli
