@@ -1,0 +1,72 @@
+# Debian packages that Duduziv's builds, tests and tools need, and a function to install them.
+# Sourced by ./test, ./run and the other scripts; nothing here runs on its own.
+
+# Native build, unit tests and benchmarks; libjpeg (62 API) for the pictures on Linux.
+DUDUZIV_PKGS_LINUX=(cmake ninja-build g++ pkg-config libgtest-dev googletest libbenchmark-dev
+  libjpeg62-turbo-dev)
+# The window program on Linux (Qt 6 Widgets, QTest, the xcb and offscreen platforms).
+DUDUZIV_PKGS_QT=(qt6-base-dev)
+# The 32-bit Windows cross build, its tests under Wine, and the source packages it builds
+# libjpeg-turbo from.
+DUDUZIV_PKGS_WINDOWS=(cmake ninja-build mingw-w64 g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix
+  wine wine32:i386 wine64 dpkg-dev)
+# A virtual display for window tests on a machine without one.
+DUDUZIV_PKGS_DISPLAY=(xvfb xauth)
+# Fuzzing with libFuzzer (clang's runtime).
+DUDUZIV_PKGS_FUZZ=(clang libclang-rt-14-dev)
+
+# Runs a command as root: directly when root, through sudo when it is there and otherwise fails
+# (returns 1) so the caller can say what to do by hand.
+duduziv_as_root() {
+  if [[ $(id -u) -eq 0 ]]; then
+    "$@"
+  elif command -v sudo >/dev/null 2>&1; then
+    sudo "$@"
+  else
+    return 1
+  fi
+}
+
+# Prints the packages of the arguments that are not installed, one a line.
+duduziv_missing_packages() {
+  local pkg status
+  for pkg in "$@"; do
+    status=$(dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null || true)
+    [[ $status == "install ok installed" ]] || printf '%s\n' "$pkg"
+  done
+}
+
+# Installs the packages of the arguments that are missing (duplicates are fine); adds the i386
+# architecture first when a package needs it. Says what it installs; returns non-zero, with
+# the command to run by hand, when it cannot.
+duduziv_install_packages() {
+  local -a missing
+  mapfile -t missing < <(duduziv_missing_packages "$@" | sort -u)
+  ((${#missing[@]} == 0)) && return 0
+
+  echo "==> Installing missing packages: ${missing[*]}"
+  local need_i386=0 pkg
+  for pkg in "${missing[@]}"; do
+    [[ $pkg == *:i386 ]] && need_i386=1
+  done
+  local -a steps=()
+  if ((need_i386)) && ! dpkg --print-foreign-architectures | grep -qx i386; then
+    steps+=("dpkg --add-architecture i386")
+  fi
+  steps+=("apt-get update" "apt-get install -y ${missing[*]}")
+
+  if [[ $(id -u) -ne 0 ]] && ! command -v sudo >/dev/null 2>&1; then
+    echo "error: not root and no sudo; install the packages by hand as root:" >&2
+    printf '  %s\n' "${steps[@]}" >&2
+    return 1
+  fi
+  if ((need_i386)) && ! dpkg --print-foreign-architectures | grep -qx i386; then
+    echo "==> Adding the i386 architecture (for wine32)"
+    duduziv_as_root dpkg --add-architecture i386 || return 1
+  fi
+  echo "==> apt-get update"
+  duduziv_as_root apt-get update -q || return 1
+  echo "==> apt-get install ${missing[*]}"
+  duduziv_as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}" \
+    </dev/null || return 1
+}
