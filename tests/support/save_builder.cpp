@@ -15,7 +15,6 @@ void put(Bytes& bytes, std::size_t at, std::string_view what) {
 
 Bytes make_save(const SaveLayout& layout) {
     Bytes bytes(layout.size, layout.filler);
-    put(bytes, 0, "TES3");
     if (layout.tag_offset >= 32) {
         std::string field = layout.name.substr(0, 32);
         field.resize(32, '\0');
@@ -31,6 +30,7 @@ Bytes make_save(const SaveLayout& layout) {
         }
         put(bytes, layout.copy_offset, layout.name + std::string(1, '\0'));
     }
+    put(bytes, 0, "TES3");
     return bytes;
 }
 

@@ -18,7 +18,7 @@ struct SaveLayout {
     char filler = '\x01';             // every other byte
 };
 
-// "TES3" at 0 and the items of the layout; later items overwrite earlier ones.
+// The items of the layout, later ones over earlier ones, and "TES3" at 0 over all.
 Bytes make_save(const SaveLayout& layout);
 
 // Bytes that differ between two files of the same size, as a list of offsets.

@@ -1,0 +1,298 @@
+// The load on fixture saves: outcomes, offsets, name length, labels and the state left behind.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+
+#include "savefile/locate_name.h"
+#include "savefile/texts.h"
+#include "support/faulty_file_system.h"
+#include "support/save_builder.h"
+
+namespace duduziv {
+namespace {
+
+using test::Bytes;
+using test::Call;
+using test::FaultyFileSystem;
+using test::make_save;
+using test::SaveLayout;
+using test::TempDir;
+
+constexpr std::int32_t kEarlier = 777;  // offsets a test leaves in the state before a load
+
+void preset(RenamingState& state, const std::string& earlier_path) {
+    state.Save_File.bind(earlier_path);
+    state.Name_Offset = kEarlier;
+    state.Copy_Offset = kEarlier;
+    state.Name_Length = 9;
+    state.Old_Name.assign(std::string_view("Earlier\0\0", 9));
+    state.New_Name.assign("Pending");
+}
+
+Bytes with(Bytes bytes, std::size_t at, std::string_view what) {
+    bytes.replace(at, what.size(), what);
+    return bytes;
+}
+
+struct FoundCase {
+    const char* what;
+    Bytes file;
+    std::int32_t name_offset;
+    int name_length;
+    std::optional<std::int32_t> copy;  // nothing: no copy found, Copy_Offset keeps its value
+    std::string label;
+};
+
+TEST(LocateNameTest, NameFound) {
+    const SaveLayout base;  // "Marina" before "SCRD" at 0x239, its record at 0x800, 4 KB
+    SaveLayout no_zero = base;
+    no_zero.name = std::string(31, 'N') + "X";  // the 32nd byte is not zero and is not read
+    no_zero.copy_offset = 0;
+    Bytes no_zero_file = with(make_save(no_zero), 0x900, std::string(31, 'N'));
+    SaveLayout empty = base;
+    empty.name = "";
+    SaveLayout at_32 = base;
+    at_32.tag_offset = 32;
+    at_32.name = std::string(31, '\x01');
+    at_32.copy_offset = 0;
+    SaveLayout near_end = base;
+    near_end.size = 0x239 + 20;
+    near_end.copy_offset = 0;
+    SaveLayout last_four = base;
+    last_four.size = 0x239 + 4;
+    last_four.copy_offset = 0;
+    SaveLayout inside_tag = base;
+    inside_tag.name = "CR";
+    SaveLayout late_copy = base;
+    late_copy.copy_offset = base.size - 31;  // begins within the last 31 bytes
+    late_copy.name_record = false;
+    SaveLayout edge_copy = base;
+    edge_copy.copy_offset = base.size - 32;  // the last start that is examined
+    edge_copy.name_record = false;
+
+    const FoundCase cases[] = {
+        {"typical", make_save(base), 0x219, 6, 0x800, "Marina"},
+        {"two tags: the first counts", with(make_save(base), 0x400, "SCRD"), 0x219, 6, 0x800,
+         "Marina"},
+        {"the name twice: the lower copy", with(make_save(base), 0x600, "Marina"), 0x219, 6, 0x600,
+         "Marina"},
+        {"bytes after the zero are not shown", with(make_save(base), 0x219 + 7, "junk"), 0x219, 6,
+         0x800, "Marina"},
+        {"no zero among the 31 bytes", no_zero_file, 0x219, 31, 0x900, std::string(31, 'N')},
+        {"empty name matches at the tag", make_save(empty), 0x219, 0, 0x239, ""},
+        {"tag at 32: the field starts with TES3", make_save(at_32), 0, 31, std::nullopt,
+         "TES3" + std::string(27, '\x01')},
+        {"tag beyond size - 32: no copy search", make_save(near_end), 0x219, 6, std::nullopt,
+         "Marina"},
+        {"tag in the last four bytes", make_save(last_four), 0x219, 6, std::nullopt, "Marina"},
+        {"a name inside the tag matches there", make_save(inside_tag), 0x219, 2, 0x239 + 1, "CR"},
+        {"copy within the last 31 bytes is not found", make_save(late_copy), 0x219, 6, std::nullopt,
+         "Marina"},
+        {"copy at size - 32 is found", make_save(edge_copy), 0x219, 6, base.size - 32, "Marina"},
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string path = dir.write("case.ess", c.file);
+        RenamingState state;
+        preset(state, dir.file("earlier.ess"));
+        LoadResult result = Locate_Name(path, state);
+        ASSERT_EQ(result.outcome, LoadOutcome::Name_Found);
+        EXPECT_EQ(state.Save_File.path(), path);
+        EXPECT_FALSE(state.Save_File.is_open());
+        EXPECT_EQ(state.Name_Offset, c.name_offset);
+        EXPECT_EQ(state.Name_Length, c.name_length);
+        EXPECT_EQ(state.Copy_Offset, c.copy.value_or(kEarlier));
+        EXPECT_EQ(state.Record.Copy_Found, c.copy.has_value());
+        EXPECT_EQ(state.Old_Name.view(), std::string_view(c.file).substr(c.name_offset, 31));
+        EXPECT_EQ(state.New_Name.view(), "Pending");  // a load never touches it
+        EXPECT_EQ(result.old_name_label, c.label);
+        EXPECT_EQ(result.save_label, texts::kSaveChanges);
+        EXPECT_EQ(result.filename_label, "case.ess");
+    }
+}
+
+TEST(LocateNameTest, FilesThatAreNoSaveOrHoldNoName) {
+    struct Case {
+        const char* what;
+        Bytes file;
+        LoadOutcome outcome;
+        const char* message;
+        const char* caption;
+    };
+    const Case cases[] = {
+        {"lower-case tag", with(make_save({}), 0, "tes3"), LoadOutcome::Not_Save_Game,
+         texts::kNotSaveGame, texts::kNotSaveGameCaption},
+        {"another game", with(make_save({}), 0, "TES4"), LoadOutcome::Not_Save_Game,
+         texts::kNotSaveGame, texts::kNotSaveGameCaption},
+        {"just the tag", "TES3", LoadOutcome::Name_Not_Found, texts::kNameNotFound,
+         texts::kNameNotFoundCaption},
+        {"no SCRD anywhere", "TES3" + std::string(5000, 'S') + "SCR", LoadOutcome::Name_Not_Found,
+         texts::kNameNotFound, texts::kNameNotFoundCaption},
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string path = dir.write("case.ess", c.file);
+        RenamingState state;
+        preset(state, dir.file("earlier.ess"));
+        LoadResult result = Locate_Name(path, state);
+        EXPECT_EQ(result.outcome, c.outcome);
+        EXPECT_EQ(result.message, c.message);
+        EXPECT_EQ(result.caption, c.caption);
+        EXPECT_TRUE(result.old_name_label.empty() && result.filename_label.empty());
+        // Bound to the new file, everything else as it was.
+        EXPECT_EQ(state.Save_File.path(), path);
+        EXPECT_FALSE(state.Save_File.is_open());
+        EXPECT_EQ(state.Name_Offset, kEarlier);
+        EXPECT_EQ(state.Copy_Offset, kEarlier);
+        EXPECT_EQ(state.Name_Length, 9);
+        EXPECT_EQ(state.Old_Name.view(), std::string_view("Earlier\0\0", 9));
+        EXPECT_FALSE(state.Record.Loaded);
+    }
+}
+
+TEST(LocateNameTest, NothingOrAFolderAtThePathChangesNothing) {
+    TempDir dir;
+    std::string earlier = dir.write("earlier.ess", make_save({}));
+    for (const std::string& path : {dir.file("none.ess"), dir.path().string()}) {
+        RenamingState state;
+        ASSERT_EQ(Locate_Name(earlier, state).outcome, LoadOutcome::Name_Found);
+        EXPECT_EQ(Locate_Name(path, state).outcome, LoadOutcome::No_File);
+        EXPECT_EQ(state.Save_File.path(), earlier);
+        EXPECT_TRUE(state.Record.Loaded);
+        EXPECT_EQ(state.Name_Length, 6);
+    }
+}
+
+int load_error(const std::string& path, RenamingState& state) {
+    try {
+        Locate_Name(path, state);
+    } catch (const IoError& e) {
+        return e.code();
+    }
+    return 0;
+}
+
+TEST(LocateNameTest, RealErrorsAndWhatTheyLeave) {
+    TempDir dir;
+    struct Case {
+        const char* what;
+        Bytes file;
+        int code;
+        std::int32_t name_offset;  // what the state holds afterwards
+    };
+    const Case cases[] = {
+        {"empty file", "", 100, kEarlier},
+        {"three bytes", "TES", 100, kEarlier},
+        {"tag at 4", "TES3SCRD" + std::string(100, '\x01'), 131, 4 - 32},
+        {"tag at 31", "TES3" + std::string(27, '\x01') + "SCRD" + std::string(100, '\x01'), 131,
+         31 - 32},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string path = dir.write("case.ess", c.file);
+        RenamingState state;
+        preset(state, dir.file("earlier.ess"));
+        EXPECT_EQ(load_error(path, state), c.code);
+        EXPECT_EQ(state.Save_File.path(), path);
+        EXPECT_FALSE(state.Save_File.is_open());
+        EXPECT_EQ(state.Name_Offset, c.name_offset);
+        EXPECT_EQ(state.Name_Length, 9);
+        EXPECT_EQ(state.Old_Name.view(), std::string_view("Earlier\0\0", 9));
+        EXPECT_FALSE(state.Record.Loaded);
+    }
+}
+
+TEST(LocateNameTest, EveryFailingCallEndsTheLoadWithTheFileClosed) {
+    TempDir dir;
+    std::string path = dir.write("a.ess", make_save({}));
+    // Learn the calls of a load that goes through, then fail each in turn.
+    FaultyFileSystem clean;
+    {
+        ScopedFileSystem use(clean);
+        RenamingState state;
+        ASSERT_EQ(Locate_Name(path, state).outcome, LoadOutcome::Name_Found);
+    }
+    const Call kinds[] = {Call::Probe, Call::Open, Call::Seek, Call::Read, Call::Size, Call::Close};
+    for (Call kind : kinds) {
+        for (int nth = 1; nth <= clean.count(kind); ++nth) {
+            SCOPED_TRACE("call kind " + std::to_string(int(kind)) + " #" + std::to_string(nth));
+            FaultyFileSystem fs;
+            fs.fail(kind, nth, SysError::of(1117));
+            ScopedFileSystem use(fs);
+            RenamingState state;
+            preset(state, dir.file("earlier.ess"));
+            EXPECT_EQ(load_error(path, state), 1117);
+            EXPECT_EQ(fs.open_handles(), 0);
+            EXPECT_FALSE(state.Save_File.is_open());
+            // Old_Name is the load's last change: it never holds a half-done load.
+            EXPECT_EQ(state.Old_Name.view(), std::string_view("Earlier\0\0", 9));
+            EXPECT_FALSE(state.Record.Loaded);
+            // The members change in order: offset, length, copy.
+            if (state.Name_Length != 9) {
+                EXPECT_EQ(state.Name_Offset, 0x219);
+            }
+            if (state.Copy_Offset != kEarlier) {
+                EXPECT_EQ(state.Name_Length, 6);
+            }
+        }
+    }
+}
+
+TEST(LocateNameTest, AFileLargerThanSignedOffsetsIsAnError) {
+    TempDir dir;
+    std::string path = dir.write("a.ess", make_save({}));
+    FaultyFileSystem fs;
+    fs.pretend_size(1, std::int64_t{1} << 31);
+    ScopedFileSystem use(fs);
+    RenamingState state;
+    EXPECT_EQ(load_error(path, state), 223);
+    EXPECT_EQ(fs.open_handles(), 0);
+}
+
+TEST(LocateNameTest, ReadsInBlocksNotPositionByPosition) {
+    TempDir dir;
+    SaveLayout layout;
+    layout.size = 3 << 20;
+    layout.copy_offset = layout.size - 100;
+    std::string path = dir.write("big.ess", make_save(layout));
+    FaultyFileSystem fs;
+    ScopedFileSystem use(fs);
+    RenamingState state;
+    ASSERT_EQ(Locate_Name(path, state).outcome, LoadOutcome::Name_Found);
+    EXPECT_EQ(state.Copy_Offset, static_cast<std::int32_t>(layout.size - 100));
+    EXPECT_LT(fs.count(Call::Read), 40);
+}
+
+TEST(LocateNameTest, FileLabel) {
+    struct Case {
+        std::string path;
+        std::string label;
+    };
+#if defined(_WIN32)
+    const char* sep = "\\";
+#else
+    const char* sep = "/";
+#endif
+    const std::string forty(40, 'a');
+    const Case cases[] = {
+        {"plain.ess", "plain.ess"},
+        {std::string("saves") + sep + "Kendo0000.ess", "Kendo0000.ess"},
+        {std::string("x") + sep + forty, std::string(32, 'a')},
+        {forty, std::string(32, 'a')},
+        // Cut by characters, never inside one.
+        {std::string("d") + sep + "Сохранение_игры_номер_один_и_два_и_три.ess",
+         "Сохранение_игры_номер_один_и_два"},
+#if !defined(_WIN32)
+        {"a\\b.ess", "a\\b.ess"},  // a backslash is an ordinary character here
+#else
+        {"a/b.ess", "a/b.ess"},  // only the backslash separates
+#endif
+    };
+    for (const auto& c : cases) EXPECT_EQ(file_label(c.path), c.label) << c.path;
+}
+
+}  // namespace
+}  // namespace duduziv

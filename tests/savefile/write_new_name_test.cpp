@@ -1,0 +1,303 @@
+// The save on fixture saves: what is written where, the question, refusals and failures.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "savefile/locate_name.h"
+#include "savefile/texts.h"
+#include "savefile/write_new_name.h"
+#include "support/faulty_file_system.h"
+#include "support/save_builder.h"
+
+namespace duduziv {
+namespace {
+
+using test::Bytes;
+using test::Call;
+using test::FaultyFileSystem;
+using test::make_save;
+using test::SaveLayout;
+using test::TempDir;
+
+// Answers the question and counts how often it was put.
+struct Answer {
+    bool yes = true;
+    int asked = 0;
+    AskSave ask() {
+        return [this](const SaveQuestion& q) {
+            ++asked;
+            EXPECT_STREQ(q.text, texts::kSaveQuestion);
+            EXPECT_STREQ(q.caption, texts::kSaveQuestionCaption);
+            return yes;
+        };
+    }
+};
+
+Bytes with(Bytes bytes, std::size_t at, std::string_view what) {
+    bytes.replace(at, what.size(), what);
+    return bytes;
+}
+
+int save_error(RenamingState& state, Answer& answer) {
+    try {
+        Write_New_Name(state, answer.ask());
+    } catch (const IoError& e) {
+        return e.code();
+    }
+    return 0;
+}
+
+TEST(WriteNewNameTest, WritesTheNameAndZeroBytesAtBothPlacesOnly) {
+    SaveLayout layout;
+    layout.name = "Vladislav";  // 9 bytes
+    const Bytes original = make_save(layout);
+    const std::size_t field = layout.tag_offset - 32, copy = layout.copy_offset;
+    struct Case {
+        const char* what;
+        std::string new_name;
+        std::string written;  // at each place: Name_Length bytes
+    };
+    const Case cases[] = {
+        {"shorter", "Bob", std::string("Bob\0\0\0\0\0\0", 9)},
+        {"as long", "Svyatopol", "Svyatopol"},
+        {"longer, pending from an earlier file", "Konstantinopol", "Konstanti"},
+        {"Cyrillic bytes", "\xC2\xE5\xED\xE8\xE0", std::string("\xC2\xE5\xED\xE8\xE0\0\0\0\0", 9)},
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string path = dir.write("a.ess", original);
+        RenamingState state;
+        ASSERT_EQ(Locate_Name(path, state).outcome, LoadOutcome::Name_Found);
+        state.New_Name.assign(c.new_name);
+        Answer answer;
+        WriteResult result = Write_New_Name(state, answer.ask());
+        EXPECT_EQ(result.outcome, WriteOutcome::Saved);
+        EXPECT_EQ(result.save_label, texts::kChangesSaved);
+        EXPECT_EQ(answer.asked, 1);
+        Bytes expected = with(with(original, field, c.written), copy, c.written);
+        EXPECT_EQ(test::read_file(path), expected);
+        EXPECT_FALSE(state.Save_File.is_open());
+        // The state stays: a second save asks again and writes the same bytes again.
+        EXPECT_EQ(state.New_Name.view(), c.new_name.substr(0, 32));
+        EXPECT_EQ(Write_New_Name(state, answer.ask()).outcome, WriteOutcome::Saved);
+        EXPECT_EQ(answer.asked, 2);
+        EXPECT_EQ(test::read_file(path), expected);
+    }
+}
+
+TEST(WriteNewNameTest, NothingPendingOrNoTouchesNoFile) {
+    TempDir dir;
+    const Bytes original = make_save({});
+    std::string path = dir.write("a.ess", original);
+    RenamingState state;
+    ASSERT_EQ(Locate_Name(path, state).outcome, LoadOutcome::Name_Found);
+    for (bool pending : {false, true}) {
+        state.New_Name.assign(pending ? "Olga" : "");
+        FaultyFileSystem fs;
+        ScopedFileSystem use(fs);
+        Answer answer{.yes = false};
+        WriteResult result = Write_New_Name(state, answer.ask());
+        EXPECT_EQ(result.outcome, pending ? WriteOutcome::Declined : WriteOutcome::Nothing_Pending);
+        EXPECT_EQ(answer.asked, pending ? 1 : 0);
+        EXPECT_TRUE(result.save_label.empty());
+        EXPECT_TRUE(fs.log().empty());
+    }
+    EXPECT_EQ(test::read_file(path), original);
+}
+
+TEST(WriteNewNameTest, AnEmptyStoredNameWritesNothing) {
+    TempDir dir;
+    SaveLayout layout;
+    layout.name = "";
+    const Bytes original = make_save(layout);
+    std::string path = dir.write("a.ess", original);
+    RenamingState state;
+    state.New_Name.assign("Pending");  // from an earlier file
+    ASSERT_EQ(Locate_Name(path, state).outcome, LoadOutcome::Name_Found);
+    ASSERT_EQ(state.Name_Length, 0);
+    Answer answer;
+    EXPECT_EQ(Write_New_Name(state, answer.ask()).outcome, WriteOutcome::Saved);
+    EXPECT_EQ(test::read_file(path), original);
+}
+
+struct RefusalCase {
+    const char* what;
+    std::function<void(RenamingState&, const TempDir&)> prepare;  // leaves New_Name pending
+    const char* message;
+};
+
+void load(RenamingState& state, const TempDir& dir, const Bytes& content) {
+    Locate_Name(dir.write("a.ess", content), state);
+}
+
+TEST(WriteNewNameTest, RefusesToWriteOutsideTheLoadedName) {
+    SaveLayout at_32;  // the name field is the file's first 32 bytes, "TES3" in it
+    at_32.tag_offset = 32;
+    at_32.name = std::string(31, 'Z');
+    at_32.copy_offset = 0x800;
+    SaveLayout in_tag;
+    in_tag.name = "CR";
+    in_tag.copy_offset = 0;
+    SaveLayout stray;  // the name's bytes inside other data, no record before them
+    stray.name_record = false;
+    SaveLayout no_copy;
+    no_copy.copy_offset = 0;
+
+    const RefusalCase cases[] = {
+        {"nothing loaded yet",
+         [](RenamingState& s, const TempDir& d) {
+             s.Save_File.bind(d.write("a.ess", make_save({})));
+         },
+         texts::kNotLoadedFromThisFile},
+        {"the last load was no saved game",
+         [](RenamingState& s, const TempDir& d) {
+             load(s, d, make_save({}));
+             Locate_Name(d.write("b.ess", "NOPE" + make_save({})), s);
+         },
+         texts::kNotLoadedFromThisFile},
+        {"the last load ended with an error",
+         [](RenamingState& s, const TempDir& d) {
+             load(s, d, make_save({}));
+             try {
+                 Locate_Name(d.write("b.ess", "TES3SCRD" + std::string(64, 'x')), s);
+             } catch (const IoError&) {
+             }
+         },
+         texts::kNotLoadedFromThisFile},
+        {"the window forgot the load",
+         [](RenamingState& s, const TempDir& d) {
+             load(s, d, make_save({}));
+             forget_loaded_name(s);
+         },
+         texts::kNotLoadedFromThisFile},
+        {"no second copy",
+         [&](RenamingState& s, const TempDir& d) { load(s, d, make_save(no_copy)); },
+         texts::kNoSecondCopy},
+        {"the name field overlaps TES3",
+         [&](RenamingState& s, const TempDir& d) {
+             Bytes b = make_save(at_32);
+             load(s, d, with(b, 0x800, b.substr(0, 31)));
+         },
+         texts::kOverlapsTags},
+        {"the copy lies inside SCRD",
+         [&](RenamingState& s, const TempDir& d) { load(s, d, make_save(in_tag)); },
+         texts::kOverlapsTags},
+        {"the copy is no name record",
+         [&](RenamingState& s, const TempDir& d) { load(s, d, make_save(stray)); },
+         texts::kNotUnique},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        RenamingState state;
+        c.prepare(state, dir);
+        state.New_Name.assign("Olga");
+        const Bytes before = test::read_file(state.Save_File.path());
+        Answer answer;
+        WriteResult result = Write_New_Name(state, answer.ask());
+        EXPECT_EQ(result.outcome, WriteOutcome::Refused);
+        EXPECT_EQ(result.message, c.message);
+        EXPECT_EQ(result.caption, texts::kRefusalCaption);
+        EXPECT_EQ(answer.asked, 0);
+        EXPECT_EQ(test::read_file(state.Save_File.path()), before);
+        EXPECT_EQ(save_refusal(state), c.message);
+    }
+}
+
+TEST(WriteNewNameTest, RefusesAfterYesWhenAnotherProgramChangedThePlaces) {
+    SaveLayout layout;
+    for (std::size_t place : {layout.tag_offset - 32, layout.copy_offset}) {
+        TempDir dir;
+        std::string path = dir.write("a.ess", make_save(layout));
+        RenamingState state;
+        ASSERT_EQ(Locate_Name(path, state).outcome, LoadOutcome::Name_Found);
+        state.New_Name.assign("Olga");
+        // The game saved again meanwhile, under another name.
+        const Bytes changed = with(test::read_file(path), place, "Irina");
+        test::write_file(path, changed);
+        Answer answer;
+        WriteResult result = Write_New_Name(state, answer.ask());
+        EXPECT_EQ(result.outcome, WriteOutcome::Refused);
+        EXPECT_EQ(result.message, texts::kChangedSinceLoad);
+        EXPECT_EQ(answer.asked, 1);
+        EXPECT_EQ(test::read_file(path), changed);
+        EXPECT_FALSE(state.Save_File.is_open());
+    }
+}
+
+TEST(WriteNewNameTest, AnotherNameAfterOurOwnSaveIsStillOurs) {
+    TempDir dir;
+    const Bytes original = make_save({});
+    std::string path = dir.write("a.ess", original);
+    RenamingState state;
+    ASSERT_EQ(Locate_Name(path, state).outcome, LoadOutcome::Name_Found);
+    Answer answer;
+    state.New_Name.assign("Olga");
+    ASSERT_EQ(Write_New_Name(state, answer.ask()).outcome, WriteOutcome::Saved);
+    state.New_Name.assign("Inna");
+    ASSERT_EQ(Write_New_Name(state, answer.ask()).outcome, WriteOutcome::Saved);
+    Bytes expected =
+        with(with(original, 0x219, std::string("Inna\0\0", 6)), 0x800, std::string("Inna\0\0", 6));
+    EXPECT_EQ(test::read_file(path), expected);
+}
+
+TEST(WriteNewNameTest, FailuresLeaveWhatWasWrittenAndTheFileClosed) {
+    const Bytes original = make_save({});
+    const Bytes first_only = with(original, 0x219, std::string("Olga\0\0", 6));
+    struct Case {
+        const char* what;
+        std::function<void(FaultyFileSystem&)> plan;
+        int code;
+        const Bytes& after;
+    };
+    const Case cases[] = {
+        {"made read-only", [](FaultyFileSystem& f) { f.fail(Call::Open, 1, SysError::of(5)); }, 5,
+         original},
+        {"locked by the game", [](FaultyFileSystem& f) { f.fail(Call::Open, 1, SysError::of(32)); },
+         32, original},
+        {"first write refused",
+         [](FaultyFileSystem& f) { f.fail(Call::Write, 1, SysError::of(19)); }, 19, original},
+        {"second write comes short", [](FaultyFileSystem& f) { f.shorten(Call::Write, 2, 0); }, 101,
+         first_only},
+        {"closing fails", [](FaultyFileSystem& f) { f.fail(Call::Close, 1, SysError::of(1117)); },
+         1117, with(first_only, 0x800, std::string("Olga\0\0", 6))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        std::string path = dir.write("a.ess", original);
+        RenamingState state;
+        ASSERT_EQ(Locate_Name(path, state).outcome, LoadOutcome::Name_Found);
+        state.New_Name.assign("Olga");
+        FaultyFileSystem fs;
+        c.plan(fs);
+        {
+            ScopedFileSystem use(fs);
+            Answer answer;
+            EXPECT_EQ(save_error(state, answer), c.code);
+        }
+        EXPECT_EQ(fs.open_handles(), 0);
+        EXPECT_FALSE(state.Save_File.is_open());
+        EXPECT_EQ(test::read_file(path), c.after);
+        EXPECT_EQ(state.New_Name.view(), "Olga");
+        // Once the trouble is gone the save can be done again from where it stopped.
+        Answer answer;
+        EXPECT_EQ(Write_New_Name(state, answer.ask()).outcome, WriteOutcome::Saved);
+    }
+}
+
+TEST(WriteNewNameTest, RemovedFileIsFileNotFound) {
+    TempDir dir;
+    std::string path = dir.write("a.ess", make_save({}));
+    RenamingState state;
+    ASSERT_EQ(Locate_Name(path, state).outcome, LoadOutcome::Name_Found);
+    state.New_Name.assign("Olga");
+    std::filesystem::remove(std::filesystem::u8path(path));
+    Answer answer;
+    EXPECT_EQ(save_error(state, answer), 2);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::u8path(path)));  // never created
+}
+
+}  // namespace
+}  // namespace duduziv
