@@ -1,0 +1,99 @@
+// Real saved games (copies): the name and both places are found, and a rename changes exactly
+// those two places.
+#include <gtest/gtest.h>
+
+#include "savefile/locate_name.h"
+#include "savefile/texts.h"
+#include "savefile/write_new_name.h"
+#include "support/save_builder.h"
+
+namespace duduziv {
+namespace {
+
+struct Sample {
+    const char* file;
+    const char* name;
+    std::int32_t copy_offset;
+    const char* new_name;  // shorter, and found nowhere else in the file
+};
+
+const Sample kSamples[] = {
+    {"HartKack0000.ess", "HartKacken", 0x145e9, "Olaf"},
+    {"Kendo0000.ess", "Kendo", 0x131d0, "Olga"},
+    {"quiksave.ess", "123", 0x13171, "\xDF\xED"},                 // Ян
+    {"save010000.ess", "garmadom", 0x13259, "\xC8\xE2\xE0\xED"},  // Иван
+};
+
+auto yes = [](const SaveQuestion&) { return true; };
+
+// A copy of a real saved game in a fresh folder, or nothing when the samples are missing.
+std::string copy_sample(const test::TempDir& dir, const char* file) {
+    std::string source = test::sample_path(file);
+    return source.empty() ? source : dir.write(file, test::read_file(source));
+}
+
+TEST(SamplesTest, LoadAndRenameRealSaves) {
+    for (const auto& sample : kSamples) {
+        SCOPED_TRACE(sample.file);
+        test::TempDir dir;
+        std::string path = copy_sample(dir, sample.file);
+        if (path.empty()) GTEST_SKIP() << "the real saved games are not beside the project";
+        const test::Bytes original = test::read_file(path);
+
+        RenamingState state;
+        LoadResult load = Locate_Name(path, state);
+        ASSERT_EQ(load.outcome, LoadOutcome::Name_Found);
+        const std::size_t length = std::string_view(sample.name).size();
+        EXPECT_EQ(load.old_name_label, sample.name);
+        EXPECT_EQ(load.filename_label, sample.file);
+        EXPECT_EQ(state.Name_Offset, 0x219);
+        EXPECT_EQ(state.Name_Length, length);
+        EXPECT_EQ(state.Copy_Offset, sample.copy_offset);
+        EXPECT_EQ(save_refusal(state), std::nullopt);
+
+        // A shorter name: both places get it and zero bytes up to the old length.
+        const std::string new_name = sample.new_name;
+        state.New_Name.assign(new_name);
+        ASSERT_EQ(Write_New_Name(state, yes).outcome, WriteOutcome::Saved);
+        test::Bytes expected = original;
+        std::string written = new_name + std::string(length - new_name.size(), '\0');
+        expected.replace(0x219, length, written);
+        expected.replace(static_cast<std::size_t>(sample.copy_offset), length, written);
+        const test::Bytes after = test::read_file(path);
+        EXPECT_EQ(after.size(), original.size());
+        EXPECT_TRUE(after == expected)
+            << "bytes changed at " << test::differing_offsets(expected, after);
+
+        // The game's file now holds the new name: a fresh load finds it in the same places.
+        RenamingState again;
+        ASSERT_EQ(Locate_Name(path, again).outcome, LoadOutcome::Name_Found);
+        EXPECT_EQ(again.Old_Name.up_to_zero(), new_name);
+        EXPECT_EQ(again.Copy_Offset, sample.copy_offset);
+        EXPECT_EQ(test::read_file(test::sample_path(sample.file)), original);  // untouched
+    }
+}
+
+TEST(SamplesTest, AOneLetterNameIsFoundInTheScreenshotAndNotWritten) {
+    test::TempDir dir;
+    std::string path = copy_sample(dir, "quiksave.ess");
+    if (path.empty()) GTEST_SKIP() << "the real saved games are not beside the project";
+    RenamingState state;
+    ASSERT_EQ(Locate_Name(path, state).outcome, LoadOutcome::Name_Found);
+    state.New_Name.assign("Z");
+    ASSERT_EQ(Write_New_Name(state, yes).outcome, WriteOutcome::Saved);
+
+    // Loaded again, "Z" first turns up as a pixel of the screenshot, before the player's record.
+    RenamingState again;
+    ASSERT_EQ(Locate_Name(path, again).outcome, LoadOutcome::Name_Found);
+    EXPECT_EQ(again.Name_Length, 1);
+    EXPECT_LT(again.Copy_Offset, 0x13171);
+    const test::Bytes before = test::read_file(path);
+    again.New_Name.assign("Y");
+    WriteResult result = Write_New_Name(again, yes);
+    EXPECT_EQ(result.outcome, WriteOutcome::Refused);
+    EXPECT_EQ(result.message, texts::kNotUnique);
+    EXPECT_EQ(test::read_file(path), before);
+}
+
+}  // namespace
+}  // namespace duduziv
