@@ -1,0 +1,465 @@
+// The built duduziv-cli program, run on real files: its output, exit codes and the bytes it
+// leaves in the file.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+
+#include "app/json_reader.h"
+#include "app/run_program.h"
+#include "runtime/cp1251.h"
+#include "savefile/locate_name.h"
+#include "savefile/texts.h"
+#include "support/save_builder.h"
+
+namespace duduziv::test {
+namespace {
+
+// The program's path as this test program sees it: under Wine the Linux root is drive Z:.
+std::string cli_path() {
+    std::string path = DUDUZIV_CLI_EXE;
+#if defined(_WIN32)
+    if (path.front() == '/') path = "Z:" + path;
+    std::replace(path.begin(), path.end(), '/', '\\');
+#endif
+    return path;
+}
+
+ProgramRun cli(const TempDir& dir, const std::vector<std::string>& args,
+               const std::string& input = "") {
+    return run_program(cli_path(), args, input, dir);
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        lines.push_back(text.substr(at, end - at));
+        at = end + 1;
+    }
+    return lines;
+}
+
+JsonObject only_object(const ProgramRun& run) {
+    std::vector<std::string> lines = lines_of(run.out);
+    if (lines.size() != 1) throw std::runtime_error("expected one line, got: " + run.out);
+    return read_json_object(lines.front());
+}
+
+std::string hex_of(std::string_view bytes) {
+    static const char digits[] = "0123456789abcdef";
+    std::string out;
+    for (char b : bytes) {
+        out += digits[static_cast<unsigned char>(b) >> 4];
+        out += digits[static_cast<unsigned char>(b) & 0xF];
+    }
+    return out;
+}
+
+const std::string kMarina = "Marina";
+const std::string kMarinaCyr = "\xCC\xE0\xF0\xE8\xED\xE0";  // "Марина" in Windows-1251
+constexpr std::size_t kNameAt = 0x219;                      // the default layout's name field
+constexpr std::size_t kCopyAt = 0x800;
+
+SaveLayout named(std::string name) {
+    SaveLayout layout;
+    layout.name = std::move(name);
+    return layout;
+}
+
+// ---------------------------------------------------------------------------------------
+// show
+
+struct ShowCase {
+    const char* label;
+    const char* file_name;
+    std::function<void(const std::string& path)> make;  // nothing made: no file there
+    const char* outcome;
+    std::optional<std::string> message;
+    // name_found only
+    std::string name_utf8;
+    std::string name_hex;
+    std::optional<std::int64_t> copy_offset;
+    std::optional<std::string> refusal;
+    std::optional<int> code;  // io_error only
+    std::string text_tail;    // what the text line holds after "FILE: "
+};
+
+void save_of(const std::string& path, const SaveLayout& layout) {
+    write_file(path, make_save(layout));
+}
+
+std::vector<ShowCase> show_cases() {
+    SaveLayout no_copy = named(kMarina);
+    no_copy.copy_offset = 0;
+    SaveLayout bare_copy = named(kMarina);
+    bare_copy.name_record = false;
+    const std::string odd = std::string("A\"\\\x98\x1F", 5);
+    return {
+        {"fixture", "marina.ess", [](auto& p) { save_of(p, named(kMarina)); }, "name_found",
+         std::nullopt, "Marina", "4d6172696e61", kCopyAt, std::nullopt, std::nullopt,
+         "\"Marina\", 6 bytes, name at 0x219, copy at 0x800"},
+        {"cyrillic name and file name", "Марина.ess",
+         [](auto& p) { save_of(p, named(kMarinaCyr)); }, "name_found", std::nullopt, "Марина",
+         "cce0f0e8ede0", kCopyAt, std::nullopt, std::nullopt,
+         "\"Марина\", 6 bytes, name at 0x219, copy at 0x800"},
+        {"quote, backslash and control bytes in the name", "odd.ess",
+         [odd](auto& p) { save_of(p, named(odd)); }, "name_found", std::nullopt, "A\"\\\u0098\x1F",
+         "41225c981f", kCopyAt, std::nullopt, std::nullopt,
+         "\"A\"\\\u0098\x1F\", 5 bytes, name at 0x219, copy at 0x800"},
+        {"no second copy", "nocopy.ess", [no_copy](auto& p) { save_of(p, no_copy); }, "name_found",
+         std::nullopt, "Marina", "4d6172696e61", std::nullopt, texts::kNoSecondCopy, std::nullopt,
+         std::string("\"Marina\", 6 bytes, name at 0x219, copy at none; not writable: ") +
+             texts::kNoSecondCopy},
+        {"copy outside a name record", "bare.ess", [bare_copy](auto& p) { save_of(p, bare_copy); },
+         "name_found", std::nullopt, "Marina", "4d6172696e61", kCopyAt, texts::kNotUnique,
+         std::nullopt,
+         std::string("\"Marina\", 6 bytes, name at 0x219, copy at 0x800; not writable: ") +
+             texts::kNotUnique},
+        {"other tag", "tes4.ess", [](auto& p) { write_file(p, "TES4" + std::string(60, 'x')); },
+         "not_save_game", texts::kNotSaveGame, "", "", std::nullopt, std::nullopt, std::nullopt,
+         texts::kNotSaveGame},
+        {"no SCRD", "noscrd.ess", [](auto& p) { write_file(p, "TES3" + std::string(60, 'x')); },
+         "name_not_found", texts::kNameNotFound, "", "", std::nullopt, std::nullopt, std::nullopt,
+         texts::kNameNotFound},
+        {"nothing there", "missing.ess", nullptr, "no_file", std::nullopt, "", "", std::nullopt,
+         std::nullopt, std::nullopt, "no such file"},
+        {"folder", "folder.ess",
+         [](auto& p) { std::filesystem::create_directory(std::filesystem::u8path(p)); }, "no_file",
+         std::nullopt, "", "", std::nullopt, std::nullopt, std::nullopt, "no such file"},
+        {"two bytes", "short.ess", [](auto& p) { write_file(p, "TE"); }, "io_error",
+         "Read beyond end of file.", "", "", std::nullopt, std::nullopt, 100,
+         "Read beyond end of file. (I/O error code 100)"},
+    };
+}
+
+TEST(CliShowTest, EachOutcomeAsTextAndJson) {
+    for (const ShowCase& c : show_cases()) {
+        SCOPED_TRACE(c.label);
+        TempDir dir;
+        const std::string path = dir.file(c.file_name);
+        if (c.make) c.make(path);
+        const bool found = std::string(c.outcome) == "name_found";
+        const int exit_code = found ? 0 : 1;
+
+        ProgramRun text = cli(dir, {"show", path});
+        EXPECT_EQ(text.exit_code, exit_code);
+        EXPECT_EQ(text.out, path + ": " + c.text_tail + "\n");
+        EXPECT_EQ(text.err, "");
+
+        ProgramRun json = cli(dir, {"show", "--json", path});
+        EXPECT_EQ(json.exit_code, exit_code);
+        EXPECT_EQ(json.err, "");
+        JsonObject o = only_object(json);
+        EXPECT_EQ(o["file"].text, path);
+        EXPECT_EQ(o["outcome"].text, c.outcome);
+        if (c.message) {
+            EXPECT_EQ(o["message"].text, *c.message);
+        } else {
+            EXPECT_TRUE(o["message"].is_null());
+        }
+        EXPECT_EQ(o.count("code") == 1, c.code.has_value());
+        if (c.code) {
+            EXPECT_EQ(o["code"].number, *c.code);
+        }
+        EXPECT_EQ(o.count("name") == 1, found);
+        if (!found) continue;
+        EXPECT_EQ(o["name"].text, c.name_utf8);
+        EXPECT_EQ(o["name_bytes"].text, c.name_hex);
+        EXPECT_EQ(o["name_length"].number, static_cast<std::int64_t>(c.name_hex.size() / 2));
+        EXPECT_EQ(o["name_offset"].number, static_cast<std::int64_t>(kNameAt));
+        if (c.copy_offset) {
+            EXPECT_EQ(o["copy_offset"].number, *c.copy_offset);
+        } else {
+            EXPECT_TRUE(o["copy_offset"].is_null());
+        }
+        EXPECT_EQ(o["writable"].boolean, !c.refusal);
+        if (c.refusal) {
+            EXPECT_EQ(o["refusal"].text, *c.refusal);
+        } else {
+            EXPECT_TRUE(o["refusal"].is_null());
+        }
+    }
+}
+
+TEST(CliShowTest, OneLinePerFileInOrderAndExitByAllFound) {
+    TempDir dir;
+    const std::string a = dir.write("a.ess", make_save(named(kMarina)));
+    const std::string b = dir.write("b.ess", make_save(named("Bob")));
+    const std::string missing = dir.file("missing.ess");
+
+    ProgramRun all = cli(dir, {"show", "--json", a, b});
+    EXPECT_EQ(all.exit_code, 0);
+    std::vector<std::string> lines = lines_of(all.out);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(read_json_object(lines[0])["name"].text, "Marina");
+    EXPECT_EQ(read_json_object(lines[1])["name"].text, "Bob");
+
+    ProgramRun some = cli(dir, {"show", a, missing, b});
+    EXPECT_EQ(some.exit_code, 1);
+    EXPECT_EQ(some.out, a + ": \"Marina\", 6 bytes, name at 0x219, copy at 0x800\n" + missing +
+                            ": no such file\n" + b +
+                            ": \"Bob\", 3 bytes, name at 0x219, copy at 0x800\n");
+}
+
+TEST(CliShowTest, RealSavesAgreeWithTheLoadAndStayUntouched) {
+    for (const std::string& sample : sample_names()) {
+        SCOPED_TRACE(sample);
+        const std::string original = sample_path(sample);
+        if (original.empty()) GTEST_SKIP() << "the real saves are not there";
+        TempDir dir;
+        const Bytes bytes = read_file(original);
+        const std::string path = dir.write(sample, bytes);
+
+        RenamingState state;
+        ASSERT_EQ(Locate_Name(path, state).outcome, LoadOutcome::Name_Found);
+        ProgramRun run = cli(dir, {"show", "--json", path});
+        EXPECT_EQ(run.exit_code, 0);
+        JsonObject o = only_object(run);
+        EXPECT_EQ(o["outcome"].text, "name_found");
+        EXPECT_EQ(o["name"].text, std::string(state.Old_Name.up_to_zero()));
+        EXPECT_EQ(o["name_length"].number, state.Name_Length);
+        EXPECT_EQ(o["name_offset"].number, state.Name_Offset);
+        EXPECT_EQ(o["copy_offset"].number, state.Copy_Offset);
+        EXPECT_TRUE(o["writable"].boolean);
+        EXPECT_EQ(read_file(path), bytes);
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// rename
+
+// `bytes` with `name` written, padded with zero bytes to `length`, at both places.
+Bytes renamed(Bytes bytes, std::size_t name_at, std::size_t copy_at, std::string name,
+              std::size_t length) {
+    name.resize(length, '\0');
+    bytes.replace(name_at, length, name);
+    bytes.replace(copy_at, length, name);
+    return bytes;
+}
+
+TEST(CliRenameTest, RealSaveChangesOnlyTheTwoPlaces) {
+    const std::string original = sample_path("Kendo0000.ess");
+    if (original.empty()) GTEST_SKIP() << "the real saves are not there";
+    TempDir dir;
+    const Bytes before = read_file(original);
+    const std::string path = dir.write("Kendo0000.ess", before);
+    RenamingState state;
+    ASSERT_EQ(Locate_Name(path, state).outcome, LoadOutcome::Name_Found);
+
+    ProgramRun run = cli(dir, {"rename", "--yes", path, "Bob"});
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.out, "saved: Kendo -> Bob\n");
+    EXPECT_EQ(run.err, "");
+    const Bytes after = read_file(path);
+    EXPECT_EQ(after, renamed(before, state.Name_Offset, state.Copy_Offset, "Bob", 5));
+    // "Bob" and two zero bytes differ from "Kendo" in all five bytes, at both places only.
+    std::string changed;
+    for (std::int32_t at : {state.Name_Offset, state.Copy_Offset})
+        for (int i = 0; i < 5; ++i) {
+            if (!changed.empty()) changed += ',';
+            changed += std::to_string(at + i);
+        }
+    EXPECT_EQ(differing_offsets(before, after), changed);
+
+    ProgramRun shown = cli(dir, {"show", "--json", path});
+    EXPECT_EQ(only_object(shown)["name"].text, "Bob");
+}
+
+struct RenameCase {
+    const char* label;
+    SaveLayout layout;  // size 0: no file is made
+    std::string new_name;
+    bool yes;
+    const char* outcome;
+    std::optional<std::string> written;  // the cut name, once known (Windows-1251)
+    bool saved;
+    std::optional<std::string> message;
+    std::string text;       // the one-line report; "@" at its start stands for the path
+    bool text_on_stderr;    // whether that line goes to standard error
+    const char* err_holds;  // what standard error must hold besides, in both modes
+    bool tes4 = false;      // the file's tag made "TES4"
+};
+
+std::vector<RenameCase> rename_cases() {
+    SaveLayout no_copy = named(kMarina);
+    no_copy.copy_offset = 0;
+    SaveLayout bare_copy = named(kMarina);
+    bare_copy.name_record = false;
+    SaveLayout missing;
+    missing.size = 0;
+    return {
+        {"same length", named(kMarina), "Svetla", true, "saved", "Svetla", true, std::nullopt,
+         "saved: Marina -> Svetla", false, ""},
+        {"shorter: zero bytes after it", named(kMarina), "Bob", true, "saved", "Bob", true,
+         std::nullopt, "saved: Marina -> Bob", false, ""},
+        {"longer: cut with a note", named(kMarina), "Alexandra", true, "saved", "Alexan", true,
+         std::nullopt, "saved: Marina -> Alexan", false, "cut to 6 bytes"},
+        {"cyrillic in", named(kMarina), "Борис", true, "saved", "\xC1\xEE\xF0\xE8\xF1", true,
+         std::nullopt, "saved: Marina -> Борис", false, ""},
+        {"cyrillic stored", named(kMarinaCyr), "Bob", true, "saved", "Bob", true, std::nullopt,
+         "saved: Марина -> Bob", false, ""},
+        {"no terminal to ask", named(kMarina), "Bob", false, "declined", "Bob", false, std::nullopt,
+         "declined: nothing written", false, "--yes"},
+        {"no second copy", no_copy, "Bob", true, "refused", "Bob", false, texts::kNoSecondCopy,
+         std::string("refused: ") + texts::kNoSecondCopy, true, ""},
+        {"copy outside a name record", bare_copy, "Bob", true, "refused", "Bob", false,
+         texts::kNotUnique, std::string("refused: ") + texts::kNotUnique, true, ""},
+        {"empty new name", named(kMarina), "", true, "nothing_pending", "", false, std::nullopt,
+         "nothing written: the new name is empty once cut to 6 bytes", false, ""},
+        {"empty stored name", named(""), "Bob", true, "nothing_pending", "", false, std::nullopt,
+         "nothing written: the new name is empty once cut to 0 bytes", false, "cut to 0 bytes"},
+        {"not a saved game", named(kMarina), "Bob", true, "not_save_game", std::nullopt, false,
+         texts::kNotSaveGame, std::string("@: ") + texts::kNotSaveGame, true, "", true},
+        {"nothing there", missing, "Bob", true, "no_file", std::nullopt, false, std::nullopt,
+         "@: no such file", true, ""},
+    };
+}
+
+TEST(CliRenameTest, EachOutcomeAsTextAndJson) {
+    for (const RenameCase& c : rename_cases()) {
+        for (bool json : {false, true}) {
+            SCOPED_TRACE(std::string(c.label) + (json ? " (json)" : " (text)"));
+            TempDir dir;
+            const std::string path = dir.file("save.ess");
+            Bytes before = c.layout.size > 0 ? make_save(c.layout) : Bytes();
+            if (c.tes4) before[3] = '4';
+            if (c.layout.size > 0) write_file(path, before);
+            std::vector<std::string> args{"rename"};
+            if (c.yes) args.push_back("--yes");
+            if (json) args.push_back("--json");
+            args.push_back(path);
+            args.push_back(c.new_name);
+
+            ProgramRun run = cli(dir, args, "y\n");
+            EXPECT_EQ(run.exit_code, c.saved ? 0 : 1);
+            if (c.layout.size > 0) {
+                const std::size_t length = c.layout.name.size();
+                EXPECT_EQ(read_file(path),
+                          c.saved ? renamed(before, kNameAt, kCopyAt, *c.written, length) : before);
+            }
+            EXPECT_NE(run.err.find(c.err_holds), std::string::npos) << run.err;
+
+            if (json) {
+                JsonObject o = only_object(run);
+                EXPECT_EQ(o["file"].text, path);
+                EXPECT_EQ(o["outcome"].text, c.outcome);
+                if (c.written) {
+                    EXPECT_EQ(o["name"].text, cp1251_to_utf8(*c.written));
+                    EXPECT_EQ(o["name_bytes"].text, hex_of(*c.written));
+                } else {
+                    EXPECT_TRUE(o["name"].is_null());
+                    EXPECT_TRUE(o["name_bytes"].is_null());
+                }
+                if (c.message) {
+                    EXPECT_EQ(o["message"].text, *c.message);
+                } else {
+                    EXPECT_TRUE(o["message"].is_null());
+                }
+            } else {
+                std::string line = c.text;
+                if (line.front() == '@') line = path + line.substr(1);
+                const std::string& stream = c.text_on_stderr ? run.err : run.out;
+                EXPECT_NE(stream.find(line + "\n"), std::string::npos) << stream;
+                if (c.text_on_stderr) {
+                    EXPECT_EQ(run.out, "");
+                }
+            }
+        }
+    }
+}
+
+TEST(CliRenameTest, JsonNamesAreUtf8AndHex) {
+    TempDir dir;
+    const std::string path = dir.write("Марина.ess", make_save(named(kMarinaCyr)));
+    ProgramRun run = cli(dir, {"rename", "--json", "--yes", path, "Борислав"});
+    EXPECT_EQ(run.exit_code, 0);
+    JsonObject o = only_object(run);
+    EXPECT_EQ(o["file"].text, path);
+    EXPECT_EQ(o["outcome"].text, "saved");
+    EXPECT_EQ(o["name"].text, "Борисл");
+    EXPECT_EQ(o["name_bytes"].text, "c1eef0e8f1eb");
+    EXPECT_TRUE(o["message"].is_null());
+    EXPECT_NE(run.err.find("cut to 6 bytes"), std::string::npos) << run.err;
+}
+
+TEST(CliRenameTest, ReadErrorIsReportedWithItsCode) {
+    TempDir dir;
+    const std::string path = dir.write("short.ess", "TE");
+    ProgramRun run = cli(dir, {"rename", "--json", "--yes", path, "Bob"});
+    EXPECT_EQ(run.exit_code, 1);
+    JsonObject o = only_object(run);
+    EXPECT_EQ(o["outcome"].text, "io_error");
+    EXPECT_EQ(o["code"].number, 100);
+    EXPECT_EQ(o["message"].text, "Read beyond end of file.");
+    EXPECT_EQ(read_file(path), "TE");
+}
+
+// ---------------------------------------------------------------------------------------
+// usage
+
+TEST(CliUsageTest, HelpAndVersionGoToStandardOutput) {
+    TempDir dir;
+    ProgramRun help = cli(dir, {"--help"});
+    EXPECT_EQ(help.exit_code, 0);
+    EXPECT_EQ(help.out.rfind("Usage: duduziv-cli show [--json] FILE...\n", 0), 0u) << help.out;
+    EXPECT_EQ(help.err, "");
+
+    ProgramRun version = cli(dir, {"--version"});
+    EXPECT_EQ(version.exit_code, 0);
+    EXPECT_EQ(version.out, "duduziv-cli release 1.0 (file version 1.1.1.9)\n");
+    EXPECT_EQ(version.err, "");
+}
+
+TEST(CliUsageTest, WrongCallsWriteNothingAndExitTwo) {
+    TempDir dir;
+    const Bytes before = make_save(named(kMarina));
+    const std::string path = dir.write("save.ess", before);
+    struct Case {
+        std::vector<std::string> args;
+        bool with_usage;  // whether the usage text follows the error
+    };
+    const Case cases[] = {
+        {{}, true},
+        {{"frobnicate", path}, true},
+        {{"--bogus"}, true},
+        {{"show"}, true},
+        {{"show", "--json"}, true},
+        {{"show", "--yes", path}, true},
+        {{"show", "-x", path}, true},
+        {{"rename", "--yes", path}, true},
+        {{"rename", "--yes", path, "Bob", "Tom"}, true},
+        {{"rename", "--yes", "--force", path, "Bob"}, true},
+        {{"rename", "--yes", path, "Bob\xE2\x98\x83"}, false},  // a snowman
+        {{"rename", "--yes", "--json", path, "日本"}, false},   // no Windows-1251 form
+    };
+    for (const Case& c : cases) {
+        std::string joined;
+        for (const auto& a : c.args) joined += " " + a;
+        SCOPED_TRACE(joined);
+        ProgramRun run = cli(dir, c.args);
+        EXPECT_EQ(run.exit_code, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err.rfind("duduziv-cli: ", 0), 0u) << run.err;
+        EXPECT_EQ(run.err.find("Usage:") != std::string::npos, c.with_usage) << run.err;
+        EXPECT_EQ(read_file(path), before);
+    }
+}
+
+#if !defined(_WIN32)
+TEST(CliShowTest, PathBytesThatAreNotUtf8StillGiveValidJson) {
+    TempDir dir;
+    const std::string path = dir.write("caf\xE9\tx.ess", make_save(named(kMarina)));
+    ProgramRun run = cli(dir, {"show", "--json", path});
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_NE(run.out.find("caf\xEF\xBF\xBD\\u0009x.ess"), std::string::npos) << run.out;
+    JsonObject o = only_object(run);  // throws unless valid JSON and valid UTF-8
+    EXPECT_EQ(o["outcome"].text, "name_found");
+}
+#endif
+
+}  // namespace
+}  // namespace duduziv::test

@@ -1,0 +1,80 @@
+// The command line's logic driven directly: the save's question on a terminal, and JSON text.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "app/cli/json.h"
+#include "app/cli/run_cli.h"
+#include "savefile/texts.h"
+#include "support/save_builder.h"
+
+namespace duduziv::cli {
+namespace {
+
+using test::Bytes;
+using test::make_save;
+using test::read_file;
+using test::SaveLayout;
+using test::TempDir;
+
+TEST(RunCliTest, TheQuestionOnATerminalTakesOnlyYesAnswers) {
+    struct Case {
+        const char* typed;
+        bool saved;
+    };
+    const Case cases[] = {
+        {"y\n", true},    {"Y\n", true},      {"yes\n", true}, {"YeS\r\n", true}, {"  y \n", true},
+        {"д\n", true},    {"Д\n", true},      {"да\n", true},  {"ДА\n", true},    {"Да", true},
+        {"n\n", false},   {"\n", false},      {"", false},     {"yess\n", false}, {"da\n", false},
+        {"дак\n", false}, {"no\ny\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        TempDir dir;
+        const Bytes before = make_save(SaveLayout{});
+        const std::string path = dir.write("save.ess", before);
+        std::istringstream in(c.typed);
+        std::ostringstream out, err;
+        int code = run_cli({"rename", path, "Bob"}, in, out, err, true);
+        EXPECT_EQ(code, c.saved ? 0 : 1);
+        EXPECT_EQ(err.str().rfind(std::string(texts::kSaveQuestion) + " [y/N] ", 0), 0u)
+            << err.str();
+        EXPECT_EQ(out.str(), c.saved ? "saved: Marina -> Bob\n" : "declined: nothing written\n");
+        EXPECT_EQ(read_file(path) != before, c.saved);
+    }
+}
+
+TEST(RunCliTest, YesAsksNothingAndNoTerminalReadsNothing) {
+    TempDir dir;
+    const std::string path = dir.write("save.ess", make_save(SaveLayout{}));
+    std::istringstream in("n\n");
+    std::ostringstream out, err;
+    EXPECT_EQ(run_cli({"rename", "--yes", path, "Bob"}, in, out, err, true), 0);
+    EXPECT_EQ(err.str(), "");
+    std::string rest;
+    EXPECT_TRUE(std::getline(in, rest));  // the input was left alone
+    EXPECT_EQ(rest, "n");
+}
+
+TEST(JsonTest, StringsAreEscapedAndAlwaysValidUtf8) {
+    struct Case {
+        std::string in;
+        std::string json;
+    };
+    const Case cases[] = {
+        {"plain", "\"plain\""},
+        {"a\"b\\c", "\"a\\\"b\\\\c\""},
+        {std::string("\0\x01\n\x1F\x7F", 5), "\"\\u0000\\u0001\\u000a\\u001f\\u007f\""},
+        {"\xC2\x98", "\"\\u0098\""},                                   // U+0098, a C1 control
+        {"Марина", "\"Марина\""},                                      // kept as it is
+        {"\xF0\x9F\x98\x80", "\"\xF0\x9F\x98\x80\""},                  // four bytes, kept
+        {"caf\xE9", "\"caf\xEF\xBF\xBD\""},                            // a Latin-1 byte
+        {"\xC0\xAF", "\"\xEF\xBF\xBD\xEF\xBF\xBD\""},                  // an overlong "/"
+        {"\xED\xA0\x80", "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},  // a surrogate
+        {"\xD0", "\"\xEF\xBF\xBD\""},                                  // cut short at the end
+    };
+    for (const Case& c : cases) EXPECT_EQ(json_string(c.in), c.json) << c.in;
+}
+
+}  // namespace
+}  // namespace duduziv::cli

@@ -1,0 +1,22 @@
+// Running a real program with arguments and standard input, and collecting what it wrote.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "support/temp_dir.h"
+
+namespace duduziv::test {
+
+struct ProgramRun {
+    int exit_code = -1;
+    std::string out;  // standard output, as bytes
+    std::string err;  // standard error, as bytes
+};
+
+// Runs `program` with `args` (UTF-8) and `input` as its standard input, which is then a file
+// and not a terminal; the three streams pass through files in `scratch`.
+ProgramRun run_program(const std::string& program, const std::vector<std::string>& args,
+                       const std::string& input, const TempDir& scratch);
+
+}  // namespace duduziv::test
