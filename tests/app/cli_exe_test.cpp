@@ -459,6 +459,25 @@ TEST(CliShowTest, PathBytesThatAreNotUtf8StillGiveValidJson) {
     JsonObject o = only_object(run);  // throws unless valid JSON and valid UTF-8
     EXPECT_EQ(o["outcome"].text, "name_found");
 }
+
+TEST(CliRenameTest, OnATerminalTheQuestionIsAsked) {
+    struct Case {
+        const char* typed;
+        bool saved;
+    };
+    for (const Case& c :
+         {Case{"да\n", true}, Case{"Y\n", true}, Case{"n\n", false}, Case{"\n", false}}) {
+        SCOPED_TRACE(c.typed);
+        TempDir dir;
+        const Bytes before = make_save(named(kMarina));
+        const std::string path = dir.write("save.ess", before);
+        ProgramRun run = run_program_on_terminal(cli_path(), {"rename", path, "Bob"}, c.typed, dir);
+        EXPECT_EQ(run.exit_code, c.saved ? 0 : 1);
+        EXPECT_EQ(run.err, std::string(texts::kSaveQuestion) + " [y/N] ");
+        EXPECT_EQ(run.out, c.saved ? "saved: Marina -> Bob\n" : "declined: nothing written\n");
+        EXPECT_EQ(read_file(path), c.saved ? renamed(before, kNameAt, kCopyAt, "Bob", 6) : before);
+    }
+}
 #endif
 
 }  // namespace

@@ -19,4 +19,10 @@ struct ProgramRun {
 ProgramRun run_program(const std::string& program, const std::vector<std::string>& args,
                        const std::string& input, const TempDir& scratch);
 
+#if !defined(_WIN32)
+// The same with a terminal as standard input, on which `typed` has been typed ahead.
+ProgramRun run_program_on_terminal(const std::string& program, const std::vector<std::string>& args,
+                                   const std::string& typed, const TempDir& scratch);
+#endif
+
 }  // namespace duduziv::test

@@ -1,10 +1,12 @@
-// Running a program on POSIX systems: posix_spawn with the streams put on files.
+// Running a program on POSIX systems: posix_spawn with the streams put on files or a terminal.
 #include <fcntl.h>
 #include <spawn.h>
+#include <stdlib.h>
 #include <sys/wait.h>
 
 #include <cerrno>
 #include <stdexcept>
+#include <string_view>
 
 #include "app/run_program.h"
 
@@ -12,15 +14,16 @@ extern char** environ;
 
 namespace duduziv::test {
 
-ProgramRun run_program(const std::string& program, const std::vector<std::string>& args,
-                       const std::string& input, const TempDir& scratch) {
-    const std::string in_path = scratch.write(".stdin", input);
+namespace {
+
+ProgramRun spawn_and_wait(const std::string& program, const std::vector<std::string>& args,
+                          const std::string& in_path, const TempDir& scratch) {
     const std::string out_path = scratch.file(".stdout");
     const std::string err_path = scratch.file(".stderr");
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, in_path.c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 0, in_path.c_str(), O_RDWR | O_NOCTTY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0600);
     posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
@@ -46,6 +49,37 @@ ProgramRun run_program(const std::string& program, const std::vector<std::string
     run.out = read_file(out_path);
     run.err = read_file(err_path);
     return run;
+}
+
+// Closes a descriptor on every way out.
+struct Descriptor {
+    int fd;
+    ~Descriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+}  // namespace
+
+ProgramRun run_program(const std::string& program, const std::vector<std::string>& args,
+                       const std::string& input, const TempDir& scratch) {
+    return spawn_and_wait(program, args, scratch.write(".stdin", input), scratch);
+}
+
+ProgramRun run_program_on_terminal(const std::string& program, const std::vector<std::string>& args,
+                                   const std::string& typed, const TempDir& scratch) {
+    Descriptor master{posix_openpt(O_RDWR | O_NOCTTY)};
+    if (master.fd < 0 || grantpt(master.fd) != 0 || unlockpt(master.fd) != 0)
+        throw std::runtime_error("no terminal to be had");
+    const std::string terminal = ptsname(master.fd);
+    // Typed ahead: the terminal keeps it until the program reads its line.
+    std::string_view rest = typed;
+    while (!rest.empty()) {
+        ssize_t done = ::write(master.fd, rest.data(), rest.size());
+        if (done <= 0) throw std::runtime_error("cannot type on the terminal");
+        rest.remove_prefix(static_cast<std::size_t>(done));
+    }
+    return spawn_and_wait(program, args, terminal, scratch);
 }
 
 }  // namespace duduziv::test
