@@ -44,7 +44,7 @@ duduziv_install_packages() {
   mapfile -t missing < <(duduziv_missing_packages "$@" | sort -u)
   ((${#missing[@]} == 0)) && return 0
 
-  echo "==> Installing missing packages: ${missing[*]}"
+  echo "==> Missing packages: ${missing[*]}"
   local need_i386=0 pkg
   for pkg in "${missing[@]}"; do
     [[ $pkg == *:i386 ]] && need_i386=1
