@@ -1,0 +1,124 @@
+// The fuzz targets' file and their position-by-position expectation of the load.
+#include "fuzz_support.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace duduziv::fuzz {
+
+namespace {
+
+// The block size of the load's search: a scan that starts at `first` reads its first block
+// up to first + kBlock.
+constexpr std::int64_t kBlock = 256 * 1024;
+
+struct OwnFile {
+    std::string path;
+    OwnFile() {
+        const char* dir = std::getenv("TMPDIR");
+        path = std::string(dir && *dir ? dir : "/tmp") + "/duduziv-fuzz-" +
+               std::to_string(::getpid()) + ".ess";
+    }
+    ~OwnFile() { ::unlink(path.c_str()); }
+};
+
+}  // namespace
+
+void fail(const char* what) {
+    std::fprintf(stderr, "invariant broken: %s\n", what);
+    std::abort();
+}
+
+const std::string& fuzz_path() {
+    static const OwnFile file;
+    return file.path;
+}
+
+void write_whole(const std::string& path, std::string_view bytes) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    check(fd >= 0, "cannot create the fuzz file");
+    for (std::size_t at = 0; at < bytes.size();) {
+        ssize_t n = ::write(fd, bytes.data() + at, bytes.size() - at);
+        check(n > 0, "cannot write the fuzz file");
+        at += static_cast<std::size_t>(n);
+    }
+    check(::close(fd) == 0, "cannot close the fuzz file");
+}
+
+std::string read_whole(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    check(fd >= 0, "cannot open the fuzz file");
+    std::string out;
+    char buffer[65536];
+    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) != 0;) {
+        check(n > 0, "cannot read the fuzz file");
+        out.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return out;
+}
+
+ExpectedLoad expected_load(std::string_view bytes) {
+    using Kind = ExpectedLoad::Kind;
+    ExpectedLoad out;
+    const auto size = static_cast<std::int64_t>(bytes.size());
+    if (size < 4) return out;
+    if (bytes.substr(0, 4) != "TES3") {
+        out.kind = Kind::NotSaveGame;
+        return out;
+    }
+    // std::string_view::find tries every position in turn, here in memory.
+    const std::size_t tag = bytes.find("SCRD");
+    if (tag != std::string_view::npos) out.tag = static_cast<std::int64_t>(tag);
+    if (out.tag < 0) {
+        out.kind = Kind::NameNotFound;
+        return out;
+    }
+    if (out.tag < 32) {
+        out.kind = Kind::NegativeSeek;
+        return out;
+    }
+    out.kind = Kind::NameFound;
+    out.name = std::string(bytes.substr(static_cast<std::size_t>(out.tag - 32), 31));
+    out.name_length = static_cast<int>(std::min<std::size_t>(out.name.find('\0'), 31));
+    const auto length = static_cast<std::size_t>(out.name_length);
+    if (out.tag <= size - 32) {
+        // The lowest start from the tag to size - 32: a match may run on past size - 32.
+        const std::string_view range =
+            bytes.substr(0, static_cast<std::size_t>(size - 32) + length);
+        const std::size_t copy = range.find(out.name.substr(0, length), tag);
+        if (copy != std::string_view::npos) out.copy = static_cast<std::int64_t>(copy);
+    }
+    if (out.copy) {
+        const auto at = static_cast<std::size_t>(*out.copy);
+        const char header[8] = {'F', 'N', 'A', 'M', static_cast<char>(length + 1), 0, 0, 0};
+        out.copy_in_name_record = std::memcmp(bytes.data() + at - 8, header, 8) == 0;
+    }
+    return out;
+}
+
+std::optional<std::string> stretched(std::string_view bytes, bool across_copy, int before_edge) {
+    std::int64_t first = 0;   // where the scan starts
+    std::int64_t insert = 4;  // where the zero bytes go: after "TES3", or after the tag
+    if (across_copy) {
+        std::size_t tag = bytes.find("SCRD");
+        if (tag == std::string_view::npos) return std::nullopt;
+        first = static_cast<std::int64_t>(tag);
+        insert = first + 4;
+    }
+    if (static_cast<std::int64_t>(bytes.size()) < insert) return std::nullopt;
+    // The byte at `insert` moves to first + kBlock - before_edge.
+    const std::int64_t zeros = first + kBlock - before_edge - insert;
+    if (zeros <= 0) return std::nullopt;
+    const auto at = static_cast<std::size_t>(insert);
+    std::string out(bytes.substr(0, at));
+    out.append(static_cast<std::size_t>(zeros), '\0');
+    out.append(bytes.substr(at));
+    return out;
+}
+
+}  // namespace duduziv::fuzz
