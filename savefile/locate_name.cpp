@@ -1,6 +1,7 @@
 // The load operation.
 #include "savefile/locate_name.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -24,13 +25,23 @@ std::int64_t addressable_size(ByteFile& file) {
     return size;
 }
 
+// Whether the copy stands in the player's name record: "FNAM" and the record's size, then the
+// name and zero bytes up to that size. A name shortened here keeps the size of the longer one
+// (only the name's bytes are written), so any size from the name's length + 1 up to the
+// field's 32 counts, as long as only zero bytes follow the name in it.
 bool is_name_record(ByteFile& file, std::int64_t copy, std::size_t name_length) {
     char header[8];
     file.seek(copy - 8);
     file.read_exact(header, sizeof header);
-    const std::uint32_t size = static_cast<std::uint32_t>(name_length + 1);
-    const unsigned char expected[4] = {static_cast<unsigned char>(size), 0, 0, 0};
-    return std::string_view(header, 4) == kNameRecord && std::memcmp(header + 4, expected, 4) == 0;
+    if (std::string_view(header, 4) != kNameRecord) return false;
+    std::uint32_t size = 0;
+    for (int i = 3; i >= 0; --i) size = size << 8 | static_cast<unsigned char>(header[4 + i]);
+    if (size < name_length + 1 || size > static_cast<std::uint32_t>(kNameFieldSize)) return false;
+    char rest[kNameFieldSize];
+    const std::size_t padding = size - name_length;
+    file.seek(copy + static_cast<std::int64_t>(name_length));
+    file.read_exact(rest, padding);
+    return std::all_of(rest, rest + padding, [](char c) { return c == 0; });
 }
 
 }  // namespace

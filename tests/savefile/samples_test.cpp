@@ -69,6 +69,10 @@ TEST(SamplesTest, LoadAndRenameRealSaves) {
         ASSERT_EQ(Locate_Name(path, again).outcome, LoadOutcome::Name_Found);
         EXPECT_EQ(again.Old_Name.up_to_zero(), new_name);
         EXPECT_EQ(again.Copy_Offset, sample.copy_offset);
+        // The record keeps the longer name's size; it is still the name's own place.
+        EXPECT_EQ(save_refusal(again), std::nullopt);
+        again.New_Name.assign("A");
+        EXPECT_EQ(Write_New_Name(again, yes).outcome, WriteOutcome::Saved);
         EXPECT_EQ(test::read_file(test::sample_path(sample.file)), original);  // untouched
     }
 }

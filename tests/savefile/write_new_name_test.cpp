@@ -186,6 +186,14 @@ TEST(WriteNewNameTest, RefusesToWriteOutsideTheLoadedName) {
         {"the copy is no name record",
          [&](RenamingState& s, const TempDir& d) { load(s, d, make_save(stray)); },
          texts::kNotUnique},
+        {"the copy begins a longer name's record",
+         [&](RenamingState& s, const TempDir& d) {
+             SaveLayout ann;
+             ann.name = "Ann";
+             ann.copy_offset = 0;
+             load(s, d, with(make_save(ann), 0x700, std::string("FNAM\x08\0\0\0Annabel\0", 16)));
+         },
+         texts::kNotUnique},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -240,6 +248,23 @@ TEST(WriteNewNameTest, AnotherNameAfterOurOwnSaveIsStillOurs) {
     Bytes expected =
         with(with(original, 0x219, std::string("Inna\0\0", 6)), 0x800, std::string("Inna\0\0", 6));
     EXPECT_EQ(test::read_file(path), expected);
+}
+
+TEST(WriteNewNameTest, AShortenedNameCanBeRenamedAgainAfterALoad) {
+    TempDir dir;
+    std::string path = dir.write("a.ess", make_save({}));  // "Marina", record size 7
+    auto yes = [](const SaveQuestion&) { return true; };
+    for (const char* name : {"Olga", "Ia", "Marina"}) {
+        RenamingState state;
+        ASSERT_EQ(Locate_Name(path, state).outcome, LoadOutcome::Name_Found);
+        EXPECT_EQ(save_refusal(state), std::nullopt) << name;
+        state.New_Name.assign(name);
+        EXPECT_EQ(Write_New_Name(state, yes).outcome, WriteOutcome::Saved) << name;
+    }
+    // The last one was cut to the length that "Ia" left.
+    RenamingState state;
+    Locate_Name(path, state);
+    EXPECT_EQ(state.Old_Name.up_to_zero(), "Ma");
 }
 
 TEST(WriteNewNameTest, FailuresLeaveWhatWasWrittenAndTheFileClosed) {

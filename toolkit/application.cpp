@@ -1,0 +1,92 @@
+// The application object.
+#include "toolkit/application.h"
+
+#include <algorithm>
+#include <cctype>
+#include <stdexcept>
+
+namespace duduziv {
+
+TApplication Application;
+
+std::string title_from_program_path(const std::string& path) {
+#if defined(_WIN32)
+    std::size_t slash = path.find_last_of("\\");
+#else
+    std::size_t slash = path.find_last_of('/');
+#endif
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    name = name.substr(0, name.find('.'));
+    for (std::size_t i = 1; i < name.size(); ++i)
+        name[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[i])));
+    return name;
+}
+
+std::string with_closing_stop(std::string message) {
+    if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') message += '.';
+    return message;
+}
+
+void TApplication::Initialize(Backend& backend) {
+    backend_ = &backend;
+    terminated_ = false;
+    Title = title_from_program_path(backend.program_path());
+}
+
+Backend& TApplication::backend() {
+    if (!backend_) throw std::logic_error("the application has no backend");
+    return *backend_;
+}
+
+void TApplication::adopt(std::unique_ptr<TForm> form) {
+    if (!main_form_) main_form_ = form.get();
+    forms_.push_back(std::move(form));
+}
+
+void TApplication::DestroyForm(TForm& form) {
+    if (focused_ == &form) focused_ = nullptr;
+    if (main_form_ == &form) main_form_ = nullptr;
+    std::erase_if(forms_, [&](const auto& owned) { return owned.get() == &form; });
+}
+
+void TApplication::ShowMainForm() {
+    if (main_form_) main_form_->Show();
+}
+
+void TApplication::Run() {
+    ShowMainForm();
+    if (!terminated_) backend().run();
+    Shutdown();
+}
+
+void TApplication::Terminate() {
+    terminated_ = true;
+    if (backend_) backend_->quit();
+}
+
+void TApplication::Shutdown() {
+    // Later forms first: a dialog goes before the window it was opened from.
+    while (!forms_.empty()) forms_.pop_back();
+    main_form_ = nullptr;
+    focused_ = nullptr;
+}
+
+int TApplication::MessageBox(const std::string& text, const std::string& caption, unsigned flags) {
+    return backend().message_box(text, caption, flags);
+}
+
+void TApplication::ShowException(const std::exception& error) {
+    MessageBox(with_closing_stop(error.what()), Title, MB_OK | MB_ICONSTOP);
+}
+
+void TApplication::Dispatch(const std::function<void()>& handler) {
+    try {
+        handler();
+    } catch (const std::exception& error) {
+        ShowException(error);
+    } catch (...) {
+        ShowException(std::runtime_error("Unknown error"));
+    }
+}
+
+}  // namespace duduziv

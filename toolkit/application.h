@@ -1,0 +1,77 @@
+// The application object: title, icon, tooltips, the forms it owns, the message loop, message
+// boxes, and the display of errors that escape an event handler.
+#pragma once
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "toolkit/backend.h"
+#include "toolkit/forms.h"
+
+namespace duduziv {
+
+class TApplication {
+public:
+    // Puts the backend in place and takes the title from the program file's name.
+    void Initialize(Backend& backend);
+
+    std::string Title;
+    Bitmap Icon;
+    bool ShowHint = true;
+
+    // Creates a form owned by the application; the first one becomes the main form.
+    template <typename Form>
+    Form& CreateForm() {
+        auto form = std::make_unique<Form>();
+        Form& ref = *form;
+        adopt(std::move(form));
+        return ref;
+    }
+    void DestroyForm(TForm& form);
+    TForm* MainForm() const { return main_form_; }
+
+    // Shows the main form and handles input until the main form closes; then destroys every
+    // form.
+    void Run();
+    // Shows the main form, as Run() does before its loop (for driving the forms in tests).
+    void ShowMainForm();
+    void Terminate();
+    bool Terminated() const { return terminated_; }
+    // Destroys every form and forgets the backend.
+    void Shutdown();
+
+    int MessageBox(const std::string& text, const std::string& caption, unsigned flags);
+    // The default display of an error: its message with the full-stop rule, captioned with
+    // the title, with the stop icon and one OK button.
+    void ShowException(const std::exception& error);
+    // Runs an event handler; an error that escapes it is shown, and the program goes on.
+    void Dispatch(const std::function<void()>& handler);
+
+    // The form that holds or last held the input focus.
+    TForm* FocusedForm() const { return focused_; }
+    Backend& backend();
+
+private:
+    friend class TForm;
+    void adopt(std::unique_ptr<TForm> form);
+
+    Backend* backend_ = nullptr;
+    std::vector<std::unique_ptr<TForm>> forms_;
+    TForm* main_form_ = nullptr;
+    TForm* focused_ = nullptr;
+    bool terminated_ = false;
+};
+
+extern TApplication Application;
+
+// "C:\GAMES\DEZURUR.EXE" gives "Dezurur": the name after the last separator, cut before its
+// first ".", every letter after the first in lower case.
+std::string title_from_program_path(const std::string& path);
+
+// A message with a full stop added when its last character sorts above ".".
+std::string with_closing_stop(std::string message);
+
+}  // namespace duduziv

@@ -1,0 +1,73 @@
+// The toolkit's plain value types: colours, fonts, borders, placement, pictures, button codes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace duduziv {
+
+// 0x00BBGGRR for fixed colours; system colours carry the top bit and their index.
+using TColor = std::uint32_t;
+inline constexpr TColor clBlack = 0x000000;
+inline constexpr TColor clWhite = 0xFFFFFF;
+inline constexpr TColor clYellow = 0x00FFFF;
+inline constexpr TColor kSystemColor = 0x80000000;
+inline constexpr TColor clBtnFace = kSystemColor | 15;
+inline constexpr TColor clBtnShadow = kSystemColor | 16;
+inline constexpr TColor clBtnHighlight = kSystemColor | 20;
+inline constexpr TColor clWindowText = kSystemColor | 8;
+inline constexpr TColor clInfoBk = kSystemColor | 24;
+
+inline constexpr bool is_system_color(TColor c) { return (c & kSystemColor) != 0; }
+inline constexpr int red_of(TColor c) { return c & 0xFF; }
+inline constexpr int green_of(TColor c) { return (c >> 8) & 0xFF; }
+inline constexpr int blue_of(TColor c) { return (c >> 16) & 0xFF; }
+
+// Fonts are given by the height of their characters in pixels, as the layouts store them.
+struct TFont {
+    std::string Name = "MS Sans Serif";
+    int Height = 11;
+    TColor Color = clWindowText;
+    bool operator==(const TFont&) const = default;
+};
+
+enum class TBorderStyle { bsSingle, bsSizeable };
+struct TBorderIcons {
+    bool biSystemMenu = false;
+    bool biMinimize = false;
+    bool biMaximize = false;
+    bool operator==(const TBorderIcons&) const = default;
+};
+enum class TPosition { poDesigned, poDesktopCenter, poMainFormCenter };
+enum class TAlignment { taLeftJustify, taCenter, taRightJustify };
+enum class TBevelShape { bsBottomLine, bsTopLine };
+
+// Decoded pixels, rows top to bottom, 4 bytes a pixel: red, green, blue, alpha.
+struct Bitmap {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;
+    bool empty() const { return width == 0 || height == 0; }
+    const std::uint8_t* pixel(int x, int y) const { return &rgba[(std::size_t(y) * width + x) * 4]; }
+};
+
+// Message box flags and answers, with the values the Windows calls use.
+inline constexpr unsigned MB_OK = 0x0;
+inline constexpr unsigned MB_YESNO = 0x4;
+inline constexpr unsigned MB_ICONSTOP = 0x10;
+inline constexpr unsigned kButtonsMask = 0xF;
+inline constexpr unsigned kIconMask = 0xF0;
+inline constexpr int IDOK = 1;
+inline constexpr int IDCANCEL = 2;
+inline constexpr int IDYES = 6;
+inline constexpr int IDNO = 7;
+
+// Modal results.
+inline constexpr int mrNone = 0;
+inline constexpr int mrCancel = 2;
+
+// A text given to a control ends at its first zero byte.
+inline std::string up_to_zero(const std::string& text) { return text.substr(0, text.find('\0')); }
+
+}  // namespace duduziv
