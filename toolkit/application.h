@@ -14,7 +14,7 @@
 namespace duduziv {
 
 class TApplication {
-public:
+  public:
     // Puts the backend in place and takes the title from the program file's name.
     void Initialize(Backend& backend);
 
@@ -54,7 +54,7 @@ public:
     TForm* FocusedForm() const { return focused_; }
     Backend& backend();
 
-private:
+  private:
     friend class TForm;
     void adopt(std::unique_ptr<TForm> form);
 

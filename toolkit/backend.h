@@ -14,7 +14,7 @@ class TOpenDialog;
 
 // The native window of one form and of the controls in it.
 class NativeWindow {
-public:
+  public:
     virtual ~NativeWindow() = default;
     // Shows the window, placed by its form's Position the first time, and activates it.
     virtual void show() = 0;
@@ -33,7 +33,7 @@ public:
 };
 
 class Backend {
-public:
+  public:
     virtual ~Backend() = default;
     // The running program's file, as the system reports it.
     virtual std::string program_path() const = 0;

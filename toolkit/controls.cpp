@@ -42,8 +42,12 @@ std::string TEdit::Text() const {
     return Caption();
 }
 
-void TEdit::SetText(const std::string& text) { SetCaption(text); }
+void TEdit::SetText(const std::string& text) {
+    SetCaption(text);
+}
 
-bool TOpenDialog::Execute() { return Application.backend().open_file(*this); }
+bool TOpenDialog::Execute() {
+    return Application.backend().open_file(*this);
+}
 
 }  // namespace duduziv

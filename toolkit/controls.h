@@ -17,7 +17,7 @@ enum class ControlKind { Label, SpeedButton, Image, Bevel, StaticText, Edit, But
 // in which they are created and stacked, the first lowest). Texts are UTF-8 and end at their
 // first zero byte.
 class TControl {
-public:
+  public:
     TControl(TForm& owner, std::string name, ControlKind kind);
     virtual ~TControl() = default;
     TControl(const TControl&) = delete;
@@ -34,15 +34,15 @@ public:
     TColor Color = clBtnFace;  // the background where the control has one
     std::string Hint;          // shown as a tooltip when ShowHint is set
     bool ShowHint = false;
-    int TabOrder = -1;         // -1: no tab stop
+    int TabOrder = -1;  // -1: no tab stop
 
     const std::string& Caption() const { return caption_; }
     void SetCaption(const std::string& text);
 
-protected:
+  protected:
     void changed();  // tells the window, once there is one
 
-private:
+  private:
     TForm& owner_;
     std::string name_;
     ControlKind kind_;
@@ -51,7 +51,7 @@ private:
 
 // Transparent text that takes the size of its text and never wraps.
 class TLabel : public TControl {
-public:
+  public:
     TLabel(TForm& owner, std::string name) : TControl(owner, std::move(name), ControlKind::Label) {}
     bool Transparent = true;
     bool AutoSize = true;
@@ -60,7 +60,7 @@ public:
 // A flat tool button with a picture (or a caption); no keyboard focus. The glyph's
 // bottom-left pixel gives the colour that is drawn transparent.
 class TSpeedButton : public TControl {
-public:
+  public:
     TSpeedButton(TForm& owner, std::string name)
         : TControl(owner, std::move(name), ControlKind::SpeedButton) {}
     bool Flat = true;
@@ -71,21 +71,21 @@ public:
 
 // A picture at its natural size, offset by (control size - picture size) / 2 and clipped.
 class TImage : public TControl {
-public:
+  public:
     TImage(TForm& owner, std::string name) : TControl(owner, std::move(name), ControlKind::Image) {}
     Bitmap Picture;
 };
 
 // An etched line of two pixel rows: button shadow over button highlight.
 class TBevel : public TControl {
-public:
+  public:
     TBevel(TForm& owner, std::string name) : TControl(owner, std::move(name), ControlKind::Bevel) {}
     TBevelShape Shape = TBevelShape::bsBottomLine;
 };
 
 // Text with its own font, colour and alignment, on the form's background.
 class TStaticText : public TControl {
-public:
+  public:
     TStaticText(TForm& owner, std::string name)
         : TControl(owner, std::move(name), ControlKind::StaticText) {}
     TAlignment Alignment = TAlignment::taLeftJustify;
@@ -94,7 +94,7 @@ public:
 
 // A single-line edit box; MaxLength 0 means no limit.
 class TEdit : public TControl {
-public:
+  public:
     TEdit(TForm& owner, std::string name) : TControl(owner, std::move(name), ControlKind::Edit) {}
     int MaxLength = 0;
     // What the box holds now, as typed (UTF-8).
@@ -104,8 +104,9 @@ public:
 
 // A push button; neither default (Enter) nor cancel (Escape) unless set.
 class TButton : public TControl {
-public:
-    TButton(TForm& owner, std::string name) : TControl(owner, std::move(name), ControlKind::Button) {}
+  public:
+    TButton(TForm& owner, std::string name)
+        : TControl(owner, std::move(name), ControlKind::Button) {}
     bool Default = false;
     bool Cancel = false;
     std::function<void()> OnClick;
@@ -114,7 +115,7 @@ public:
 
 // The system's open-file dialog. Filter is "description|pattern" pairs joined by "|".
 class TOpenDialog {
-public:
+  public:
     explicit TOpenDialog(std::string name) : name_(std::move(name)) {}
     const std::string& Name() const { return name_; }
     std::string Filter;
@@ -126,7 +127,7 @@ public:
     // Shows the dialog modally; true when a file was chosen (FileName then holds its path).
     bool Execute();
 
-private:
+  private:
     std::string name_;
 };
 

@@ -14,7 +14,7 @@ namespace duduziv {
 class NativeWindow;
 
 class TForm {
-public:
+  public:
     explicit TForm(std::string name);
     virtual ~TForm();
     TForm(const TForm&) = delete;
@@ -50,7 +50,7 @@ public:
     // Reported by the backend: the window system asks the window to close (close box, Alt+F4).
     void NativeCloseRequested() { Close(); }
 
-private:
+  private:
     friend class TControl;
     void add_control(TControl& control) { controls_.push_back(&control); }
     NativeWindow& native();

@@ -19,10 +19,18 @@ inline constexpr TColor clBtnHighlight = kSystemColor | 20;
 inline constexpr TColor clWindowText = kSystemColor | 8;
 inline constexpr TColor clInfoBk = kSystemColor | 24;
 
-inline constexpr bool is_system_color(TColor c) { return (c & kSystemColor) != 0; }
-inline constexpr int red_of(TColor c) { return c & 0xFF; }
-inline constexpr int green_of(TColor c) { return (c >> 8) & 0xFF; }
-inline constexpr int blue_of(TColor c) { return (c >> 16) & 0xFF; }
+inline constexpr bool is_system_color(TColor c) {
+    return (c & kSystemColor) != 0;
+}
+inline constexpr int red_of(TColor c) {
+    return c & 0xFF;
+}
+inline constexpr int green_of(TColor c) {
+    return (c >> 8) & 0xFF;
+}
+inline constexpr int blue_of(TColor c) {
+    return (c >> 16) & 0xFF;
+}
 
 // Fonts are given by the height of their characters in pixels, as the layouts store them.
 struct TFont {
@@ -49,7 +57,9 @@ struct Bitmap {
     int height = 0;
     std::vector<std::uint8_t> rgba;
     bool empty() const { return width == 0 || height == 0; }
-    const std::uint8_t* pixel(int x, int y) const { return &rgba[(std::size_t(y) * width + x) * 4]; }
+    const std::uint8_t* pixel(int x, int y) const {
+        return &rgba[(std::size_t(y) * width + x) * 4];
+    }
 };
 
 // Message box flags and answers, with the values the Windows calls use.
@@ -68,6 +78,8 @@ inline constexpr int mrNone = 0;
 inline constexpr int mrCancel = 2;
 
 // A text given to a control ends at its first zero byte.
-inline std::string up_to_zero(const std::string& text) { return text.substr(0, text.find('\0')); }
+inline std::string up_to_zero(const std::string& text) {
+    return text.substr(0, text.find('\0'));
+}
 
 }  // namespace duduziv

@@ -9,7 +9,7 @@ namespace duduziv {
 namespace {
 
 class HeadlessWindow final : public NativeWindow {
-public:
+  public:
     HeadlessWindow(HeadlessBackend& backend, TForm& form) : backend_(backend), form_(form) {}
 
     void show() override { form_.NativeActivated(); }
@@ -34,7 +34,7 @@ public:
         return typed_.value_or(edit.Caption());
     }
 
-private:
+  private:
     HeadlessBackend& backend_;
     TForm& form_;
     std::optional<std::string> typed_;

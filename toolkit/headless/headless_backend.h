@@ -17,8 +17,8 @@ struct MessageBoxCall {
 };
 
 class HeadlessBackend final : public Backend {
-public:
-    std::string program = "/usr/bin/duduziv";
+  public:
+    std::string program = "/usr/bin/Duduziv";
 
     // The answer to each message box; without one, OK (or No for a question).
     std::function<int(const MessageBoxCall&)> on_message_box;
