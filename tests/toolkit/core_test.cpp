@@ -37,7 +37,7 @@ TEST(TitleTest, FromTheProgramFileName) {
 #if defined(_WIN32)
     const Case cases[] = {{"C:\\GAMES\\DEZURUR.EXE", "Dezurur"},
                           {"Duduziv.exe", "Duduziv"},
-                          {"C:\\a.b\\my.prog.exe", "My"}};
+                          {"C:\\a.b\\My.prog.exe", "My"}, {"mY.exe", "my"}};
 #else
     const Case cases[] = {{"/usr/bin/duduziv", "duduziv"},
                           {"/opt/DEZURUR.EXE", "Dezurur"},
