@@ -61,9 +61,9 @@ TEST_F(ToolkitTest, MainFormActivatesOnceForAllThatComesBack) {
     backend.on_modal_form = [](TForm& f) { f.Close(); };
     modal.ShowModal();
     modal.ShowModal();
+    EXPECT_EQ(modal.activations, 2);  // once per showing
     Application.DestroyForm(modal);
     EXPECT_EQ(main.activations, 1);
-    EXPECT_EQ(modal.activations, 0 + 2 - 0);  // once per showing
     EXPECT_EQ(Application.FocusedForm(), &main);
 }
 
