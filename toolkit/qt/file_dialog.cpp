@@ -1,0 +1,43 @@
+// The open-file dialog.
+#include "toolkit/qt/file_dialog.h"
+
+#include <QFileDialog>
+
+#include "toolkit/controls.h"
+
+namespace duduziv::qt {
+
+QStringList name_filters(const std::string& filter) {
+    const QStringList parts = QString::fromStdString(filter).split('|');
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts[i + 1];
+        patterns.replace(';', ' ');
+        filters << parts[i] + " (" + patterns.simplified() + ")";
+    }
+    return filters;
+}
+
+bool run_open_file(QWidget* parent, TOpenDialog& dialog) {
+    QFileDialog box(parent);
+    box.setObjectName("OpenFileDialog");
+    box.setOption(QFileDialog::DontUseNativeDialog);
+    // The list shows each description as it is given, the patterns only filter.
+    box.setOption(QFileDialog::HideNameFilterDetails);
+    box.setOption(QFileDialog::ReadOnly, false);
+    box.setAcceptMode(QFileDialog::AcceptOpen);
+    box.setFileMode(QFileDialog::AnyFile);  // the typed file need not exist
+    box.setSizeGripEnabled(dialog.EnableSizing);
+    if (!dialog.Title.empty()) box.setWindowTitle(QString::fromStdString(dialog.Title));
+    if (!dialog.InitialDir.empty()) box.setDirectory(QString::fromStdString(dialog.InitialDir));
+    const QStringList filters = name_filters(dialog.Filter);
+    if (!filters.isEmpty()) box.setNameFilters(filters);
+    if (!dialog.FileName.empty()) box.selectFile(QString::fromStdString(dialog.FileName));
+    if (box.exec() != QDialog::Accepted) return false;
+    const QStringList chosen = box.selectedFiles();
+    if (chosen.isEmpty()) return false;
+    dialog.FileName = chosen.first().toStdString();
+    return true;
+}
+
+}  // namespace duduziv::qt

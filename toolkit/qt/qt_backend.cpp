@@ -1,0 +1,110 @@
+// The Qt backend and this platform's backend factory.
+#include "toolkit/qt/qt_backend.h"
+
+#include <QLibraryInfo>
+#include <QPointer>
+#include <QToolTip>
+
+#include "toolkit/application.h"
+#include "toolkit/qt/colors.h"
+#include "toolkit/qt/file_dialog.h"
+#include "toolkit/qt/fonts.h"
+#include "toolkit/qt/message_box.h"
+#include "toolkit/qt/qt_window.h"
+
+namespace duduziv {
+
+namespace qt {
+
+namespace {
+
+// QApplication keeps a reference to its argument count for its whole life.
+int g_argc = 1;
+char g_program[] = "duduziv";
+char* g_argv[] = {g_program, nullptr};
+
+// The window that a system dialog belongs to: the active one, else the focused form's.
+QWidget* dialog_owner() {
+    if (QWidget* active = QApplication::activeWindow()) return active;
+    return widget_of(Application.FocusedForm());
+}
+
+// A message box or the file dialog leaves no window active when it closes; the window that
+// was active gets the activation back (the form sees it as no change of the focused form).
+class ActivationKeeper {
+  public:
+    ActivationKeeper() : owner_(dialog_owner()) {}
+    ~ActivationKeeper() {
+        if (owner_ && owner_->isVisible()) {
+            owner_->raise();
+            owner_->activateWindow();
+        }
+    }
+    QWidget* owner() const { return owner_; }
+
+  private:
+    QPointer<QWidget> owner_;
+};
+
+}  // namespace
+
+QtBackend::QtBackend() {
+    if (!QApplication::instance())
+        own_application_ = std::make_unique<QApplication>(g_argc, g_argv);
+    hints_ = std::make_unique<HintController>();
+    register_fonts();
+    use_language(QLocale::system());
+}
+
+QtBackend::~QtBackend() {
+    if (translator_) QCoreApplication::removeTranslator(translator_.get());
+}
+
+bool QtBackend::use_language(const QLocale& locale) {
+    if (translator_) QCoreApplication::removeTranslator(translator_.get());
+    translator_ = std::make_unique<QTranslator>();
+    if (!translator_->load(locale, "qtbase", "_",
+                           QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        translator_.reset();
+        return false;
+    }
+    QCoreApplication::installTranslator(translator_.get());
+    return true;
+}
+
+std::string QtBackend::program_path() const {
+    return QCoreApplication::applicationFilePath().toStdString();
+}
+
+std::unique_ptr<NativeWindow> QtBackend::create_window(TForm& form) {
+    return std::make_unique<QtWindow>(form, *hints_);
+}
+
+void QtBackend::run() {
+    if (!Application.Icon.empty())
+        QApplication::setWindowIcon(QPixmap::fromImage(to_qimage(Application.Icon)));
+    QApplication::exec();
+}
+
+void QtBackend::quit() {
+    QToolTip::hideText();
+    QCoreApplication::exit(0);
+}
+
+int QtBackend::message_box(const std::string& text, const std::string& caption, unsigned flags) {
+    ActivationKeeper keeper;
+    return show_message_box(keeper.owner(), text, caption, flags);
+}
+
+bool QtBackend::open_file(TOpenDialog& dialog) {
+    ActivationKeeper keeper;
+    return run_open_file(keeper.owner(), dialog);
+}
+
+}  // namespace qt
+
+std::unique_ptr<Backend> create_backend() {
+    return std::make_unique<qt::QtBackend>();
+}
+
+}  // namespace duduziv

@@ -1,0 +1,38 @@
+// The Qt 6 Widgets backend: the application, the windows of the forms, message boxes and the
+// open-file dialog.
+#pragma once
+
+#include <QApplication>
+#include <QLocale>
+#include <QTranslator>
+#include <memory>
+
+#include "toolkit/backend.h"
+#include "toolkit/qt/hints.h"
+
+namespace duduziv::qt {
+
+class QtBackend final : public Backend {
+  public:
+    // Uses the program's QApplication, or makes one.
+    QtBackend();
+    ~QtBackend() override;
+
+    std::string program_path() const override;
+    std::unique_ptr<NativeWindow> create_window(TForm& form) override;
+    void run() override;
+    void quit() override;
+    int message_box(const std::string& text, const std::string& caption, unsigned flags) override;
+    bool open_file(TOpenDialog& dialog) override;
+
+    // Qt's own texts (dialog buttons) in the language of the locale; false when Qt has no
+    // translation for it.
+    bool use_language(const QLocale& locale);
+
+  private:
+    std::unique_ptr<QApplication> own_application_;
+    std::unique_ptr<HintController> hints_;
+    std::unique_ptr<QTranslator> translator_;
+};
+
+}  // namespace duduziv::qt

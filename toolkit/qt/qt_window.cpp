@@ -1,0 +1,335 @@
+// Forms as Qt top-level widgets, their controls as child widgets.
+#include "toolkit/qt/qt_window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QWindow>
+#include <algorithm>
+#include <exception>
+
+#include "toolkit/application.h"
+#include "toolkit/forms.h"
+#include "toolkit/qt/colors.h"
+#include "toolkit/qt/control_widgets.h"
+#include "toolkit/qt/fonts.h"
+#include "toolkit/qt/hints.h"
+#include "toolkit/qt/speed_button.h"
+
+namespace duduziv::qt {
+
+namespace {
+
+// No error may leave an event handler into Qt's loop.
+template <typename Call>
+void guarded(Call&& call) {
+    try {
+        call();
+    } catch (const std::exception& error) {
+        Application.ShowException(error);
+    } catch (...) {
+    }
+}
+
+Qt::WindowFlags flags_for(const TForm& form) {
+    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (form.BorderIcons.biSystemMenu) {
+        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+        if (form.BorderIcons.biMinimize) flags |= Qt::WindowMinimizeButtonHint;
+        if (form.BorderIcons.biMaximize && form.BorderStyle == TBorderStyle::bsSizeable)
+            flags |= Qt::WindowMaximizeButtonHint;
+    }
+    return flags;
+}
+
+Qt::Alignment alignment_of(TAlignment alignment) {
+    switch (alignment) {
+        case TAlignment::taCenter:
+            return Qt::AlignHCenter;
+        case TAlignment::taRightJustify:
+            return Qt::AlignRight;
+        case TAlignment::taLeftJustify:
+            break;
+    }
+    return Qt::AlignLeft;
+}
+
+QString text_of(const TControl& control) {
+    return QString::fromStdString(up_to_zero(control.Caption()));
+}
+
+// Top-left corner for an outer size centred in an area (each half rounded toward zero), never
+// left of or above the screen's origin.
+QPoint centred(const QRect& area, const QSize& outer) {
+    const int left = area.left() + (area.width() - outer.width()) / 2;
+    const int top = area.top() + (area.height() - outer.height()) / 2;
+    return {std::max(left, 0), std::max(top, 0)};
+}
+
+}  // namespace
+
+FormWidget::FormWidget(QtWindow& window) : QWidget(nullptr), window_(window) {}
+
+bool FormWidget::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate) guarded([&] { window_.form().NativeActivated(); });
+    return QWidget::event(event);
+}
+
+void FormWidget::closeEvent(QCloseEvent* event) {
+    // The form decides: the main form ends the program, a modal one ends its showing.
+    event->ignore();
+    guarded([&] { window_.form().NativeCloseRequested(); });
+}
+
+void FormWidget::keyPressEvent(QKeyEvent* event) {
+    // Enter and Escape act only through a default or cancel button; a form has none of its own.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const bool escape = event->key() == Qt::Key_Escape;
+    if ((enter || escape) && event->modifiers() == Qt::NoModifier) {
+        for (TControl* control : window_.form().Controls()) {
+            if (control->Kind() != ControlKind::Button) continue;
+            auto* button = static_cast<TButton*>(control);
+            if ((enter && button->Default) || (escape && button->Cancel)) {
+                if (QWidget* widget = window_.widget_of(*button); widget && widget->isEnabled()) {
+                    static_cast<QPushButton*>(widget)->click();
+                    return;
+                }
+            }
+        }
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+QtWindow::QtWindow(TForm& form, HintController& hints)
+    : form_(form), hints_(hints), widget_(std::make_unique<FormWidget>(*this)) {
+    widget_->setObjectName(QString::fromStdString(form.Name()));
+    widget_->setWindowFlags(flags_for(form));
+    widget_->setWindowTitle(QString::fromStdString(form.Caption));
+    if (form.BorderStyle == TBorderStyle::bsSingle)
+        widget_->setFixedSize(form.ClientWidth, form.ClientHeight);
+    else
+        widget_->resize(form.ClientWidth, form.ClientHeight);
+    QPalette palette = widget_->palette();
+    palette.setColor(QPalette::Window, to_qcolor(form.Color));
+    widget_->setPalette(palette);
+    widget_->setAutoFillBackground(true);
+    widget_->setFont(to_qfont(form.Font));
+    // Created in the order of declaration: the first lowest.
+    for (TControl* control : form.Controls()) {
+        std::unique_ptr<QWidget> widget = create_widget(*control);
+        widget->setObjectName(QString::fromStdString(control->Name()));
+        QWidget& made = *widget;
+        parts_.push_back({control, std::move(widget)});
+        apply(*control, made);
+    }
+    apply_tab_order();
+}
+
+QtWindow::~QtWindow() {
+    if (loop_) loop_->exit();
+    for (const Part& part : parts_) hints_.detach(*part.widget);
+    parts_.clear();  // the children before their form's widget
+}
+
+std::unique_ptr<QWidget> QtWindow::create_widget(TControl& control) {
+    QWidget* parent = widget_.get();
+    switch (control.Kind()) {
+        case ControlKind::Label:
+        case ControlKind::StaticText:
+            return std::make_unique<TextWidget>(parent);
+        case ControlKind::SpeedButton:
+            return std::make_unique<SpeedButtonWidget>(parent, static_cast<TSpeedButton&>(control));
+        case ControlKind::Image:
+            return std::make_unique<ImageWidget>(parent);
+        case ControlKind::Bevel:
+            return std::make_unique<BevelWidget>(parent, static_cast<TBevel&>(control).Shape);
+        case ControlKind::Edit:
+            return std::make_unique<QLineEdit>(parent);
+        case ControlKind::Button: {
+            auto button = std::make_unique<QPushButton>(parent);
+            auto& owner = static_cast<TButton&>(control);
+            QObject::connect(button.get(), &QPushButton::clicked, [&owner] { owner.Click(); });
+            return button;
+        }
+    }
+    return std::make_unique<QWidget>(parent);
+}
+
+QWidget* QtWindow::widget_of(const TControl& control) const {
+    for (const Part& part : parts_)
+        if (part.control == &control) return part.widget.get();
+    return nullptr;
+}
+
+void QtWindow::apply(TControl& control, QWidget& widget) {
+    widget.setFont(to_qfont(control.Font));
+    switch (control.Kind()) {
+        case ControlKind::Label: {
+            auto& label = static_cast<TLabel&>(control);
+            auto& text = static_cast<TextWidget&>(widget);
+            text.set_text(text_of(label), to_qcolor(label.Font.Color), Qt::AlignLeft);
+            text.set_fill(label.Transparent ? QColor() : to_qcolor(label.Color));
+            if (label.AutoSize) {
+                const QSize size = text.text_size();
+                label.Width = size.width();
+                label.Height = size.height();
+            }
+            break;
+        }
+        case ControlKind::StaticText: {
+            auto& label = static_cast<TStaticText&>(control);
+            auto& text = static_cast<TextWidget&>(widget);
+            text.set_text(text_of(label), to_qcolor(label.Font.Color),
+                          alignment_of(label.Alignment));
+            if (label.AutoSize) {
+                // The text and a border's room of two pixels on each side, as the system's
+                // static texts take.
+                const QSize size = text.text_size();
+                label.Width = size.width() + 4;
+                label.Height = size.height() + 4;
+            }
+            break;
+        }
+        case ControlKind::SpeedButton:
+            static_cast<SpeedButtonWidget&>(widget).refresh();
+            break;
+        case ControlKind::Image:
+            static_cast<ImageWidget&>(widget).set_picture(
+                to_qimage(static_cast<TImage&>(control).Picture));
+            break;
+        case ControlKind::Bevel:
+            static_cast<BevelWidget&>(widget).set_shape(static_cast<TBevel&>(control).Shape);
+            break;
+        case ControlKind::Edit: {
+            auto& edit = static_cast<QLineEdit&>(widget);
+            const int max_length = static_cast<TEdit&>(control).MaxLength;
+            edit.setMaxLength(max_length > 0 ? max_length : 32767);
+            const QString text = text_of(control);
+            if (edit.text() != text) edit.setText(text);
+            break;
+        }
+        case ControlKind::Button: {
+            auto& button = static_cast<QPushButton&>(widget);
+            button.setText(text_of(control));
+            button.setAutoDefault(false);
+            button.setDefault(static_cast<TButton&>(control).Default);
+            break;
+        }
+    }
+    widget.setGeometry(control.Left, control.Top, control.Width, control.Height);
+    if (control.ShowHint && !control.Hint.empty())
+        hints_.attach(widget, QString::fromStdString(control.Hint));
+    else
+        hints_.detach(widget);
+}
+
+void QtWindow::apply_tab_order() {
+    std::vector<const Part*> stops;
+    for (const Part& part : parts_)
+        if (part.control->TabOrder >= 0 && part.widget->focusPolicy() != Qt::NoFocus)
+            stops.push_back(&part);
+    std::stable_sort(stops.begin(), stops.end(), [](const Part* a, const Part* b) {
+        return a->control->TabOrder < b->control->TabOrder;
+    });
+    for (std::size_t i = 1; i < stops.size(); ++i)
+        QWidget::setTabOrder(stops[i - 1]->widget.get(), stops[i]->widget.get());
+}
+
+void QtWindow::focus_first_control() {
+    const Part* first = nullptr;
+    for (const Part& part : parts_) {
+        if (part.control->TabOrder < 0 || part.widget->focusPolicy() == Qt::NoFocus) continue;
+        if (!first || part.control->TabOrder < first->control->TabOrder) first = &part;
+    }
+    if (first) first->widget->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+void QtWindow::control_changed(TControl& control) {
+    if (QWidget* widget = widget_of(control)) apply(control, *widget);
+}
+
+std::string QtWindow::edit_text(const TEdit& edit) const {
+    if (auto* box = dynamic_cast<QLineEdit*>(widget_of(edit))) return box->text().toStdString();
+    return edit.Caption();
+}
+
+void QtWindow::place() {
+    if (placed_) return;
+    placed_ = true;
+    if (form_.Position == TPosition::poDesigned) return;
+    widget_->winId();  // the frame is known once there is a native window
+    const QWindow* handle = widget_->windowHandle();
+    const QMargins frame = handle ? handle->frameMargins() : QMargins();
+    const QSize outer = widget_->size().grownBy(frame);
+    QRect area;
+    if (form_.Position == TPosition::poMainFormCenter) {
+        const TForm* main = Application.MainForm();
+        if (QWidget* main_widget = main != &form_ ? qt::widget_of(main) : nullptr;
+            main_widget && main_widget->isVisible())
+            area = main_widget->frameGeometry();
+    }
+    if (area.isNull()) {
+        // The area that all screens span together, taken from its corner at (0, 0).
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        if (!screen) return;
+        area = QRect(QPoint(0, 0), screen->virtualGeometry().size());
+    }
+    widget_->move(centred(area, outer));
+}
+
+void QtWindow::show_and_activate() {
+    place();
+    focus_first_control();
+    widget_->show();
+    widget_->raise();
+    widget_->activateWindow();
+}
+
+void QtWindow::show() {
+    if (!Application.Icon.empty())
+        QApplication::setWindowIcon(QPixmap::fromImage(to_qimage(Application.Icon)));
+    show_and_activate();
+}
+
+void QtWindow::run_modal() {
+    ending_ = false;
+    widget_->setWindowModality(Qt::ApplicationModal);
+    show_and_activate();
+    if (!ending_) {
+        QEventLoop loop;
+        loop_ = &loop;
+        loop.exec(QEventLoop::DialogExec);
+        loop_ = nullptr;
+    }
+    widget_->hide();
+    widget_->setWindowModality(Qt::NonModal);
+}
+
+void QtWindow::end_modal() {
+    ending_ = true;
+    if (loop_) loop_->exit();
+}
+
+void QtWindow::hide() {
+    widget_->hide();
+}
+
+void QtWindow::activate() {
+    if (!widget_->isVisible()) return;
+    widget_->raise();
+    widget_->activateWindow();
+}
+
+QWidget* widget_of(const TForm* form) {
+    if (!form) return nullptr;
+    auto* window = dynamic_cast<QtWindow*>(form->Native());
+    return window ? &window->widget() : nullptr;
+}
+
+}  // namespace duduziv::qt

@@ -1,0 +1,71 @@
+// The Qt window of one form: a top-level widget with a child widget for each control.
+#pragma once
+
+#include <QEventLoop>
+#include <QWidget>
+#include <memory>
+#include <vector>
+
+#include "toolkit/backend.h"
+
+namespace duduziv::qt {
+
+class HintController;
+class QtWindow;
+
+// The form's top-level widget: reports activations and close requests to the form.
+class FormWidget final : public QWidget {
+  public:
+    explicit FormWidget(QtWindow& window);
+
+  protected:
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+  private:
+    QtWindow& window_;
+};
+
+class QtWindow final : public NativeWindow {
+  public:
+    QtWindow(TForm& form, HintController& hints);
+    ~QtWindow() override;
+
+    void show() override;
+    void run_modal() override;
+    void end_modal() override;
+    void hide() override;
+    void activate() override;
+    void control_changed(TControl& control) override;
+    std::string edit_text(const TEdit& edit) const override;
+
+    TForm& form() const { return form_; }
+    QWidget& widget() const { return *widget_; }
+    QWidget* widget_of(const TControl& control) const;
+
+  private:
+    struct Part {
+        TControl* control;
+        std::unique_ptr<QWidget> widget;  // a child of the form's widget
+    };
+    std::unique_ptr<QWidget> create_widget(TControl& control);
+    void apply(TControl& control, QWidget& widget);
+    void apply_tab_order();
+    void focus_first_control();
+    void show_and_activate();
+    void place();
+
+    TForm& form_;
+    HintController& hints_;
+    std::unique_ptr<FormWidget> widget_;
+    std::vector<Part> parts_;
+    QEventLoop* loop_ = nullptr;  // the nested loop of a modal showing
+    bool ending_ = false;
+    bool placed_ = false;
+};
+
+// The top-level widget of a form that has a window, or nullptr.
+QWidget* widget_of(const TForm* form);
+
+}  // namespace duduziv::qt
