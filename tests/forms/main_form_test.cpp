@@ -1,0 +1,329 @@
+// The main window's handlers on the scripted backend: what the state labels show after each
+// action, the load's and the save's boxes, errors shown once, the help text, the activation
+// rule, the exit, and a whole rename of real saves.
+#include <filesystem>
+
+#include "form_fixture.h"
+#include "forms/about.h"
+#include "savefile/texts.h"
+#include "toolkit/application.h"
+
+namespace duduziv::test {
+namespace {
+
+using Boxes = std::vector<MessageBoxCall>;
+
+const MessageBoxCall kQuestion{texts::kSaveQuestion, texts::kSaveQuestionCaption, MB_YESNO};
+
+MessageBoxCall error_box(const char* text) {
+    return {text, kTitle, MB_OK | MB_ICONSTOP};
+}
+
+TEST_F(MainWindowTest, StartUpEmptiesTheStateOnceAndShowsTheStartLabels) {
+    EXPECT_EQ(labels(), kStartLabels);
+    EXPECT_TRUE(Renaming.Old_Name.empty());
+    EXPECT_TRUE(Renaming.New_Name.empty());
+    EXPECT_EQ(Renaming.Name_Offset, 0);
+    EXPECT_EQ(Renaming.Copy_Offset, 0);
+    EXPECT_EQ(Renaming.Name_Length, 9);  // kept: nothing reads it until a load
+    EXPECT_EQ(Application.FocusedForm(), main);
+    EXPECT_TRUE(backend.message_boxes.empty());
+}
+
+TEST_F(MainWindowTest, AFoundNameShowsTheBaseNameAndTheStoredName) {
+    struct Case {
+        const char* file;
+        std::string stored;  // raw bytes of the name field
+        const char* file_label;
+        std::string name_label;
+    };
+    const Case cases[] = {
+        {"Marina.ess", "Marina", "Marina.ess", "Marina"},
+        {"abcdefghijklmnopqrstuvwxyz0123456789.ess", "Kendo", "abcdefghijklmnopqrstuvwxyz012345",
+         "Kendo"},
+        {"Сохранение.ess", "\xC2\xE5\xED\xE8\xE0\xEC\xE8\xED", "Сохранение.ess", "Вениамин"},
+        {"tail.ess", std::string("Ann\0XYZ", 7), "tail.ess", "Ann"},
+        {"long.ess", std::string(31, 'W'), "long.ess", std::string(31, 'W')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        load({.name = c.stored}, c.file);
+        EXPECT_EQ(labels(), (Labels{c.file_label, c.name_label, "Сохранить изменения"}));
+    }
+    EXPECT_TRUE(backend.message_boxes.empty());
+    // The folder never shows.
+    EXPECT_EQ(main->Label_Filename.Caption().find(dir.path().filename().string()),
+              std::string::npos);
+}
+
+// After a load and an entry, each of these leaves the three labels, the pending name and the
+// file as they were, and shows exactly its boxes.
+TEST_F(MainWindowTest, ActionsThatChangeNoLabel) {
+    struct Case {
+        const char* what;
+        std::function<void(MainWindowTest&)> act;
+        Boxes boxes;
+        bool keeps_new_name = true;
+    };
+    auto write = [](MainWindowTest& t, const char* file, const Bytes& bytes) {
+        t.choose(t.dir.write(file, bytes));
+    };
+    const Case cases[] = {
+        {"cancelled file dialog", [](MainWindowTest& t) { t.choose(std::nullopt); }, {}},
+        {"file that does not exist",
+         [](MainWindowTest& t) { t.choose(t.dir.file("missing.ess")); },
+         {}},
+        {"folder", [](MainWindowTest& t) { t.choose(t.dir.path().string()); }, {}},
+        {"not a saved game",
+         [&](MainWindowTest& t) { write(t, "a.ess", "tes3" + std::string(100, 'x')); },
+         {{texts::kNotSaveGame, texts::kNotSaveGameCaption, MB_OK}}},
+        {"no name tag",
+         [&](MainWindowTest& t) { write(t, "b.ess", "TES3"); },
+         {{texts::kNameNotFound, texts::kNameNotFoundCaption, MB_OK}}},
+        {"tag before any name field",
+         [&](MainWindowTest& t) { write(t, "c.ess", make_save({.size = 64, .tag_offset = 10})); },
+         {error_box("I/O error 131.")}},
+        {"empty file",
+         [&](MainWindowTest& t) { write(t, "d.ess", ""); },
+         {error_box("Read beyond end of file.")}},
+        {"save declined", [](MainWindowTest& t) { t.save(IDNO); }, {kQuestion}},
+        {"dialog confirmed empty", [](MainWindowTest& t) { t.enter(""); }, {}, false},
+        {"dialog cancelled", [](MainWindowTest& t) { t.cancel_dialog(); }, {}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = load({.name = "Marina"}, "first.ess");
+        enter("Olga");
+        const Labels before = labels();
+        ASSERT_EQ(before, (Labels{"first.ess", "Marina -> Olga", "Сохранить изменения"}));
+        const Bytes bytes = read_file(path);
+        backend.message_boxes.clear();
+
+        c.act(*this);
+        EXPECT_EQ(labels(), before);
+        EXPECT_EQ(backend.message_boxes, c.boxes);
+        EXPECT_EQ(new_name(), c.keeps_new_name ? "Olga" : "");
+        EXPECT_EQ(read_file(path), bytes);
+    }
+}
+
+TEST_F(MainWindowTest, ButtonsWithNothingToActOnDoNothing) {
+    main->SB_Choose_Name.Click();  // no name loaded yet
+    save();                        // no new name pending
+    load({.name = "Marina"});
+    save();  // loaded, still nothing pending
+    EXPECT_TRUE(backend.modal_forms.empty());
+    EXPECT_TRUE(backend.message_boxes.empty());
+    EXPECT_EQ(labels().save, "Сохранить изменения");
+}
+
+TEST_F(MainWindowTest, CancellingAfterAnEntryKeepsTheLabelButDropsTheName) {
+    load({.name = "Marina"});
+    enter("Olga");
+    EXPECT_EQ(labels().name, "Marina -> Olga");
+    cancel_dialog();
+    EXPECT_EQ(labels().name, "Marina -> Olga");
+    EXPECT_EQ(new_name(), "");
+    save();
+    EXPECT_TRUE(backend.message_boxes.empty());
+    EXPECT_EQ(labels().save, "Сохранить изменения");
+}
+
+TEST_F(MainWindowTest, ASaveWritesBothPlacesAndTheNextLoadResetsTheSaveLabel) {
+    const std::string path = load({.name = "Marina"});
+    const Bytes before = read_file(path);
+    enter("Olga");
+    save();
+    EXPECT_EQ(backend.message_boxes, Boxes{kQuestion});
+    EXPECT_EQ(labels(),
+              (Labels{"save.ess", "Marina -> Olga", "Сохранить изменения (уже сохранено)"}));
+    Bytes expected = before;
+    expected.replace(0x239 - 32, 6, std::string("Olga\0\0", 6));
+    expected.replace(0x800, 6, std::string("Olga\0\0", 6));
+    EXPECT_EQ(differing_offsets(expected, read_file(path)), "");
+
+    save();  // again: the same question, the same bytes, the same label
+    EXPECT_EQ(backend.message_boxes, (Boxes{kQuestion, kQuestion}));
+    EXPECT_EQ(read_file(path), expected);
+    EXPECT_EQ(labels().save, "Сохранить изменения (уже сохранено)");
+
+    choose(path);
+    EXPECT_EQ(labels(), (Labels{"save.ess", "Olga", "Сохранить изменения"}));
+}
+
+TEST_F(MainWindowTest, RefusedSavesShowTheirBoxAndWriteNothing) {
+    struct Case {
+        SaveLayout layout;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{.copy_offset = 0}, texts::kNoSecondCopy},
+        {{.name_record = false}, texts::kNotUnique},
+        // The name field begins inside "TES3"; a name starting "S3" still reads back whole.
+        {{.tag_offset = 34, .name = "S3rina"}, texts::kOverlapsTags},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        const std::string path = load(c.layout);
+        const Bytes before = read_file(path);
+        enter("Olga");
+        backend.message_boxes.clear();
+        save();
+        EXPECT_EQ(backend.message_boxes, (Boxes{{c.message, texts::kRefusalCaption, MB_OK}}));
+        EXPECT_EQ(labels().save, "Сохранить изменения");
+        EXPECT_EQ(read_file(path), before);
+    }
+
+    // A later load of another file that stopped early: the places are not that file's.
+    const std::string first = load({.name = "Marina"});
+    enter("Olga");
+    const std::string other = dir.write("other.ess", "TES3");
+    choose(other);
+    backend.message_boxes.clear();
+    save();
+    EXPECT_EQ(backend.message_boxes,
+              (Boxes{{texts::kNotLoadedFromThisFile, texts::kRefusalCaption, MB_OK}}));
+    EXPECT_EQ(read_file(other), "TES3");
+}
+
+TEST_F(MainWindowTest, AnErrorOfTheSaveIsShownOnceAndTheProgramGoesOn) {
+    const std::string path = load({.name = "Marina"});
+    enter("Olga");
+    const Labels before = labels();
+    std::filesystem::remove(path);
+    save();
+    EXPECT_EQ(backend.message_boxes, (Boxes{kQuestion, error_box("File not found.")}));
+    EXPECT_EQ(labels(), before);
+    EXPECT_EQ(new_name(), "Olga");
+    EXPECT_FALSE(Application.Terminated());
+
+    load({.name = "Kendo"}, "next.ess");
+    EXPECT_EQ(labels(), (Labels{"next.ess", "Kendo", "Сохранить изменения"}));
+}
+
+TEST_F(MainWindowTest, ExitEndsTheProgramWithoutAQuestionOrAWrite) {
+    const std::string path = load({.name = "Marina"});
+    enter("Olga");
+    const Bytes before = read_file(path);
+    main->SB_Exit.Click();
+    EXPECT_TRUE(Application.Terminated());
+    EXPECT_EQ(backend.quits, 1);
+    EXPECT_TRUE(backend.message_boxes.empty());
+    EXPECT_EQ(read_file(path), before);
+}
+
+TEST_F(MainWindowTest, HelpShowsTheRulesAndChangesNothing) {
+    const char* lines[] = {
+        "Рекомендуется внимательно запомнить следующее:",
+        "1. Загрузить можно только файл *.ess, действительно являющимся файлом загрузки Kelvaran.",
+        "2. Программа работает с любой версией игры, но для русского языка - только от фирмы 1C.",
+        "3. То есть, имя можно можно ввести как на английском, так и на русском языке.",
+        "4. Максимальная длина имени - 31 символ.",
+        "5. Для начала нужно начать саму игру и ввести любое имя нужной в будущем длины.",
+        "6. Имейте ввиду, что длину имени можно изменить только в меньшую сторону.",
+        "7. Если поменяете имя на меньшее по длине - в дальнейшем эта длина будет максимальной.",
+        "8. Во время записи нового имени не создается бэкап-версии файла.",
+        "9. Старайтесь использовать уникальное имя - программа ищет только по совпадению кодов.",
+        "0. Программа закрывается всеми возможными способами, не выдавая никаких запросов.",
+    };
+    std::string expected = lines[0] + std::string("\n\r\r");
+    for (int rule = 1; rule <= 9; ++rule) expected += lines[rule] + std::string("\n\r");
+    expected += lines[10] + std::string("\r\n") + std::string(8, '\t') +
+                "Команда Duduziv, duduziv@example.org.";
+    const MessageBoxCall help{expected, "Помощь", MB_OK};
+
+    main->SB_Rules.Click();  // before anything is loaded
+    load({.name = "Marina"});
+    enter("Olga");
+    backend.message_boxes.clear();
+    main->SB_Rules.Click();
+    EXPECT_EQ(backend.message_boxes, Boxes{help});
+    EXPECT_EQ(labels().name, "Marina -> Olga");
+    EXPECT_EQ(new_name(), "Olga");
+
+    // Byte-level details a wrong source encoding or a stray letter would break: the Latin
+    // letters of "1C" and "ess" in rule 2 and 1, the Cyrillic heading, no line break at the end.
+    EXPECT_NE(kHelpText.find("\xD1\x84\xD0\xB8\xD1\x80\xD0\xBC\xD1\x8B 1C."), std::string::npos);
+    EXPECT_EQ(kHelpText.back(), '.');
+    EXPECT_EQ(kHelpText.find("\xE2\x80"), std::string::npos);  // no typographic dashes
+}
+
+// The main window's activation event fires once per run: nothing that comes back to it empties
+// the state a load filled.
+TEST_F(MainWindowTest, NothingThatReturnsToTheWindowRunsItsActivationAgain) {
+    int activations = 0;
+    auto original = main->OnActivate;
+    main->OnActivate = [&] {
+        ++activations;
+        original();
+    };
+    load({.name = "Marina"});
+    const std::int32_t name_offset = Renaming.Name_Offset, copy_offset = Renaming.Copy_Offset;
+    struct Case {
+        const char* what;
+        std::function<void(MainWindowTest&)> act;
+    };
+    const Case cases[] = {
+        {"file dialog", [](MainWindowTest& t) { t.choose(std::nullopt); }},
+        {"message box", [](MainWindowTest& t) { t.main->SB_Rules.Click(); }},
+        {"new-name dialog", [](MainWindowTest& t) { t.enter("Olga"); }},
+        {"about window",
+         [](MainWindowTest& t) {
+             t.backend.on_modal_form = [](TForm& f) {
+                 dynamic_cast<TAboutForm&>(f).SB_About_Close.Click();
+             };
+             t.main->SB_Author.Click();
+         }},
+        {"another program", [](MainWindowTest& t) { switch_away_and_back(*t.main); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.act(*this);
+        EXPECT_EQ(activations, 0);
+        EXPECT_EQ(Application.FocusedForm(), main);
+        EXPECT_EQ(Renaming.Old_Name.up_to_zero(), "Marina");
+        EXPECT_EQ(Renaming.Name_Offset, name_offset);
+        EXPECT_EQ(Renaming.Copy_Offset, copy_offset);
+    }
+    EXPECT_EQ(new_name(), "Olga");
+    EXPECT_EQ(labels().name, "Marina -> Olga");
+}
+
+TEST_F(MainWindowTest, WholeRenameOfRealSaves) {
+    struct Sample {
+        const char* file;
+        const char* stored;
+        const char* typed;    // as the user types it
+        std::string written;  // the bytes at both places afterwards
+    };
+    const Sample samples[] = {
+        {"HartKack0000.ess", "HartKacken", "Olaf", std::string("Olaf\0\0\0\0\0\0", 10)},
+        {"Kendo0000.ess", "Kendo", "Вениамин", "\xC2\xE5\xED\xE8\xE0"},
+        {"save010000.ess", "garmadom", "Иван", std::string("\xC8\xE2\xE0\xED\0\0\0\0", 8)},
+    };
+    for (const auto& s : samples) {
+        SCOPED_TRACE(s.file);
+        const std::string source = sample_path(s.file);
+        if (source.empty()) GTEST_SKIP() << "the real saved games are not beside the project";
+        const Bytes original = read_file(source);
+        const std::string path = dir.write(s.file, original);
+
+        choose(path);
+        ASSERT_EQ(labels(), (Labels{s.file, s.stored, "Сохранить изменения"}));
+        const std::int32_t copy = Renaming.Copy_Offset;
+        enter(s.typed);
+        save();
+        EXPECT_EQ(labels().save, "Сохранить изменения (уже сохранено)");
+
+        Bytes expected = original;
+        expected.replace(0x219, s.written.size(), s.written);
+        expected.replace(static_cast<std::size_t>(copy), s.written.size(), s.written);
+        const Bytes after = read_file(path);
+        EXPECT_EQ(after.size(), original.size());
+        EXPECT_TRUE(after == expected) << "changed at " << differing_offsets(expected, after);
+        EXPECT_EQ(read_file(source), original);
+    }
+}
+
+}  // namespace
+}  // namespace duduziv::test
