@@ -94,9 +94,17 @@ ExpectedLoad expected_load(std::string_view bytes) {
         if (copy != std::string_view::npos) out.copy = static_cast<std::int64_t>(copy);
     }
     if (out.copy) {
+        // "FNAM", the record's size (little-endian), then the name and zero bytes up to that
+        // size; a size from the name's length + 1 to 32 counts (an earlier save may have
+        // shortened the name in place).
         const auto at = static_cast<std::size_t>(*out.copy);
-        const char header[8] = {'F', 'N', 'A', 'M', static_cast<char>(length + 1), 0, 0, 0};
-        out.copy_in_name_record = std::memcmp(bytes.data() + at - 8, header, 8) == 0;
+        std::uint32_t record = 0;
+        for (int i = 3; i >= 0; --i)
+            record = record << 8 | static_cast<unsigned char>(bytes[at - 4 + i]);
+        out.copy_in_name_record =
+            bytes.substr(at - 8, 4) == "FNAM" && record >= length + 1 && record <= 32 &&
+            bytes.substr(at + length, record - length).find_first_not_of('\0') ==
+                std::string_view::npos;
     }
     return out;
 }

@@ -27,7 +27,7 @@ struct ExpectedLoad {
     std::string name;                  // the name field's first 31 bytes
     int name_length = 0;               // bytes before the first zero, at most 31
     std::optional<std::int64_t> copy;  // the lowest copy from the tag to size - 32
-    bool copy_in_name_record = false;  // "FNAM" and the length + 1 stand before the copy
+    bool copy_in_name_record = false;  // the copy stands in the player's name record
 };
 ExpectedLoad expected_load(std::string_view bytes);
 

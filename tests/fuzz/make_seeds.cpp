@@ -102,6 +102,11 @@ int main(int argc, char** argv) {
         {"two-copies", 2048, 0x239, "Marina", 0x700, true, "Dan\x03"},
     };
     for (const Layout& layout : layouts) write(folder / layout.file, make(layout));
+    // A name shortened in place by an earlier save: its record keeps the longer name's size.
+    std::string shortened = make({"shortened", 1024, 0x239, "Ann", 0x300, true, "Eva\x03"});
+    shortened[0x300 - 4] = 7;
+    shortened.replace(0x300 + 3, 4, 4, '\0');
+    write(folder / "shortened", shortened);
     write(folder / "tes3-only", "TES3");
     write(folder / "lower-case", "tes3SCRD");
     write(folder / "short", "TE");
