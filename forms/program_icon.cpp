@@ -4,10 +4,9 @@
 #include <cstdint>
 #include <stdexcept>
 
-namespace duduziv {
+#include "resources/embedded.h"
 
-// The bytes of resources/duduziv.ico, put in by the build.
-std::string_view program_icon_file();
+namespace duduziv {
 
 namespace {
 
@@ -64,7 +63,7 @@ Bitmap decode_ico(std::string_view data) {
 }
 
 Bitmap program_icon() {
-    return decode_ico(program_icon_file());
+    return decode_ico(embedded_file("duduziv.ico"));
 }
 
 }  // namespace duduziv

@@ -70,7 +70,8 @@ __attribute__((target("avx2"))) std::size_t find_avx2(const char* hay, std::size
     return find_from(hay, size, needle, n, at);
 }
 
-const bool kHasAvx2 = __builtin_cpu_supports("avx2");
+// Asked once; the detection must run first when this runs before main.
+const bool kHasAvx2 = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
 #endif
 
 }  // namespace
