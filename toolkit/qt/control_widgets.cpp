@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include "toolkit/qt/colors.h"
+#include "toolkit/qt/fonts.h"
 
 namespace duduziv::qt {
 
@@ -26,8 +27,7 @@ void TextWidget::set_fill(const QColor& fill) {
 }
 
 QSize TextWidget::text_size() const {
-    const QFontMetrics metrics(font());
-    return {metrics.horizontalAdvance(text_), metrics.ascent() + metrics.descent()};
+    return {QFontMetrics(font()).horizontalAdvance(text_), line_metrics(font()).height()};
 }
 
 void TextWidget::paintEvent(QPaintEvent*) {
@@ -41,7 +41,7 @@ void TextWidget::paintEvent(QPaintEvent*) {
     int x = 0;
     if (alignment_ & Qt::AlignHCenter) x = (this->width() - width) / 2;
     if (alignment_ & Qt::AlignRight) x = this->width() - width;
-    painter.drawText(QPoint(x, metrics.ascent()), text_);
+    painter.drawText(QPoint(x, line_metrics(font()).ascent), text_);
 }
 
 ImageWidget::ImageWidget(QWidget* parent) : QWidget(parent) {

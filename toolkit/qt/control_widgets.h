@@ -15,7 +15,7 @@ class TextWidget final : public QWidget {
     explicit TextWidget(QWidget* parent);
     void set_text(const QString& text, const QColor& color, Qt::Alignment alignment);
     void set_fill(const QColor& fill);  // invalid colour: transparent
-    // The size of the text in the widget's font: its advance across, ascent + descent down.
+    // The size of the text in the widget's font: its advance across, the line's height down.
     QSize text_size() const;
     const QString& text() const { return text_; }
 

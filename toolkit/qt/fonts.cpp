@@ -3,7 +3,11 @@
 
 #include <QFile>
 #include <QFontDatabase>
+#include <QFontMetrics>
+#include <QHash>
+#include <QRawFont>
 #include <QStringList>
+#include <cmath>
 
 namespace duduziv::qt {
 
@@ -16,6 +20,10 @@ QString& tahoma_family() {
 
 bool has_family(const QString& family) {
     return QFontDatabase::families().contains(family, Qt::CaseInsensitive);
+}
+
+int be16(const QByteArray& table, int at) {
+    return (static_cast<unsigned char>(table[at]) << 8) | static_cast<unsigned char>(table[at + 1]);
 }
 
 }  // namespace
@@ -58,6 +66,29 @@ QFont to_qfont(const TFont& font) {
     result.setWeight(QFont::Normal);
     result.setItalic(false);
     return result;
+}
+
+}  // namespace duduziv::qt
+
+namespace duduziv::qt {
+
+LineMetrics line_metrics(const QFont& font) {
+    // Painting asks for every line again: keep what has been worked out.
+    static QHash<QString, LineMetrics> known;
+    const QString key = font.key();
+    if (auto found = known.constFind(key); found != known.constEnd()) return *found;
+    const QFontMetrics qt_metrics(font);
+    LineMetrics metrics{qt_metrics.ascent(), qt_metrics.descent()};
+    const QRawFont raw = QRawFont::fromFont(font);
+    const QByteArray head = raw.fontTable("head");
+    const QByteArray os2 = raw.fontTable("OS/2");
+    const int units_per_em = head.size() >= 20 ? be16(head, 18) : 0;
+    if (os2.size() < 78 || units_per_em == 0) return known[key] = metrics;
+    const double scale =
+        double(font.pixelSize() > 0 ? font.pixelSize() : raw.pixelSize()) / units_per_em;
+    metrics.ascent = std::max(metrics.ascent, int(std::lround(be16(os2, 74) * scale)));
+    metrics.descent = std::max(metrics.descent, int(std::lround(be16(os2, 76) * scale)));
+    return known[key] = metrics;
 }
 
 }  // namespace duduziv::qt

@@ -18,4 +18,14 @@ QString family_for(const std::string& name);
 
 QFont to_qfont(const TFont& font);
 
+// A line of text as the layouts measure it: the font's full ascent and descent from its Windows
+// metrics (usWinAscent, usWinDescent), which take in the accents of capitals such as Ё and Й
+// that the typographic metrics Qt goes by leave out.
+struct LineMetrics {
+    int ascent = 0;
+    int descent = 0;
+    int height() const { return ascent + descent; }
+};
+LineMetrics line_metrics(const QFont& font);
+
 }  // namespace duduziv::qt

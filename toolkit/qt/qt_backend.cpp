@@ -35,10 +35,7 @@ class ActivationKeeper {
   public:
     ActivationKeeper() : owner_(dialog_owner()) {}
     ~ActivationKeeper() {
-        if (owner_ && owner_->isVisible()) {
-            owner_->raise();
-            owner_->activateWindow();
-        }
+        if (owner_ && owner_->isVisible()) raise_and_activate(*owner_);
     }
     QWidget* owner() const { return owner_; }
 

@@ -283,12 +283,17 @@ void QtWindow::place() {
     widget_->move(centred(area, outer));
 }
 
+void raise_and_activate(QWidget& window) {
+    // The offscreen platform keeps no stacking order (and says so for each raise).
+    if (QGuiApplication::platformName() != "offscreen") window.raise();
+    window.activateWindow();
+}
+
 void QtWindow::show_and_activate() {
     place();
     focus_first_control();
     widget_->show();
-    widget_->raise();
-    widget_->activateWindow();
+    raise_and_activate(*widget_);
 }
 
 void QtWindow::show() {
@@ -321,9 +326,7 @@ void QtWindow::hide() {
 }
 
 void QtWindow::activate() {
-    if (!widget_->isVisible()) return;
-    widget_->raise();
-    widget_->activateWindow();
+    if (widget_->isVisible()) raise_and_activate(*widget_);
 }
 
 QWidget* widget_of(const TForm* form) {

@@ -65,6 +65,9 @@ class QtWindow final : public NativeWindow {
     bool placed_ = false;
 };
 
+// Brings the window to the front and makes it the active one.
+void raise_and_activate(QWidget& window);
+
 // The top-level widget of a form that has a window, or nullptr.
 QWidget* widget_of(const TForm* form);
 

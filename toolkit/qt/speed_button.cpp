@@ -35,8 +35,7 @@ SpeedButtonWidget::Frame SpeedButtonWidget::frame() const {
 
 QSize SpeedButtonWidget::content_size() const {
     if (!glyph_.isNull()) return glyph_.size();
-    const QFontMetrics metrics(font());
-    return {metrics.horizontalAdvance(caption_), metrics.ascent() + metrics.descent()};
+    return {QFontMetrics(font()).horizontalAdvance(caption_), line_metrics(font()).height()};
 }
 
 QPoint SpeedButtonWidget::content_offset() const {
@@ -96,7 +95,7 @@ void SpeedButtonWidget::paintEvent(QPaintEvent*) {
     } else if (!caption_.isEmpty()) {
         painter.setPen(caption_color_);
         painter.setFont(font());
-        painter.drawText(QPoint(at.x(), at.y() + QFontMetrics(font()).ascent()), caption_);
+        painter.drawText(QPoint(at.x(), at.y() + line_metrics(font()).ascent), caption_);
     }
     const Frame state = frame();
     if (state == Frame::None) return;

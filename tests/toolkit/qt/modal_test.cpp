@@ -1,0 +1,149 @@
+// Modal forms in real windows: the activation rule through real activations, keys that must
+// not end a dialog, the close box, and the other windows blocked meanwhile.
+#include <QApplication>
+#include <QLineEdit>
+#include <QScreen>
+#include <QTest>
+#include <QWindow>
+
+#include "qt_test_support.h"
+#include "sample_forms.h"
+#include "toolkit/application.h"
+
+namespace duduziv::qt {
+namespace {
+
+class ModalTest : public QtWindowTest {
+  protected:
+    void SetUp() override {
+        QtWindowTest::SetUp();
+        main = &Application.CreateForm<SampleForm>();
+        Application.ShowMainForm();
+        ASSERT_TRUE(wait_active(form_widget(*main)));
+    }
+    SampleForm* main = nullptr;
+};
+
+void click(const TForm& form, const std::string& name) {
+    system_click(control_widget(form, name));
+}
+
+TEST_F(ModalTest, MainFormActivatesOnceThroughModalFormsBoxesDialogsAndSwitching) {
+    EXPECT_EQ(main->activations, 1);
+    QWidget& main_window = form_widget(*main);
+    click(*main, "SB_Glyph");
+    ASSERT_EQ(main->glyph_clicks, 1);  // clicks do arrive while no modal window is up
+
+    for (int showing = 1; showing <= 2; ++showing) {
+        auto& modal = Application.CreateForm<ModalForm>();
+        when_modal([&](QWidget& window) {
+            EXPECT_EQ(&window, &form_widget(modal));
+            EXPECT_EQ(modal.activations, 1);
+            // The main window takes no clicks meanwhile.
+            click(*main, "SB_Glyph");
+            EXPECT_EQ(main->glyph_clicks, 1);
+            if (showing == 1) save_screenshot(window, "modal_form");
+            click(modal, "Button_Cancel");
+        });
+        EXPECT_EQ(modal.ShowModal(), mrCancel);
+        EXPECT_EQ(modal.activations, 1);
+        Application.DestroyForm(modal);
+        EXPECT_TRUE(wait_active(main_window)) << "after the modal form, showing " << showing;
+        EXPECT_EQ(main->activations, 1);
+    }
+
+    when_modal([](QWidget& box) { QTest::keyClick(&box, Qt::Key_Return); });
+    EXPECT_EQ(Application.MessageBox("Помощь", "Помощь", MB_OK), IDOK);
+    EXPECT_TRUE(wait_active(main_window)) << "after the message box";
+
+    TOpenDialog dialog("Open_File");
+    when_modal([](QWidget& box) { QTest::keyClick(&box, Qt::Key_Escape); });
+    EXPECT_FALSE(dialog.Execute());
+    EXPECT_TRUE(wait_active(main_window)) << "after the file dialog";
+
+    // Another program's window, then back.
+    QWidget other;
+    other.setWindowTitle("другая программа");
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(wait_active(other));
+    EXPECT_EQ(Application.FocusedForm(), main);
+    main_window.activateWindow();
+    EXPECT_TRUE(wait_active(main_window));
+    EXPECT_EQ(main->activations, 1);
+}
+
+TEST_F(ModalTest, EnterAndEscapeDoNotEndTheDialogAndTypedTextComesBack) {
+    auto& modal = Application.CreateForm<ModalForm>();
+    modal.Edit_Name.SetText("Marina");
+    bool still_open = false;
+    when_modal([&](QWidget& window) {
+        auto& edit = static_cast<QLineEdit&>(control_widget(modal, "Edit_Name"));
+        EXPECT_EQ(QApplication::focusWidget(), &edit);  // first in tab order
+        edit.selectAll();
+        type_text(edit, "Вениамин");
+        for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+            QTest::keyClick(&edit, key);
+            QTest::keyClick(&window, key);
+        }
+        QTest::qWait(50);
+        still_open = window.isVisible() && modal.Modal();
+        click(modal, "Button_Ok");
+    });
+    modal.ShowModal();
+    EXPECT_TRUE(still_open);
+    EXPECT_EQ(modal.confirmed, "Вениамин");
+}
+
+TEST_F(ModalTest, CloseBoxEndsAModalShowingAndTheMainFormEndsTheProgram) {
+    auto& modal = Application.CreateForm<ModalForm>();
+    when_modal([](QWidget& window) { window.close(); });
+    EXPECT_EQ(modal.ShowModal(), mrCancel);
+    EXPECT_TRUE(modal.confirmed.empty());  // no handler ran
+    EXPECT_FALSE(Application.Terminated());
+
+    form_widget(*main).close();
+    EXPECT_TRUE(Application.Terminated());
+}
+
+TEST_F(ModalTest, WindowSettings) {
+    struct Case {
+        const char* name;
+        Qt::WindowFlags wanted, unwanted;
+    };
+    auto& modal = Application.CreateForm<ModalForm>();
+    modal.Show();
+    ASSERT_TRUE(wait_active(form_widget(modal)));
+    const Case cases[] = {
+        {"SampleForm", Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint,
+         Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint},
+        {"ModalForm", Qt::CustomizeWindowHint | Qt::WindowTitleHint,
+         Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint |
+             Qt::WindowMaximizeButtonHint},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TForm& form =
+            c.name == std::string("SampleForm") ? static_cast<TForm&>(*main) : modal;
+        const QWidget& window = form_widget(form);
+        EXPECT_EQ(window.windowFlags() & c.wanted, c.wanted);
+        EXPECT_FALSE(window.windowFlags() & c.unwanted);
+        EXPECT_EQ(window.minimumSize(), window.maximumSize());  // not resizable
+        EXPECT_EQ(window.size(), QSize(form.ClientWidth, form.ClientHeight));
+        EXPECT_EQ(window.windowTitle().toStdString(), form.Caption);
+    }
+    // The main form centred on the desktop, the dialog over the main form.
+    const QWidget& window = form_widget(*main);
+    const QSize desktop = QGuiApplication::primaryScreen()->virtualGeometry().size();
+    const QSize outer = window.frameGeometry().size();
+    EXPECT_EQ(window.frameGeometry().topLeft(),
+              QPoint(std::max(0, (desktop.width() - outer.width()) / 2),
+                     std::max(0, (desktop.height() - outer.height()) / 2)));
+    const QRect dialog = form_widget(modal).frameGeometry();
+    EXPECT_EQ(dialog.topLeft(),
+              window.frameGeometry().topLeft() + QPoint((outer.width() - dialog.width()) / 2,
+                                                        (outer.height() - dialog.height()) / 2));
+}
+
+}  // namespace
+}  // namespace duduziv::qt

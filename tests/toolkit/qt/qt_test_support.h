@@ -1,0 +1,53 @@
+// Helpers of the Qt backend's window tests: the backend, widgets by name, grabs, screenshots,
+// and steps run from inside a modal window's loop.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <string>
+
+#include "toolkit/forms.h"
+#include "toolkit/qt/qt_backend.h"
+
+namespace duduziv::qt {
+
+// The backend of this test program (made by its main).
+QtBackend& test_backend();
+// "offscreen" or "xcb".
+bool on_x11();
+
+// Each test starts with the application initialised on the backend and ends with its forms
+// destroyed.
+class QtWindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+};
+
+QWidget& form_widget(const TForm& form);
+// The control's widget, found by its name.
+QWidget& control_widget(const TForm& form, const std::string& name);
+QPoint centre_of(const QWidget& widget);
+// A left click on the widget's centre as the window system delivers it to its window (so a
+// window blocked by a modal one does not get it).
+void system_click(QWidget& widget);
+// The widget as drawn on screen (its form's grab, cut to the widget).
+QImage grab(const QWidget& widget);
+// Saves a grab of the window as <build>/screenshots/<name>.png.
+void save_screenshot(const QWidget& window, const std::string& name);
+
+// Runs the step from within the next modal window's loop, once that window is shown and
+// active. Should the step leave the window open, it is closed after a while, failing the test.
+void when_modal(std::function<void(QWidget& modal)> step);
+
+// Types the text into the widget, one key press a character (Cyrillic too).
+void type_text(QWidget& widget, const QString& text);
+
+// Waits until the window is the active one.
+bool wait_active(const QWidget& window);
+
+}  // namespace duduziv::qt
