@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "bench_files.h"
-#include "reference_locate.h"
+#include "reference_locate.h"  // tests/savefile: the position-by-position load
 #include "savefile/block_search.h"
 #include "savefile/locate_name.h"
 
@@ -28,8 +28,7 @@ extern char** environ;
 namespace {
 
 using duduziv::bench::BenchFile;
-using duduziv::bench::reference_locate;
-using duduziv::bench::ReferenceResult;
+using duduziv::test::ReferenceResult;
 
 // The load's own block size, so that the plain read makes as many calls as the load does.
 constexpr std::size_t kReadBlock = 256 * 1024;
@@ -84,22 +83,22 @@ std::int64_t search_in_memory(const std::string& bytes, std::string_view needle,
 }
 
 ReferenceResult load(const std::string& path) {
-    duduziv::RenamingState state;
-    duduziv::LoadResult result = duduziv::Locate_Name(path, state);
-    ReferenceResult out;
-    out.save_game = result.outcome != duduziv::LoadOutcome::Not_Save_Game;
-    out.name_found = result.outcome == duduziv::LoadOutcome::Name_Found;
-    out.name_offset = state.Name_Offset;
-    out.name_length = state.Name_Length;
-    out.copy_found = state.Record.Copy_Found;
-    out.copy_offset = state.Copy_Offset;
-    return out;
+    return duduziv::test::program_locate(path);
 }
 
+// The position-by-position load through the byte file.
+ReferenceResult reference_locate(const std::string& path) {
+    duduziv::ByteFile file;
+    file.bind(path);
+    file.open_existing();
+    return duduziv::test::reference_locate(file);
+}
+
+// The outcome and the places; the name's bytes are left out, as a hand-made expectation has
+// only the name.
 bool same(const ReferenceResult& a, const ReferenceResult& b) {
-    return a.save_game == b.save_game && a.name_found == b.name_found &&
-           a.name_offset == b.name_offset && a.name_length == b.name_length &&
-           a.copy_found == b.copy_found && (!a.copy_found || a.copy_offset == b.copy_offset);
+    return a.kind == b.kind && a.name_offset == b.name_offset && a.name_length == b.name_length &&
+           a.copy_offset == b.copy_offset;
 }
 
 void expect(bool ok, benchmark::State& state, const std::string& what) {
@@ -286,10 +285,10 @@ int main(int argc, char** argv) {
             return 1;
         }
         ReferenceResult expected;
-        expected.save_game = expected.name_found = expected.copy_found = true;
-        expected.name_offset = file.tag_offset - 32;
+        expected.kind = ReferenceResult::Name_Found;
+        expected.name_offset = static_cast<std::int32_t>(file.tag_offset - 32);
         expected.name_length = static_cast<int>(std::string(duduziv::bench::kBenchName).size());
-        expected.copy_offset = file.copy_offset;
+        expected.copy_offset = static_cast<std::int32_t>(file.copy_offset);
         const bool big = file.size > 64 * 1024 * 1024;
         Extras extras;
         extras.cat = big;

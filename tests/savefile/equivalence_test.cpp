@@ -119,48 +119,6 @@ class Generator {
     std::mt19937 rng_;
 };
 
-constexpr std::int32_t kEarlier = -12345;  // what the state held before the load
-
-// The real load on the file, in the reference's terms.
-ReferenceResult real_locate(const std::string& path) {
-    RenamingState state;
-    state.Name_Offset = kEarlier;
-    state.Copy_Offset = kEarlier;
-    state.Name_Length = 99;
-    ReferenceResult r;
-    auto take_state = [&] {
-        if (state.Name_Offset != kEarlier) r.name_offset = state.Name_Offset;
-        if (state.Name_Length != 99) r.name_length = state.Name_Length;
-        if (state.Copy_Offset != kEarlier) r.copy_offset = state.Copy_Offset;
-    };
-    try {
-        LoadResult result = Locate_Name(path, state);
-        take_state();
-        switch (result.outcome) {
-            case LoadOutcome::Not_Save_Game:
-                r.kind = ReferenceResult::Not_Save_Game;
-                break;
-            case LoadOutcome::Name_Not_Found:
-                r.kind = ReferenceResult::Name_Not_Found;
-                break;
-            case LoadOutcome::Name_Found:
-                r.kind = ReferenceResult::Name_Found;
-                r.old_name = state.Old_Name.str();
-                EXPECT_EQ(state.Record.Copy_Found, r.copy_offset.has_value());
-                break;
-            case LoadOutcome::No_File:
-                ADD_FAILURE() << "no file";
-                break;
-        }
-    } catch (const IoError& e) {
-        take_state();
-        r.kind = ReferenceResult::Error;
-        r.error = e.code();
-    }
-    EXPECT_FALSE(state.Save_File.is_open());
-    return r;
-}
-
 void expect_same(const ReferenceResult& want, const ReferenceResult& got, const std::string& what) {
     EXPECT_EQ(got.kind, want.kind) << what;
     EXPECT_EQ(got.error, want.error) << what;
@@ -183,7 +141,7 @@ TEST(EquivalenceTest, BlockLoadGivesWhatThePlainLoadGives) {
         const std::string what = "file " + std::to_string(i) + " of seed " + std::to_string(kSeed) +
                                  ", " + std::to_string(bytes.size()) + " bytes";
         ReferenceResult want = test::reference_locate(bytes);
-        expect_same(want, real_locate(path), what);
+        expect_same(want, test::program_locate(path), what);
         // The literal reading through the file calls, where it is cheap enough.
         if (bytes.size() <= 2048) {
             ByteFile file;

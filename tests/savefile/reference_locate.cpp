@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "runtime/io_error.h"
+#include "savefile/locate_name.h"
 
 namespace duduziv::test {
 
@@ -90,6 +91,44 @@ ReferenceResult reference_locate(ByteFile& file) {
 
 ReferenceResult reference_locate(const std::string& bytes) {
     return locate(MemoryReader{bytes});
+}
+
+ReferenceResult program_locate(const std::string& path) {
+    constexpr std::int32_t kEarlier = -12345;  // what the state holds before the load
+    RenamingState state;
+    state.Name_Offset = kEarlier;
+    state.Copy_Offset = kEarlier;
+    state.Name_Length = 99;
+    ReferenceResult r;
+    auto take_state = [&] {
+        if (state.Name_Offset != kEarlier) r.name_offset = state.Name_Offset;
+        if (state.Name_Length != 99) r.name_length = state.Name_Length;
+        if (state.Copy_Offset != kEarlier) r.copy_offset = state.Copy_Offset;
+    };
+    try {
+        LoadResult result = Locate_Name(path, state);
+        take_state();
+        switch (result.outcome) {
+            case LoadOutcome::Not_Save_Game:
+                r.kind = ReferenceResult::Not_Save_Game;
+                break;
+            case LoadOutcome::Name_Not_Found:
+                r.kind = ReferenceResult::Name_Not_Found;
+                break;
+            case LoadOutcome::Name_Found:
+                r.kind = ReferenceResult::Name_Found;
+                r.old_name = state.Old_Name.str();
+                break;
+            case LoadOutcome::No_File:
+                r.error = -1;
+                break;  // never for an existing file
+        }
+    } catch (const IoError& e) {
+        take_state();
+        r.kind = ReferenceResult::Error;
+        r.error = e.code();
+    }
+    return r;
 }
 
 }  // namespace duduziv::test

@@ -16,6 +16,8 @@ struct ReferenceResult {
     std::optional<int> name_length;
     std::optional<std::int32_t> copy_offset;
     std::string old_name;  // the 31 bytes, on Name_Found
+
+    bool operator==(const ReferenceResult&) const = default;
 };
 
 // Over an open file, literally: size, position and 4-byte read at each position.
@@ -23,5 +25,8 @@ ReferenceResult reference_locate(ByteFile& file);
 
 // Over bytes in memory, with the same steps and the errors that the file calls would give.
 ReferenceResult reference_locate(const std::string& bytes);
+
+// The program's own load of the file at the path, in the same terms.
+ReferenceResult program_locate(const std::string& path);
 
 }  // namespace duduziv::test
