@@ -1,0 +1,193 @@
+// The built Duduziv.exe: its version record, and a whole rename of a copy of a real saved game
+// done through its windows (file dialog, new-name dialog, question, about window, help).
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "runtime/cp1251.h"
+#include "runtime/utf16.h"
+#include "savefile/locate_name.h"
+#include "savefile/renaming_state.h"
+#include "support/temp_dir.h"
+#include "window_driver.h"
+
+namespace duduziv {
+namespace {
+
+const std::wstring kProgram = test::windows_path(DUDUZIV_EXE);
+constexpr wchar_t kMainCaption[] =
+    L"Kelvaran Duduziv, release 1.0, for 1C:Kelvaran save files, version 1.2.0722.";
+
+std::wstring version_value(const std::vector<char>& record, const wchar_t* name) {
+    void* value = nullptr;
+    UINT size = 0;
+    const std::wstring query = std::wstring(L"\\StringFileInfo\\041904E3\\") + name;
+    if (!VerQueryValueW(record.data(), query.c_str(), &value, &size) || size == 0) return L"";
+    return static_cast<const wchar_t*>(value);
+}
+
+TEST(ProgramTest, VersionRecordIsRussianWithTheProgramsVersions) {
+    DWORD ignored = 0;
+    const DWORD size = GetFileVersionInfoSizeW(kProgram.c_str(), &ignored);
+    ASSERT_GT(size, 0u) << "no version record in Duduziv.exe";
+    std::vector<char> record(size);
+    ASSERT_TRUE(GetFileVersionInfoW(kProgram.c_str(), 0, size, record.data()));
+
+    VS_FIXEDFILEINFO* fixed = nullptr;
+    UINT length = 0;
+    ASSERT_TRUE(VerQueryValueW(record.data(), L"\\", reinterpret_cast<void**>(&fixed), &length));
+    EXPECT_EQ(fixed->dwFileVersionMS, 0x00010001u);
+    EXPECT_EQ(fixed->dwFileVersionLS, 0x00010009u);
+    EXPECT_EQ(fixed->dwProductVersionMS, 0x00010000u);
+    EXPECT_EQ(fixed->dwProductVersionLS, 0x00000000u);
+
+    WORD* translation = nullptr;
+    ASSERT_TRUE(VerQueryValueW(record.data(), L"\\VarFileInfo\\Translation",
+                               reinterpret_cast<void**>(&translation), &length));
+    ASSERT_GE(length, 4u);
+    EXPECT_EQ(translation[0], 0x0419);
+    EXPECT_EQ(translation[1], 1251);
+
+    EXPECT_EQ(version_value(record, L"FileDescription"),
+              L"Duduziv Module for change name of player in the game");
+    EXPECT_EQ(version_value(record, L"FileVersion"), L"1.1.1.9");
+    EXPECT_EQ(version_value(record, L"ProductVersion"), L"1.0.0.0");
+    EXPECT_EQ(version_value(record, L"ProductName"), L"Duduziv");
+    EXPECT_EQ(version_value(record, L"OriginalFilename"), L"Duduziv.exe");
+
+    HMODULE exe = LoadLibraryExW(kProgram.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_TRUE(exe);
+    EXPECT_TRUE(FindResourceW(exe, L"MAINICON", MAKEINTRESOURCEW(14)))  // RT_GROUP_ICON
+        << "the program icon resource";
+    FreeLibrary(exe);
+}
+
+class Process {
+  public:
+    explicit Process(const std::wstring& program) {
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        std::wstring command = L"\"" + program + L"\"";
+        if (!CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                            nullptr, &startup, &info_))
+            throw std::runtime_error("cannot start Duduziv.exe");
+        CloseHandle(info_.hThread);
+    }
+    ~Process() {
+        if (WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT)
+            TerminateProcess(info_.hProcess, 99);
+        CloseHandle(info_.hProcess);
+    }
+    Process(const Process&) = delete;
+    Process& operator=(const Process&) = delete;
+    DWORD id() const { return info_.dwProcessId; }
+    // The exit code once it has ended; -1 when it did not end in a generous while.
+    long exit_code() const {
+        if (WaitForSingleObject(info_.hProcess, 30000) != WAIT_OBJECT_0) return -1;
+        DWORD code = 0;
+        GetExitCodeProcess(info_.hProcess, &code);
+        return long(code);
+    }
+
+  private:
+    PROCESS_INFORMATION info_{};
+};
+
+bool gone(HWND hwnd) {
+    return test::wait_until([&] { return !IsWindow(hwnd) || !IsWindowVisible(hwnd); });
+}
+
+TEST(ProgramTest, WholeRenameOfARealSaveThroughTheProgramsWindows) {
+    if (!test::have_display()) GTEST_SKIP() << "no display (DISPLAY is not set)";
+    const std::string sample = test::sample_path("HartKack0000.ess");
+    if (sample.empty()) GTEST_SKIP() << "the real saved games are not there";
+    test::TempDir dir;
+    const std::string copy = dir.write("Копия сохранения.ess", test::read_file(sample));
+    const test::Bytes before = test::read_file(copy);
+    RenamingState found;
+    ASSERT_EQ(Locate_Name(copy, found).outcome, LoadOutcome::Name_Found);
+    const std::string old_name(found.Old_Name.data(), found.Name_Length);
+    ASSERT_GE(found.Name_Length, 2);
+    const std::wstring new_name = L"Ёж";
+
+    Process program(kProgram);
+    HWND main = test::wait_for_top_level(program.id(), L"DuduzivForm", kMainCaption);
+    ASSERT_TRUE(main);
+    RECT client;
+    GetClientRect(main, &client);
+    EXPECT_EQ(client.right, 550);
+    EXPECT_EQ(client.bottom, 299);
+    test::save_screenshot(main, test::screenshot_path("main_form.bmp"));
+
+    // The choose-file button, then the system's dialog.
+    test::click_at(main, 16 + 16, 48 + 16);
+    HWND open = test::wait_for_dialog(program.id());
+    ASSERT_TRUE(open);
+    SetDlgItemTextW(open, 0x47C, utf8_to_wide(copy).c_str());
+    PostMessageW(GetDlgItem(open, IDOK), BM_CLICK, 0, 0);
+    ASSERT_TRUE(gone(open));
+    test::save_screenshot(main, test::screenshot_path("main_form_loaded.bmp"));
+
+    // The new-name button: the dialog offers the stored name; a new one is typed over it.
+    test::click_at(main, 16 + 16, 96 + 16);
+    HWND query =
+        test::wait_for_top_level(program.id(), L"DuduzivForm", L"Введите новое имя персонажа ");
+    ASSERT_TRUE(query);
+    EXPECT_FALSE(IsWindowEnabled(main));
+    HWND edit = FindWindowExW(query, nullptr, L"Edit", nullptr);
+    ASSERT_TRUE(edit);
+    // Filled when the dialog is activated, with the focus in the box.
+    const std::wstring offered = utf8_to_wide(cp1251_to_utf8(old_name));
+    EXPECT_TRUE(test::wait_until([&] { return test::window_text(edit) == offered; }))
+        << "the box shows " << wide_to_utf8(test::window_text(edit));
+    EXPECT_TRUE(test::wait_until([&] { return test::focus_of(query) == edit; }));
+    test::save_screenshot(query, test::screenshot_path("query_form.bmp"));
+    PostMessageW(edit, EM_SETSEL, 0, -1);
+    test::type_text(edit, new_name);
+    ASSERT_TRUE(test::wait_until([&] { return test::window_text(edit) == new_name; }));
+    PostMessageW(FindWindowExW(query, nullptr, L"Button", L"Готово"), BM_CLICK, 0, 0);
+    ASSERT_TRUE(gone(query));
+
+    // The save button and its question, answered Yes.
+    ASSERT_TRUE(test::wait_until([&] { return IsWindowEnabled(main) != FALSE; }));
+    test::click_at(main, 16 + 16, 144 + 16);
+    HWND question = test::wait_for_top_level(program.id(), L"#32770", L"Запись нового имени");
+    ASSERT_TRUE(question);
+    wchar_t text[256] = {};
+    GetDlgItemTextW(question, 0xFFFF, text, 256);
+    EXPECT_STREQ(text, L"Сохранить новое имя в этом же файле?");
+    PostMessageW(GetDlgItem(question, IDYES), BM_CLICK, 0, 0);
+    ASSERT_TRUE(gone(question));
+
+    // The about window, closed by its Ok; the help message.
+    test::click_at(main, 504 + 16, 192 + 16);
+    HWND about = test::wait_for_top_level(program.id(), L"DuduzivForm", L"О программе");
+    ASSERT_TRUE(about);
+    test::save_screenshot(about, test::screenshot_path("about_form.bmp"));
+    test::click_at(about, 308 + 27, 224 + 15);
+    ASSERT_TRUE(gone(about));
+    test::click_at(main, 504 + 16, 48 + 16);
+    HWND help = test::wait_for_top_level(program.id(), L"#32770", L"Помощь");
+    ASSERT_TRUE(help);
+    test::save_screenshot(help, test::screenshot_path("help_message.bmp"));
+    PostMessageW(GetDlgItem(help, IDOK), BM_CLICK, 0, 0);
+    ASSERT_TRUE(gone(help));
+    test::save_screenshot(main, test::screenshot_path("main_form_saved.bmp"));
+
+    // The exit button ends the program with exit code 0.
+    test::click_at(main, 16 + 16, 192 + 16);
+    EXPECT_EQ(program.exit_code(), 0);
+
+    // Both places hold the new name and zero bytes; nothing else changed.
+    test::Bytes expected = before;
+    std::string written = utf8_to_cp1251(wide_to_utf8(new_name)).value();
+    written.resize(found.Name_Length, '\0');
+    expected.replace(std::size_t(found.Name_Offset), written.size(), written);
+    expected.replace(std::size_t(found.Copy_Offset), written.size(), written);
+    const test::Bytes after = test::read_file(copy);
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_TRUE(after == expected) << "the file differs elsewhere than at the two names";
+}
+
+}  // namespace
+}  // namespace duduziv

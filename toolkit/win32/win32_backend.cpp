@@ -1,0 +1,158 @@
+// The Win32 backend: the message loop, message boxes, the open-file dialog, the program's
+// path, fonts and icon.
+#include "toolkit/win32/win32_backend.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "runtime/utf16.h"
+#include "toolkit/application.h"
+#include "toolkit/controls.h"
+#include "toolkit/win32/form_window.h"
+
+#include <commctrl.h>
+#include <commdlg.h>
+
+namespace duduziv {
+
+namespace {
+
+// Disables the program's windows other than the owner of a system box (which the system
+// disables itself) while the box is up.
+class OtherWindowsDisabled {
+  public:
+    OtherWindowsDisabled(const Win32Backend& backend, HWND owner) {
+        for (FormWindow* w : backend.windows()) {
+            HWND h = w->hwnd();
+            if (h && h != owner && IsWindowEnabled(h)) {
+                EnableWindow(h, FALSE);
+                disabled_.push_back(h);
+            }
+        }
+    }
+    ~OtherWindowsDisabled() {
+        for (HWND h : disabled_)
+            if (IsWindow(h)) EnableWindow(h, TRUE);
+    }
+    OtherWindowsDisabled(const OtherWindowsDisabled&) = delete;
+    OtherWindowsDisabled& operator=(const OtherWindowsDisabled&) = delete;
+
+  private:
+    std::vector<HWND> disabled_;
+};
+
+}  // namespace
+
+Win32Backend::Win32Backend() {
+    INITCOMMONCONTROLSEX init{sizeof init, ICC_WIN95_CLASSES};
+    InitCommonControlsEx(&init);
+    icon_ = LoadIconW(GetModuleHandleW(nullptr), L"MAINICON");
+}
+
+Win32Backend::~Win32Backend() {
+    for (auto& [key, font] : fonts_) DeleteObject(font);
+}
+
+std::string Win32Backend::program_path() const {
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD n = GetModuleFileNameW(nullptr, path.data(), DWORD(path.size()));
+        if (n < path.size()) {
+            path.resize(n);
+            return wide_to_utf8(path);
+        }
+        path.resize(path.size() * 2);
+    }
+}
+
+std::unique_ptr<NativeWindow> Win32Backend::create_window(TForm& form) {
+    return std::make_unique<FormWindow>(*this, form);
+}
+
+void Win32Backend::dispatch(MSG& msg) {
+    // Tab, the arrow keys, Enter and Escape are the dialog keys of the form under the message.
+    if (msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST) {
+        HWND root = GetAncestor(msg.hwnd, GA_ROOT);
+        if (root && window_of(root) && IsDialogMessageW(root, &msg)) return;
+    }
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+}
+
+void Win32Backend::run() {
+    MSG msg;
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) dispatch(msg);
+}
+
+void Win32Backend::quit() {
+    PostQuitMessage(0);
+}
+
+HWND Win32Backend::owner_window() const {
+    HWND active = GetActiveWindow();
+    if (active && window_of(active)) return active;
+    if (TForm* focused = Application.FocusedForm())
+        if (auto* w = dynamic_cast<FormWindow*>(focused->Native()))
+            if (w->hwnd() && IsWindowVisible(w->hwnd())) return w->hwnd();
+    return nullptr;
+}
+
+int Win32Backend::message_box(const std::string& text, const std::string& caption, unsigned flags) {
+    HWND owner = owner_window();
+    OtherWindowsDisabled others(*this, owner);
+    return MessageBoxW(owner, utf8_to_wide(text).c_str(), utf8_to_wide(caption).c_str(),
+                       flags | (owner ? 0u : unsigned(MB_TASKMODAL)));
+}
+
+bool Win32Backend::open_file(TOpenDialog& dialog) {
+    // "description|pattern|..." becomes the system's list of zero-terminated strings.
+    std::wstring filter = utf8_to_wide(dialog.Filter);
+    std::replace(filter.begin(), filter.end(), L'|', L'\0');
+    filter.append(2, L'\0');
+    std::vector<wchar_t> file(32768, L'\0');
+    const std::wstring previous = utf8_to_wide(dialog.FileName);
+    std::copy_n(previous.begin(), std::min(previous.size(), file.size() - 1), file.begin());
+    const std::wstring title = utf8_to_wide(dialog.Title);
+    const std::wstring initial_dir = utf8_to_wide(dialog.InitialDir);
+
+    OPENFILENAMEW ofn{};
+    ofn.lStructSize = sizeof ofn;
+    ofn.hwndOwner = owner_window();
+    ofn.lpstrFilter = dialog.Filter.empty() ? nullptr : filter.c_str();
+    ofn.nFilterIndex = 1;
+    ofn.lpstrFile = file.data();
+    ofn.nMaxFile = DWORD(file.size());
+    ofn.lpstrTitle = title.empty() ? nullptr : title.c_str();
+    ofn.lpstrInitialDir = initial_dir.empty() ? nullptr : initial_dir.c_str();
+    ofn.Flags = OFN_EXPLORER | (dialog.HideReadOnly ? OFN_HIDEREADONLY : 0) |
+                (dialog.EnableSizing ? OFN_ENABLESIZING : 0);
+    OtherWindowsDisabled others(*this, ofn.hwndOwner);
+    if (!GetOpenFileNameW(&ofn)) return false;
+    dialog.FileName = wide_to_utf8(file.data());
+    return true;
+}
+
+HFONT Win32Backend::font(const TFont& font) {
+    const auto key = std::make_pair(utf8_to_wide(font.Name), font.Height);
+    auto it = fonts_.find(key);
+    if (it != fonts_.end()) return it->second;
+    // A negative height asks for that character height, without the internal leading.
+    HFONT made = CreateFontW(-font.Height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                             DEFAULT_PITCH | FF_DONTCARE, key.first.c_str());
+    if (!made) made = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    fonts_.emplace(key, made);
+    return made;
+}
+
+void Win32Backend::remove_window(FormWindow& window) {
+    std::erase(windows_, &window);
+}
+
+FormWindow* Win32Backend::window_of(HWND hwnd) const {
+    for (FormWindow* w : windows_)
+        if (w->hwnd() == hwnd) return w;
+    return nullptr;
+}
+
+}  // namespace duduziv

@@ -1,0 +1,71 @@
+// The Win32 backend: message loop, message boxes, the open-file dialog, and the fonts and
+// window list its form windows share.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "toolkit/backend.h"
+#include "toolkit/types.h"
+
+#include <windows.h>
+
+namespace duduziv {
+
+class FormWindow;
+
+class Win32Backend final : public Backend {
+  public:
+    Win32Backend();
+    ~Win32Backend() override;
+
+    std::string program_path() const override;
+    std::unique_ptr<NativeWindow> create_window(TForm& form) override;
+    void run() override;
+    void quit() override;
+    int message_box(const std::string& text, const std::string& caption, unsigned flags) override;
+    bool open_file(TOpenDialog& dialog) override;
+
+    // Handles one message as the loops do: tab and arrow keys go to the form under the
+    // message (IsDialogMessage), everything else is dispatched.
+    void dispatch(MSG& msg);
+
+    // A font by name and character height in pixels, made once and kept while the backend
+    // lives.
+    HFONT font(const TFont& font);
+    HICON program_icon() const { return icon_; }
+
+    // The windows of the program's forms, in the order they were made.
+    const std::vector<FormWindow*>& windows() const { return windows_; }
+    void add_window(FormWindow& window) { windows_.push_back(&window); }
+    void remove_window(FormWindow& window);
+    FormWindow* window_of(HWND hwnd) const;
+    // The window that a message box or the file dialog is owned by: the active one of ours,
+    // else the application's focused form's.
+    HWND owner_window() const;
+
+    // While a modal form hands the activation back to the window under it, that window's
+    // activation must not count as a new one (the toolkit restores the focused form itself).
+    bool activations_muted() const { return muted_ > 0; }
+    class MutedActivations {
+      public:
+        explicit MutedActivations(Win32Backend& b) : b_(b) { ++b_.muted_; }
+        ~MutedActivations() { --b_.muted_; }
+        MutedActivations(const MutedActivations&) = delete;
+        MutedActivations& operator=(const MutedActivations&) = delete;
+
+      private:
+        Win32Backend& b_;
+    };
+
+  private:
+    std::vector<FormWindow*> windows_;
+    std::map<std::pair<std::wstring, int>, HFONT> fonts_;
+    HICON icon_ = nullptr;
+    int muted_ = 0;
+};
+
+}  // namespace duduziv
