@@ -2,10 +2,14 @@
 #include "toolkit/qt/message_box.h"
 
 #include <QAbstractButton>
+#include <QFontMetrics>
 #include <QIcon>
+#include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "toolkit/qt/fonts.h"
 #include "toolkit/types.h"
 
 namespace duduziv::qt {
@@ -27,13 +31,60 @@ QString message_lines(const std::string& text) {
     return QString::fromStdString(lines);
 }
 
+QString with_expanded_tabs(const QString& text, const QFont& font) {
+    // A tab stop every eight average characters, as the system's message box sets them.
+    const QFontMetrics metrics(font);
+    const int stop = 8 * metrics.averageCharWidth();
+    const int space = std::max(1, metrics.horizontalAdvance(' '));
+    QString result;
+    int column = 0;  // in pixels, from the start of the line
+    for (QChar c : text) {
+        if (c == '\t') {
+            const int next = (column / stop + 1) * stop;
+            const int spaces = (next - column + space - 1) / space;
+            result += QString(spaces, ' ');
+            column += spaces * space;
+        } else {
+            result += c;
+            column = c == '\n' ? 0 : column + metrics.horizontalAdvance(c);
+        }
+    }
+    return result;
+}
+
+namespace {
+
+// Qt's box wraps every line wider than a share of the screen when it is shown; this one keeps
+// its lines whole and takes their width.
+class LineKeepingBox final : public QMessageBox {
+  public:
+    using QMessageBox::QMessageBox;
+
+  protected:
+    void showEvent(QShowEvent* event) override {
+        QMessageBox::showEvent(event);
+        if (auto* label = findChild<QLabel*>("qt_msgbox_label")) {
+            label->setWordWrap(false);
+            label->setMinimumSize(label->sizeHint());
+            layout()->activate();
+            setFixedSize(layout()->totalSizeHint().expandedTo(size()));
+        }
+    }
+};
+
+}  // namespace
+
 int show_message_box(QWidget* parent, const std::string& text, const std::string& caption,
                      unsigned flags) {
-    QMessageBox box(parent);
+    LineKeepingBox box(parent);
     box.setObjectName("MessageBox");
     box.setWindowTitle(QString::fromStdString(caption));
     box.setTextFormat(Qt::PlainText);
-    box.setText(message_lines(text));
+    // The box's face is the dialogs' font; each line stands whole, as the system's box keeps
+    // lines of this length.
+    const QFont font = to_qfont(TFont{"MS Sans Serif", 11, clWindowText});
+    box.setFont(font);
+    box.setText(with_expanded_tabs(message_lines(text), font));
     box.setIcon((flags & kIconMask) == MB_ICONSTOP ? QMessageBox::Critical : QMessageBox::NoIcon);
     const bool question = (flags & kButtonsMask) == MB_YESNO;
     QPushButton* yes = nullptr;

@@ -80,12 +80,15 @@ std::unique_ptr<NativeWindow> QtBackend::create_window(TForm& form) {
 void QtBackend::run() {
     if (!Application.Icon.empty())
         QApplication::setWindowIcon(QPixmap::fromImage(to_qimage(Application.Icon)));
+    running_ = true;
     QApplication::exec();
+    running_ = false;
 }
 
 void QtBackend::quit() {
     QToolTip::hideText();
-    QCoreApplication::exit(0);
+    // Outside run() there is no loop to end; Qt would end every loop started later at once.
+    if (running_) QCoreApplication::exit(0);
 }
 
 int QtBackend::message_box(const std::string& text, const std::string& caption, unsigned flags) {

@@ -33,6 +33,7 @@ class QtBackend final : public Backend {
     std::unique_ptr<QApplication> own_application_;
     std::unique_ptr<HintController> hints_;
     std::unique_ptr<QTranslator> translator_;
+    bool running_ = false;  // inside run()
 };
 
 }  // namespace duduziv::qt
