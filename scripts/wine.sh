@@ -18,6 +18,15 @@ duduziv_wine_prefix() {
     wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f \
       </dev/null >/dev/null 2>&1
   fi
+  # Wine looks for Tahoma in the prefix's Fonts folder only and otherwise draws the windows
+  # with a wider stand-in: give it the Tahoma that Debian ships with Wine.
+  local font
+  for font in /usr/share/wine/fonts/tahoma.ttf /usr/share/wine/fonts/tahomabd.ttf; do
+    if [[ -f $font && ! -e $WINEPREFIX/drive_c/windows/Fonts/${font##*/} ]]; then
+      mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
+      cp "$font" "$WINEPREFIX/drive_c/windows/Fonts/"
+    fi
+  done
   # Let the server that wineboot or reg started end, so the next one can be made persistent.
   wineserver -w </dev/null >/dev/null 2>&1 || true
 }
