@@ -1,5 +1,6 @@
 // The program's own windows on the Qt backend: the main window's layout as drawn, and a load,
 // the new-name dialog, the help message and the about window worked with real input.
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
 #include <QFontInfo>
@@ -13,6 +14,7 @@
 #include "forms/program_icon.h"
 #include "forms/query.h"
 #include "qt_test_support.h"
+#include "support/save_builder.h"
 #include "support/temp_dir.h"
 #include "toolkit/application.h"
 #include "toolkit/qt/speed_button.h"
@@ -66,10 +68,12 @@ TEST_F(MainWindowTest, LayoutAsDrawn) {
     }
 }
 
-TEST_F(MainWindowTest, LoadNewNameHelpAndAboutWithRealInput) {
+TEST_F(MainWindowTest, WholeRenameHelpAndAboutWithRealInput) {
+    const std::string sample = test::sample_path("Kendo0000.ess");
+    if (sample.empty()) GTEST_SKIP() << "the real saved games are not beside the project";
     test::TempDir folder;
-    const std::string save = folder.file("Kendo0000.ess");
-    std::filesystem::copy_file(std::string(DUDUZIV_SAMPLES_DIR) + "/Kendo0000.ess", save);
+    const std::string save = folder.write("Kendo0000.ess", test::read_file(sample));
+    const test::Bytes original = test::read_file(save);
 
     when_modal([&](QWidget& modal) {
         auto* dialog = qobject_cast<QFileDialog*>(&modal);
@@ -99,6 +103,22 @@ TEST_F(MainWindowTest, LoadNewNameHelpAndAboutWithRealInput) {
     system_click(control_widget(*main, "SB_Choose_Name"));
     EXPECT_TRUE(label_text("Label_Old_Name").endsWith(" -> Ol"))
         << label_text("Label_Old_Name").toStdString();
+    EXPECT_TRUE(wait_active(form_widget(*main)));
+
+    // The save, answered Yes: "Ol" and zero bytes over "Kendo" at both places, nothing else.
+    when_modal([&](QWidget& modal) {
+        auto* box = qobject_cast<QMessageBox*>(&modal);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->windowTitle(), "Запись нового имени");
+        system_click(*box->button(QMessageBox::Yes));
+    });
+    system_click(control_widget(*main, "SB_Save_Changes"));
+    EXPECT_EQ(label_text("Label_Save_Changes"), "Сохранить изменения (уже сохранено)");
+    test::Bytes expected = original;
+    expected.replace(0x219, 5, std::string("Ol\0\0\0", 5));
+    expected.replace(0x131d0, 5, std::string("Ol\0\0\0", 5));
+    const test::Bytes after = test::read_file(save);
+    EXPECT_TRUE(after == expected) << "changed: " << test::differing_offsets(original, after);
     EXPECT_TRUE(wait_active(form_widget(*main)));
 
     when_modal([&](QWidget& modal) {
