@@ -40,7 +40,7 @@ class TApplication {
     void ShowMainForm();
     void Terminate();
     bool Terminated() const { return terminated_; }
-    // Destroys every form and forgets the backend.
+    // Destroys every form, the main form included.
     void Shutdown();
 
     int MessageBox(const std::string& text, const std::string& caption, unsigned flags);
