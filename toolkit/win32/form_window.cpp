@@ -83,9 +83,8 @@ FormWindow::FormWindow(Win32Backend& backend, TForm& form) : backend_(backend), 
     const WindowStyle s = style_of(form);
     RECT outer{0, 0, form.ClientWidth, form.ClientHeight};
     AdjustWindowRectEx(&outer, s.style, FALSE, s.ex_style);
-    HWND owner = nullptr;
-    if (FormWindow* main = window_of_form(Application.MainForm()); main && main != this)
-        owner = main->hwnd();
+    // Owned by the application's window, like every form: the taskbar shows that one only.
+    HWND owner = backend_.application_window();
     CreateWindowExW(s.ex_style, kFormClass, utf8_to_wide(form.Caption).c_str(), s.style,
                     CW_USEDEFAULT, CW_USEDEFAULT, outer.right - outer.left,
                     outer.bottom - outer.top, owner, nullptr, GetModuleHandleW(nullptr), this);
@@ -244,13 +243,7 @@ void FormWindow::show() {
 
 void FormWindow::run_modal() {
     place_first_time();
-    std::vector<HWND> disabled;
-    for (FormWindow* w : backend_.windows()) {
-        if (w != this && w->hwnd() && IsWindowEnabled(w->hwnd())) {
-            EnableWindow(w->hwnd(), FALSE);
-            disabled.push_back(w->hwnd());
-        }
-    }
+    const std::vector<HWND> disabled = backend_.disable_windows_except(hwnd_);
     ending_ = false;
     ShowWindow(hwnd_, SW_SHOW);
     activate();
@@ -267,8 +260,7 @@ void FormWindow::run_modal() {
     {
         // The owner is enabled before this window goes, so that the system activates it.
         Win32Backend::MutedActivations muted(backend_);
-        for (HWND h : disabled)
-            if (IsWindow(h)) EnableWindow(h, TRUE);
+        Win32Backend::enable_windows(disabled);
         if (hwnd_) ShowWindow(hwnd_, SW_HIDE);
     }
     last_focus_ = nullptr;

@@ -8,6 +8,7 @@
 #include "runtime/utf16.h"
 #include "toolkit/application.h"
 #include "toolkit/controls.h"
+#include "toolkit/win32/application_window.h"
 #include "toolkit/win32/form_window.h"
 
 #include <commctrl.h>
@@ -21,19 +22,9 @@ namespace {
 // disables itself) while the box is up.
 class OtherWindowsDisabled {
   public:
-    OtherWindowsDisabled(const Win32Backend& backend, HWND owner) {
-        for (FormWindow* w : backend.windows()) {
-            HWND h = w->hwnd();
-            if (h && h != owner && IsWindowEnabled(h)) {
-                EnableWindow(h, FALSE);
-                disabled_.push_back(h);
-            }
-        }
-    }
-    ~OtherWindowsDisabled() {
-        for (HWND h : disabled_)
-            if (IsWindow(h)) EnableWindow(h, TRUE);
-    }
+    OtherWindowsDisabled(const Win32Backend& backend, HWND owner)
+        : disabled_(backend.disable_windows_except(owner)) {}
+    ~OtherWindowsDisabled() { Win32Backend::enable_windows(disabled_); }
     OtherWindowsDisabled(const OtherWindowsDisabled&) = delete;
     OtherWindowsDisabled& operator=(const OtherWindowsDisabled&) = delete;
 
@@ -50,7 +41,34 @@ Win32Backend::Win32Backend() {
 }
 
 Win32Backend::~Win32Backend() {
+    application_window_.reset();
     for (auto& [key, font] : fonts_) DeleteObject(font);
+}
+
+HWND Win32Backend::application_window() {
+    if (!application_window_)
+        application_window_ = std::make_unique<ApplicationWindow>(*this, Application.Title, icon_);
+    else
+        application_window_->set_title(Application.Title);
+    return application_window_->hwnd();
+}
+
+std::vector<HWND> Win32Backend::disable_windows_except(HWND keep) const {
+    std::vector<HWND> disabled;
+    auto disable = [&](HWND h) {
+        if (h && h != keep && IsWindowEnabled(h)) {
+            EnableWindow(h, FALSE);
+            disabled.push_back(h);
+        }
+    };
+    if (application_window_) disable(application_window_->hwnd());
+    for (FormWindow* w : windows_) disable(w->hwnd());
+    return disabled;
+}
+
+void Win32Backend::enable_windows(const std::vector<HWND>& windows) {
+    for (HWND h : windows)
+        if (IsWindow(h)) EnableWindow(h, TRUE);
 }
 
 std::string Win32Backend::program_path() const {

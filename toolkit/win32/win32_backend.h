@@ -15,6 +15,7 @@
 
 namespace duduziv {
 
+class ApplicationWindow;
 class FormWindow;
 
 class Win32Backend final : public Backend {
@@ -37,6 +38,13 @@ class Win32Backend final : public Backend {
     // lives.
     HFONT font(const TFont& font);
     HICON program_icon() const { return icon_; }
+    // The application's window, which owns every form window; made with the first of them.
+    HWND application_window();
+
+    // Disables the application's window and the form windows other than keep; returns the
+    // windows it disabled, for enable_windows.
+    std::vector<HWND> disable_windows_except(HWND keep) const;
+    static void enable_windows(const std::vector<HWND>& windows);
 
     // The windows of the program's forms, in the order they were made.
     const std::vector<FormWindow*>& windows() const { return windows_; }
@@ -62,6 +70,7 @@ class Win32Backend final : public Backend {
     };
 
   private:
+    std::unique_ptr<ApplicationWindow> application_window_;
     std::vector<FormWindow*> windows_;
     std::map<std::pair<std::wstring, int>, HFONT> fonts_;
     HICON icon_ = nullptr;

@@ -1,6 +1,7 @@
 // Real windows of the Win32 backend under the display: styles, sizes and placement, the
 // painting of the drawn controls, the flat buttons' mouse states, the activation rule with
-// modal showings, the dialog keys, message boxes, the open-file dialog and tooltips.
+// modal showings, the dialog keys, message boxes, the open-file dialog, tooltips, and the
+// application's window that carries the taskbar entry.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -246,7 +247,8 @@ TEST_F(Win32WindowTest, FormWindowsHaveTheirStylesExactClientSizesAndPlaces) {
     HWND dialog = hwnd_of(ask);
     EXPECT_EQ(GetWindowLongW(dialog, GWL_STYLE) & (WS_CAPTION | WS_SYSMENU), WS_CAPTION);
     EXPECT_TRUE(GetWindowLongW(dialog, GWL_EXSTYLE) & WS_EX_DLGMODALFRAME);
-    EXPECT_EQ(GetWindow(dialog, GW_OWNER), hwnd);
+    EXPECT_EQ(GetWindow(dialog, GW_OWNER), GetWindow(hwnd, GW_OWNER))
+        << "owned by the application's window, as the main window is";
     GetClientRect(dialog, &client);
     EXPECT_EQ(client.right, 345);
     EXPECT_EQ(client.bottom, 120);
@@ -419,6 +421,75 @@ TEST_F(Win32WindowTest, ModalFormsKeepTheActivationRuleAndIgnoreEnterAndEscape) 
     EXPECT_EQ(main.activations, 1);
 }
 
+TEST_F(Win32WindowTest, ApplicationWindowHasTheTaskbarEntryOwnsTheFormsAndPassesThemOn) {
+    auto& main = Application.CreateForm<SampleForm>();
+    auto& ask = Application.CreateForm<AskForm>();
+    Application.ShowMainForm();
+    HWND main_hwnd = hwnd_of(main);
+    HWND app = GetWindow(main_hwnd, GW_OWNER);
+    ASSERT_TRUE(app) << "the main window is owned, so it has no taskbar button of its own";
+    EXPECT_EQ(test::window_text(app), utf8_to_wide(Application.Title));
+    EXPECT_FALSE(Application.Title.empty());
+    EXPECT_FALSE(GetWindow(app, GW_OWNER));
+    EXPECT_TRUE(IsWindowVisible(app)) << "a visible unowned window: the taskbar shows it";
+    const LONG style = GetWindowLongW(app, GWL_STYLE);
+    EXPECT_EQ(style & (WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX),
+              WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX);
+    EXPECT_FALSE(GetWindowLongW(app, GWL_EXSTYLE) & WS_EX_TOOLWINDOW);
+    EXPECT_FALSE(GetWindowLongW(main_hwnd, GWL_EXSTYLE) & WS_EX_APPWINDOW);
+    RECT r;
+    GetClientRect(app, &r);
+    EXPECT_TRUE(IsRectEmpty(&r)) << "nothing of it shows";
+    EXPECT_EQ(GetActiveWindow(), main_hwnd) << "showing it did not take the activation";
+
+    // Activating it (as its taskbar button does) activates the main window, which counts as no
+    // new activation.
+    HWND other = CreateWindowExW(0, L"STATIC", L"other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
+                                 200, 100, nullptr, nullptr, nullptr, nullptr);
+    SetActiveWindow(other);
+    pump();
+    ASSERT_EQ(GetActiveWindow(), other);
+    SetActiveWindow(app);
+    pump();
+    EXPECT_EQ(GetActiveWindow(), main_hwnd);
+    DestroyWindow(other);
+    pump();
+
+    // Minimised through it, the forms go; restored, they come back and the main window is
+    // active again, still without a new activation.
+    SendMessageW(app, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    EXPECT_TRUE(IsIconic(app));
+    EXPECT_FALSE(IsWindowVisible(main_hwnd));
+    SendMessageW(app, WM_SYSCOMMAND, SC_RESTORE, 0);
+    pump();
+    EXPECT_FALSE(IsIconic(app));
+    EXPECT_TRUE(IsWindowVisible(main_hwnd));
+    EXPECT_EQ(GetActiveWindow(), main_hwnd);
+    EXPECT_EQ(main.activations, 1);
+
+    // While a modal form is up it is disabled with the main window, and closing it does
+    // nothing.
+    test::run_with_script([&] { ask.ShowModal(); },
+                          [&] {
+                              HWND dialog = test::wait_for_top_level(
+                                  GetCurrentProcessId(), L"DuduzivForm", L"Вопрос формы ");
+                              ASSERT_TRUE(dialog);
+                              EXPECT_EQ(GetWindow(dialog, GW_OWNER), app);
+                              EXPECT_FALSE(IsWindowEnabled(app));
+                              SendMessageW(app, WM_CLOSE, 0, 0);
+                              EXPECT_FALSE(Application.Terminated());
+                              EXPECT_TRUE(IsWindowVisible(dialog));
+                              PostMessageW(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
+                          });
+    EXPECT_TRUE(IsWindowEnabled(app));
+    EXPECT_EQ(GetActiveWindow(), main_hwnd);
+    EXPECT_EQ(main.activations, 1);
+
+    // Its close command closes the main window, which ends the run.
+    SendMessageW(app, WM_SYSCOMMAND, SC_CLOSE, 0);
+    EXPECT_TRUE(Application.Terminated());
+}
+
 TEST_F(Win32WindowTest, MessageBoxesAreTheSystemsOwnedByTheActiveForm) {
     auto& main = Application.CreateForm<SampleForm>();
     Application.ShowMainForm();
@@ -442,6 +513,8 @@ TEST_F(Win32WindowTest, MessageBoxesAreTheSystemsOwnedByTheActiveForm) {
                 ASSERT_TRUE(box);
                 EXPECT_EQ(GetWindow(box, GW_OWNER), main_hwnd);
                 EXPECT_FALSE(IsWindowEnabled(main_hwnd));
+                EXPECT_FALSE(IsWindowEnabled(GetWindow(main_hwnd, GW_OWNER)))
+                    << "the application's window, whose close would end the run";
                 wchar_t shown[512] = {};
                 GetDlgItemTextW(box, 0xFFFF, shown, 512);
                 EXPECT_EQ(std::wstring(shown), utf8_to_wide(text)) << "CR and LF as they are";
