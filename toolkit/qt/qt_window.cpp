@@ -75,6 +75,7 @@ QPoint centred(const QRect& area, const QSize& outer) {
 FormWidget::FormWidget(QtWindow& window) : QWidget(nullptr), window_(window) {}
 
 bool FormWidget::event(QEvent* event) {
+    window_.frame_event(event->type());
     if (event->type() == QEvent::WindowActivate) guarded([&] { window_.form().NativeActivated(); });
     return QWidget::event(event);
 }
@@ -223,10 +224,17 @@ void QtWindow::apply(TControl& control, QWidget& widget) {
         }
     }
     widget.setGeometry(control.Left, control.Top, control.Width, control.Height);
-    if (control.ShowHint && !control.Hint.empty())
+    const bool hinted = control.ShowHint && !control.Hint.empty();
+    if (hinted)
         hints_.attach(widget, QString::fromStdString(control.Hint));
     else
         hints_.detach(widget);
+    // A painted control lets the pointer through to what lies under it, unless it has a
+    // tooltip to show.
+    const ControlKind kind = control.Kind();
+    if (kind == ControlKind::Label || kind == ControlKind::StaticText ||
+        kind == ControlKind::Image || kind == ControlKind::Bevel)
+        widget.setAttribute(Qt::WA_TransparentForMouseEvents, !hinted);
 }
 
 void QtWindow::apply_tab_order() {
@@ -266,7 +274,29 @@ void QtWindow::place() {
     widget_->winId();  // the frame is known once there is a native window
     const QWindow* handle = widget_->windowHandle();
     const QMargins frame = handle ? handle->frameMargins() : QMargins();
-    const QSize outer = widget_->size().grownBy(frame);
+    // A window manager puts its frame on only after the first show: until then the margins
+    // are nought, and the window is placed again once they are known.
+    frame_pending_ = frame.isNull();
+    place_by(widget_->size().grownBy(frame));
+}
+
+void QtWindow::frame_event(QEvent::Type type) {
+    if (!frame_pending_) return;
+    if (type != QEvent::Show && type != QEvent::Move && type != QEvent::Resize &&
+        type != QEvent::WindowActivate)
+        return;
+    const QWindow* handle = widget_->windowHandle();
+    if (!handle || !widget_->isVisible()) return;
+    const QMargins frame = handle->frameMargins();
+    if (!frame.isNull()) {
+        frame_pending_ = false;  // once only: the user may move the window afterwards
+        place_by(widget_->size().grownBy(frame));
+    } else if (type == QEvent::WindowActivate) {
+        frame_pending_ = false;  // active and still frameless: no frame is coming
+    }
+}
+
+void QtWindow::place_by(const QSize& outer) {
     QRect area;
     if (form_.Position == TPosition::poMainFormCenter) {
         const TForm* main = Application.MainForm();

@@ -1,6 +1,7 @@
 // The Qt window of one form: a top-level widget with a child widget for each control.
 #pragma once
 
+#include <QEvent>
 #include <QEventLoop>
 #include <QWidget>
 #include <memory>
@@ -40,6 +41,10 @@ class QtWindow final : public NativeWindow {
     void control_changed(TControl& control) override;
     std::string edit_text(const TEdit& edit) const override;
 
+    // Called on the window's events until the frame's size is known: places the window once
+    // more, by its outer size, when the window manager has framed it.
+    void frame_event(QEvent::Type type);
+
     TForm& form() const { return form_; }
     QWidget& widget() const { return *widget_; }
     QWidget* widget_of(const TControl& control) const;
@@ -55,6 +60,7 @@ class QtWindow final : public NativeWindow {
     void focus_first_control();
     void show_and_activate();
     void place();
+    void place_by(const QSize& outer);
 
     TForm& form_;
     HintController& hints_;
@@ -63,6 +69,7 @@ class QtWindow final : public NativeWindow {
     QEventLoop* loop_ = nullptr;  // the nested loop of a modal showing
     bool ending_ = false;
     bool placed_ = false;
+    bool frame_pending_ = false;  // placed without the frame, which comes after the first show
 };
 
 // Brings the window to the front and makes it the active one.

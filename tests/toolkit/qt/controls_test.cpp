@@ -284,6 +284,11 @@ TEST_F(ControlsTest, TooltipsOnlyWhereAHintIsShownAfterTheWakeUpAndAtOnceNext) {
         QTest::qWait(HintController::kWakeUpMs * 2);
         EXPECT_FALSE(QToolTip::isVisible()) << QToolTip::text().toStdString();
     }
+    // A label shows its hint too once ShowHint is set: the pointer stops at it then.
+    form->Label_Small.ShowHint = true;
+    form->Label_Small.SetCaption(form->Label_Small.Caption());
+    QTest::mouseMove(&widget("Label_Small"), QPoint(5, 5));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tip_shown("у метки подсказки нет"); }, 3000));
     // A tooltip goes away by itself.
     QTest::mouseMove(&widget("SB_Glyph"), QPoint(10, 10));
     ASSERT_TRUE(QTest::qWaitFor([&] { return tip_shown("Первая подсказка"); }, 3000));

@@ -1,13 +1,19 @@
-// The program's own windows on the Qt backend: the main window's layout as drawn, and a load,
-// the new-name dialog, the help message and the about window worked with real input.
+// The program's own windows on the Qt backend: the three windows' layouts, fonts and colours as
+// drawn, the main window's tooltips, and a load, the new-name dialog, the help message and the
+// about window worked with real input.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFile>
 #include <QFileDialog>
 #include <QFontInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
+#include <QToolTip>
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <set>
 
 #include "forms/about.h"
 #include "forms/main.h"
@@ -17,6 +23,7 @@
 #include "support/save_builder.h"
 #include "support/temp_dir.h"
 #include "toolkit/application.h"
+#include "toolkit/qt/hints.h"
 #include "toolkit/qt/speed_button.h"
 
 namespace duduziv::qt {
@@ -37,35 +44,295 @@ class MainWindowTest : public QtWindowTest {
     TMainForm* main = nullptr;
 };
 
-TEST_F(MainWindowTest, LayoutAsDrawn) {
+// One control of a window as its layout table gives it. A text control sized to its text
+// keeps the height of its font's line, and its width is that of the same text in the layout's
+// own font; Wine's Tahoma measures a little narrower than the system's on long lines, so the
+// width is held to a twentieth. The texts of our own (the names, the author) set no width.
+struct Placed {
+    const char* name;
+    QRect bounds;
+    const char* family = nullptr;  // for the controls that show text
+    int pixels = 0;
+    std::optional<QColor> ink = std::nullopt;  // the colour of the text as drawn
+    enum Size { Exact, TextWidth, OwnText } size = Exact;
+};
+
+const QColor kYellow(255, 255, 0);
+const QColor kWhite(255, 255, 255);
+
+// The pixels that the control draws: its grab, and the same place grabbed with it hidden.
+std::set<QRgb> drawn_colours(QWidget& control) {
+    const QImage with = grab(control);
+    control.hide();
+    const QImage without = grab(control);
+    control.show();
+    std::set<QRgb> colours;
+    for (int y = 0; y < with.height(); ++y)
+        for (int x = 0; x < with.width(); ++x)
+            if (with.pixel(x, y) != without.pixel(x, y)) colours.insert(with.pixel(x, y));
+    return colours;
+}
+
+bool tahoma_installed() {
+    return QFile::exists("/usr/share/wine/fonts/tahoma.ttf") ||
+           QFontInfo(QFont("Tahoma")).family() == "Tahoma";
+}
+
+void expect_placed(const TForm& form, QSize client, const std::vector<Placed>& table) {
+    SCOPED_TRACE(form.Name());
+    EXPECT_EQ(form_widget(form).size(), client);
+    ASSERT_EQ(form.Controls().size(), table.size());
+    const bool tahoma =
+        QFontInfo(control_widget(form, table.front().name).font()).family() == "Tahoma";
+    EXPECT_EQ(tahoma, tahoma_installed());
+    for (const Placed& p : table) {
+        SCOPED_TRACE(p.name);
+        QWidget& widget = control_widget(form, p.name);
+        const QRect at = widget.geometry();
+        EXPECT_EQ(at.topLeft(), p.bounds.topLeft());
+        if (p.size == Placed::Exact || tahoma) {
+            EXPECT_EQ(at.height(), p.bounds.height());
+        }
+        if (p.size == Placed::Exact) {
+            EXPECT_EQ(at.width(), p.bounds.width());
+        } else if (p.size == Placed::TextWidth && tahoma) {
+            EXPECT_LE(std::abs(at.width() - p.bounds.width()), p.bounds.width() / 20)
+                << at.width() << " for " << p.bounds.width();
+        }
+        if (p.family) {
+            const QFontInfo font(widget.font());
+            EXPECT_EQ(font.pixelSize(), p.pixels);
+            if (tahoma) {
+                EXPECT_EQ(font.family().toStdString(), p.family);
+            }
+        }
+        if (p.ink) {
+            const std::set<QRgb> colours = drawn_colours(widget);
+            EXPECT_TRUE(colours.count(p.ink->rgb())) << "no pixel in the text's colour";
+        }
+    }
+}
+
+TEST_F(MainWindowTest, EveryControlInItsPlaceFontAndColourOverTheBackground) {
     QWidget& window = form_widget(*main);
     save_screenshot(window, "main_form");
-    EXPECT_EQ(window.size(), QSize(550, 299));
     EXPECT_FALSE(QApplication::windowIcon().isNull());
-    struct Button {
-        const char* name;
-        QPoint at;
-    };
-    for (const Button& b :
-         {Button{"SB_Choose_File", {16, 48}}, Button{"SB_Rules", {504, 48}},
-          Button{"SB_Choose_Name", {16, 96}}, Button{"SB_Save_Changes", {16, 144}},
-          Button{"SB_Exit", {16, 192}}, Button{"SB_Author", {504, 192}}})
-        EXPECT_EQ(control_widget(*main, b.name).geometry(), QRect(b.at, QSize(33, 33))) << b.name;
-    if (QFontInfo(control_widget(*main, "Label_Enter").font()).family() == "Tahoma") {
-        // Tahoma's lines are as high as the layout's labels.
-        EXPECT_EQ(control_widget(*main, "Label_Enter").height(), 16);
-        EXPECT_EQ(control_widget(*main, "Label_Note").height(), 14);
-    }
-    // The bevel lines at window rows 30-31 and 240-241.
+    using enum Placed::Size;
+    const char* T = "Tahoma";
+    expect_placed(*main, {550, 299},
+                  {
+                      {"Back_Image", {0, 0, 550, 300}},
+                      {"Label_Input", {56, 56, 125, 16}, T, 13, kYellow, TextWidth},
+                      {"Label_Filename", {192, 56, 107, 16}, T, 13, kYellow, TextWidth},
+                      {"SB_Choose_Name", {16, 96, 33, 33}},
+                      {"Label_Prev_Name", {56, 104, 97, 16}, T, 13, kYellow, TextWidth},
+                      {"Label_Old_Name", {192, 104, 70, 16}, T, 13, kYellow, TextWidth},
+                      {"SB_Save_Changes", {16, 144, 33, 33}},
+                      {"Label_Save_Changes", {56, 152, 129, 16}, T, 13, kYellow, TextWidth},
+                      {"SB_Exit", {16, 192, 33, 33}},
+                      {"Label_Exit", {56, 200, 36, 16}, T, 13, kYellow, TextWidth},
+                      {"Label_Enter", {16, 8, 484, 16}, T, 13, kYellow, TextWidth},
+                      {"Bevel_Up", {16, 24, 520, 8}},
+                      {"Bevel_Down", {16, 240, 520, 8}},
+                      {"Label_Note", {16, 248, 503, 14}, T, 12, kYellow, TextWidth},
+                      {"Label1", {16, 264, 494, 14}, T, 12, kYellow, TextWidth},
+                      {"Label2", {16, 280, 0, 14}, T, 12, kYellow, OwnText},
+                      {"SB_Rules", {504, 48, 33, 33}},
+                      {"SB_Author", {504, 192, 33, 33}},
+                      {"SB_Choose_File", {16, 48, 33, 33}},
+                  });
+
     const QImage image = grab(window);
+    // The background picture from the window's top-left corner, pixel for pixel, wherever no
+    // other control stands over it.
+    const Bitmap& picture = main->Back_Image.Picture;
+    ASSERT_EQ(picture.width, 551);
+    for (QPoint p : {QPoint(0, 0), QPoint(15, 7), QPoint(5, 150), QPoint(300, 180), QPoint(549, 0),
+                     QPoint(549, 298), QPoint(0, 298), QPoint(520, 120)}) {
+        const std::uint8_t* want = picture.pixel(p.x(), p.y());
+        EXPECT_EQ(QColor(image.pixel(p)), QColor(want[0], want[1], want[2]))
+            << p.x() << "," << p.y();
+    }
+    // The bevel lines at window rows 30-31 and 240-241, across their full width, and nothing
+    // of them in the rows next to them.
     const QRgb shadow = QApplication::palette().color(QPalette::Dark).rgb();
     const QRgb light = QApplication::palette().color(QPalette::Light).rgb();
-    for (int x : {16, 200, 535}) {
-        EXPECT_EQ(image.pixel(x, 30), shadow);
-        EXPECT_EQ(image.pixel(x, 31), light);
-        EXPECT_EQ(image.pixel(x, 240), shadow);
-        EXPECT_EQ(image.pixel(x, 241), light);
+    for (int x : {16, 17, 200, 534, 535}) {
+        EXPECT_EQ(image.pixel(x, 30), shadow) << x;
+        EXPECT_EQ(image.pixel(x, 31), light) << x;
+        EXPECT_EQ(image.pixel(x, 240), shadow) << x;
+        EXPECT_EQ(image.pixel(x, 241), light) << x;
+        for (int y : {29, 32, 242}) {
+            const std::uint8_t* want = picture.pixel(x, y);
+            EXPECT_EQ(QColor(image.pixel(x, y)), QColor(want[0], want[1], want[2]))
+                << x << "," << y;
+        }
     }
+    for (int y : {30, 31, 240, 241}) {
+        const std::uint8_t* want = picture.pixel(15, y);
+        EXPECT_EQ(QColor(image.pixel(15, y)), QColor(want[0], want[1], want[2])) << "x 15 y " << y;
+        want = picture.pixel(536, y);
+        EXPECT_EQ(QColor(image.pixel(536, y)), QColor(want[0], want[1], want[2]))
+            << "x 536 y " << y;
+    }
+}
+
+TEST_F(MainWindowTest, DialogAndAboutWindowInTheirPlacesFontsAndColours) {
+    using enum Placed::Size;
+    const char* T = "Tahoma";
+    // The dialog as it opens with nothing loaded: its prompt ends in 0.
+    Renaming.Old_Name.clear();
+    Renaming.Name_Length = 0;
+    auto& query = Application.CreateForm<TQueryForm>();
+    query.Show();
+    ASSERT_TRUE(wait_active(form_widget(query)));
+    EXPECT_EQ(query.Label_Query.Caption(), "Введите новое имя персонажа (символов не более 0):");
+    expect_placed(query, {345, 120},
+                  {
+                      {"Edit_Query", {8, 40, 329, 21}, T, 11},
+                      {"Label_Query", {8, 16, 0, 13}, T, 11, QColor(Qt::black), OwnText},
+                      {"Button_Ok", {216, 80, 57, 25}, T, 11},
+                      {"Button_Cancel", {280, 80, 57, 25}, T, 11},
+                  });
+    // The prompt as created, before the dialog set its own: the width of the layout's text.
+    query.Label_Query.SetCaption("Введите новое имя персонажа");
+    if (tahoma_installed()) {
+        EXPECT_LE(std::abs(control_widget(query, "Label_Query").width() - 157), 157 / 20);
+    }
+    EXPECT_EQ(QColor(grab(form_widget(query)).pixel(300, 10)),
+              QApplication::palette().color(QPalette::Button).rgb());
+    save_screenshot(form_widget(query), "query_form_layout");
+    Application.DestroyForm(query);
+
+    auto& about = Application.CreateForm<TAboutForm>();
+    about.Show();
+    ASSERT_TRUE(wait_active(form_widget(about)));
+    save_screenshot(form_widget(about), "about_form_layout");
+    expect_placed(about, {372, 263},
+                  {
+                      {"HeroImage", {8, 8, 107, 250}},
+                      {"SB_About_Close", {308, 224, 55, 30}, T, 13, kYellow},
+                      {"StaticText1", {135, 16, 0, 20}, T, 13, kWhite, OwnText},
+                      {"StaticText2", {135, 40, 142, 20}, T, 13, kYellow, TextWidth},
+                      {"StaticText3", {135, 80, 44, 20}, T, 13, kWhite, TextWidth},
+                      {"StaticText4", {135, 104, 0, 20}, T, 13, kYellow, OwnText},
+                      {"StaticText5", {135, 128, 0, 20}, T, 13, kYellow, OwnText},
+                      {"StaticText6", {135, 168, 157, 20}, T, 13, kWhite, TextWidth},
+                      {"StaticText7", {135, 192, 56, 20}, T, 13, kYellow},
+                  });
+    // The picture from the control's corner; its last column is cut off; black round it.
+    const QImage image = grab(form_widget(about));
+    const Bitmap& hero = about.HeroImage.Picture;
+    for (QPoint p : {QPoint(0, 0), QPoint(54, 125), QPoint(106, 249), QPoint(106, 0)}) {
+        const std::uint8_t* want = hero.pixel(p.x(), p.y());
+        EXPECT_EQ(QColor(image.pixel(p + QPoint(8, 8))), QColor(want[0], want[1], want[2]))
+            << p.x() << "," << p.y();
+    }
+    for (QPoint p : {QPoint(115, 100), QPoint(3, 3), QPoint(370, 5), QPoint(200, 260)})
+        EXPECT_EQ(QColor(image.pixel(p)), QColor(Qt::black)) << p.x() << "," << p.y();
+}
+
+TEST_F(MainWindowTest, TooltipsOnTheSixButtonsAndNowhereElse) {
+    QWidget& window = form_widget(*main);
+    struct Tip {
+        const char* button;
+        const char* text;
+    };
+    const Tip tips[] = {
+        {"SB_Choose_File", "Выбор файла загрузки для изменения"},
+        {"SB_Rules", "Помощь"},
+        {"SB_Choose_Name", "Ввод нового имени персонажа"},
+        {"SB_Save_Changes", "Сохранение - перезапись файла загрузки"},
+        {"SB_Exit", "Выход: без запросов и без сохранения"},
+        {"SB_Author", "О программе"},
+    };
+    // Over the window's clear background first; then the first button after the wake-up, and
+    // the others at once as the pointer goes straight from one to the next.
+    QTest::mouseMove(window.windowHandle(), QPoint(300, 180));
+    for (const Tip& tip : tips) {
+        SCOPED_TRACE(tip.button);
+        QWidget& button = control_widget(*main, tip.button);
+        QTest::mouseMove(window.windowHandle(), button.geometry().center());
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            return QToolTip::isVisible() && QToolTip::text() == QString::fromUtf8(tip.text);
+        }));
+    }
+    // Every other control: going straight onto it from a shown tooltip, as a button's tooltip
+    // would show at once, brings no tooltip of its own (the button's one fades out).
+    const QString exit_tip = QString::fromUtf8(tips[4].text);
+    QWidget& exit = control_widget(*main, "SB_Exit");
+    std::set<std::string> buttons;
+    for (const Tip& tip : tips) buttons.insert(tip.button);
+    for (const TControl* control : main->Controls()) {
+        if (buttons.count(control->Name())) continue;
+        SCOPED_TRACE(control->Name());
+        QWidget& widget = control_widget(*main, control->Name());
+        QTest::mouseMove(window.windowHandle(), exit.geometry().center());
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return QToolTip::isVisible() && QToolTip::text() == exit_tip; }));
+        // A point of the control that no later control covers.
+        QPoint at = widget.geometry().center();
+        if (control->Name() == "Back_Image") at = {300, 180};
+        if (control->Name() == "Bevel_Up") at = {520, 30};
+        if (control->Name() == "Bevel_Down") at = {530, 244};
+        // (a control that takes no mouse input leaves the pointer to what lies under it)
+        if (!widget.testAttribute(Qt::WA_TransparentForMouseEvents)) {
+            ASSERT_EQ(window.childAt(at), &widget);
+        }
+        QTest::mouseMove(window.windowHandle(), at);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(!QToolTip::isVisible() || QToolTip::text() == exit_tip)
+            << QToolTip::text().toStdString();
+    }
+    // Nor after resting there past the wake-up.
+    for (QPoint at :
+         {QPoint(300, 180), control_widget(*main, "Label_Old_Name").geometry().center()}) {
+        QTest::mouseMove(window.windowHandle(), at);
+        QTest::qWait(HintController::kWakeUpMs * 2);
+        EXPECT_FALSE(QToolTip::isVisible()) << QToolTip::text().toStdString();
+    }
+}
+
+TEST_F(MainWindowTest, TheDialogIgnoresEnterAndEscapeAndTakesAnUnwritableLetterAsAQuestionMark) {
+    test::TempDir folder;
+    const std::string save = folder.write("Marina.ess", test::make_save({.name = "Marina"}));
+    when_modal([&](QWidget& modal) {
+        auto* name = modal.findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_NE(name, nullptr);
+        name->setText(QString::fromStdString(save));
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    system_click(control_widget(*main, "SB_Choose_File"));
+    ASSERT_EQ(label_text("Label_Old_Name"), "Marina");
+    ASSERT_TRUE(wait_active(form_widget(*main)));
+
+    bool still_open = false;
+    when_modal([&](QWidget& modal) {
+        auto& edit = static_cast<QLineEdit&>(control_widget(*QueryForm, "Edit_Query"));
+        EXPECT_EQ(edit.text(), "Marina");
+        // Enter and Escape, in the box and on the window, with the box's text as it is and
+        // with a new one: the dialog stays, and nothing is taken.
+        for (const char* text : {"", "Ωлга"}) {
+            if (*text) {
+                edit.selectAll();
+                type_text(edit, QString::fromUtf8(text));
+            }
+            for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+                QTest::keyClick(&edit, key);
+                QTest::keyClick(&modal, key);
+            }
+        }
+        QTest::qWait(50);
+        still_open = modal.isVisible() && QueryForm && QueryForm->Modal();
+        EXPECT_TRUE(Renaming.New_Name.str().empty());
+        EXPECT_EQ(edit.text(), "Ωлга");
+        system_click(control_widget(*QueryForm, "Button_Ok"));
+    });
+    system_click(control_widget(*main, "SB_Choose_Name"));
+    EXPECT_TRUE(still_open);
+    // Omega has no Windows-1251 byte: it is stored as '?', the Cyrillic letters as theirs.
+    EXPECT_EQ(Renaming.New_Name.str(), "?\xEB\xE3\xE0");
+    EXPECT_EQ(label_text("Label_Old_Name"), "Marina -> ?лга");
 }
 
 TEST_F(MainWindowTest, WholeRenameHelpAndAboutWithRealInput) {

@@ -104,3 +104,7 @@ void when_modal(std::function<void(QWidget& modal)> step) {
 }
 
 }  // namespace duduziv::qt
+
+void PrintTo(const QPoint& point, std::ostream* out) {
+    *out << "(" << point.x() << ", " << point.y() << ")";
+}

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPoint>
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "toolkit/forms.h"
@@ -51,3 +53,6 @@ void type_text(QWidget& widget, const QString& text);
 bool wait_active(const QWidget& window);
 
 }  // namespace duduziv::qt
+
+// Points in failure messages as "(x, y)".
+void PrintTo(const QPoint& point, std::ostream* out);

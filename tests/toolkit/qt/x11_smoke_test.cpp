@@ -1,9 +1,14 @@
 // A smoke run on a real X display (Xvfb in ./test): the main window through Application.Run,
-// drawn, clicked and closed; skipped when there is no display.
+// drawn, clicked and closed, and placed by its outer size under whatever window manager runs;
+// skipped when there is no display.
 #include <QApplication>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
+#include <algorithm>
 
+#include "forms/about.h"
 #include "forms/main.h"
 #include "forms/program_icon.h"
 #include "qt_test_support.h"
@@ -41,6 +46,68 @@ TEST_F(X11SmokeTest, MainWindowRunsShowsTheHelpAndEndsWithItsExitButton) {
     EXPECT_TRUE(help_shown);
     EXPECT_TRUE(Application.Terminated());
     EXPECT_EQ(Application.MainForm(), nullptr);
+}
+
+// Where the frame's top-left corner belongs: the outer size centred on the area of all screens,
+// each half rounded toward zero and never negative.
+QPoint desktop_centre_for(const QSize& outer) {
+    const QSize desktop = QGuiApplication::primaryScreen()->virtualGeometry().size();
+    return {std::max(0, (desktop.width() - outer.width()) / 2),
+            std::max(0, (desktop.height() - outer.height()) / 2)};
+}
+
+TEST_F(X11SmokeTest, MainWindowIsCentredByItsFrameOnceAndThenStaysWhereItIsMoved) {
+    auto& main = Application.CreateForm<TMainForm>();
+    Application.ShowMainForm();
+    QWidget& window = form_widget(main);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(wait_active(window));
+    // A window manager's frame arrives a little after the window is shown; the window is then
+    // moved once, so that the frame stands in the middle.
+    const auto centred = [&] {
+        return window.frameGeometry().topLeft() ==
+               desktop_centre_for(window.frameGeometry().size());
+    };
+    (void)QTest::qWaitFor(centred, 3000);
+    const QMargins frame = window.windowHandle()->frameMargins();
+    RecordProperty("frame", QString("%1 %2 %3 %4")
+                                .arg(frame.left())
+                                .arg(frame.top())
+                                .arg(frame.right())
+                                .arg(frame.bottom())
+                                .toStdString());
+    EXPECT_EQ(window.frameGeometry().topLeft(), desktop_centre_for(window.frameGeometry().size()))
+        << "frame margins " << frame.left() << " " << frame.top() << " " << frame.right() << " "
+        << frame.bottom();
+    EXPECT_EQ(window.size(), QSize(550, 299));  // the frame is round the client area
+
+    // The about window, also centred on the desktop, by its own frame.
+    QPoint about_at, about_wanted;
+    when_modal([&](QWidget& modal) {
+        (void)QTest::qWaitFor([&] {
+            return modal.frameGeometry().topLeft() ==
+                   desktop_centre_for(modal.frameGeometry().size());
+        });
+        about_at = modal.frameGeometry().topLeft();
+        about_wanted = desktop_centre_for(modal.frameGeometry().size());
+        system_click(control_widget(*AboutForm, "SB_About_Close"));
+    });
+    system_click(control_widget(main, "SB_Author"));
+    EXPECT_EQ(about_at, about_wanted);
+    ASSERT_TRUE(wait_active(window));
+
+    // Moved by the user, the window stays there through later activations.
+    window.move(40, 30);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return window.frameGeometry().topLeft() == QPoint(40, 30); }));
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(wait_active(other));
+    window.activateWindow();
+    ASSERT_TRUE(wait_active(window));
+    QTest::qWait(100);
+    EXPECT_EQ(window.frameGeometry().topLeft(), QPoint(40, 30));
 }
 
 }  // namespace
