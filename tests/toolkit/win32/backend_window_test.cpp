@@ -437,6 +437,10 @@ TEST_F(Win32WindowTest, ApplicationWindowHasTheTaskbarEntryOwnsTheFormsAndPasses
               WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX);
     EXPECT_FALSE(GetWindowLongW(app, GWL_EXSTYLE) & WS_EX_TOOLWINDOW);
     EXPECT_FALSE(GetWindowLongW(main_hwnd, GWL_EXSTYLE) & WS_EX_APPWINDOW);
+    ASSERT_TRUE(backend->program_icon()) << "this test program carries the MAINICON resource";
+    for (WPARAM size : {ICON_BIG, ICON_SMALL})
+        EXPECT_EQ(reinterpret_cast<HICON>(SendMessageW(app, WM_GETICON, size, 0)),
+                  backend->program_icon());
     RECT r;
     GetClientRect(app, &r);
     EXPECT_TRUE(IsRectEmpty(&r)) << "nothing of it shows";

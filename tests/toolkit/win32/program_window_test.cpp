@@ -1,5 +1,6 @@
-// The built Duduziv.exe: its version record, and a whole rename of a copy of a real saved game
-// done through its windows (file dialog, new-name dialog, question, about window, help).
+// The built Duduziv.exe: its version record, a whole rename of a copy of a real saved game
+// done through its windows (file dialog, new-name dialog, question, about window, help), its
+// taskbar entry and the ways of closing it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -108,7 +109,9 @@ TEST(ProgramTest, WholeRenameOfARealSaveThroughTheProgramsWindows) {
     ASSERT_EQ(Locate_Name(copy, found).outcome, LoadOutcome::Name_Found);
     const std::string old_name(found.Old_Name.data(), found.Name_Length);
     ASSERT_GE(found.Name_Length, 2);
-    const std::wstring new_name = L"Ёж";
+    // Omega has no Windows-1251 byte: it is stored as "?".
+    const std::wstring new_name = L"Ёж Ω";
+    const std::string new_name_bytes = "\xA8\xE6 ?";
 
     Process program(kProgram);
     HWND main = test::wait_for_top_level(program.id(), L"DuduzivForm", kMainCaption);
@@ -118,6 +121,8 @@ TEST(ProgramTest, WholeRenameOfARealSaveThroughTheProgramsWindows) {
     EXPECT_EQ(client.right, 550);
     EXPECT_EQ(client.bottom, 299);
     test::save_screenshot(main, test::screenshot_path("main_form.bmp"));
+    HWND application = GetWindow(main, GW_OWNER);
+    ASSERT_TRUE(application);
 
     // The choose-file button, then the system's dialog.
     test::click_at(main, 16 + 16, 48 + 16);
@@ -134,6 +139,7 @@ TEST(ProgramTest, WholeRenameOfARealSaveThroughTheProgramsWindows) {
         test::wait_for_top_level(program.id(), L"DuduzivForm", L"Введите новое имя персонажа ");
     ASSERT_TRUE(query);
     EXPECT_FALSE(IsWindowEnabled(main));
+    EXPECT_EQ(GetWindow(query, GW_OWNER), application);
     HWND edit = FindWindowExW(query, nullptr, L"Edit", nullptr);
     ASSERT_TRUE(edit);
     // Filled when the dialog is activated, with the focus in the box.
@@ -163,6 +169,7 @@ TEST(ProgramTest, WholeRenameOfARealSaveThroughTheProgramsWindows) {
     test::click_at(main, 504 + 16, 192 + 16);
     HWND about = test::wait_for_top_level(program.id(), L"DuduzivForm", L"О программе");
     ASSERT_TRUE(about);
+    EXPECT_EQ(GetWindow(about, GW_OWNER), application);
     test::save_screenshot(about, test::screenshot_path("about_form.bmp"));
     test::click_at(about, 308 + 27, 224 + 15);
     ASSERT_TRUE(gone(about));
@@ -180,13 +187,50 @@ TEST(ProgramTest, WholeRenameOfARealSaveThroughTheProgramsWindows) {
 
     // Both places hold the new name and zero bytes; nothing else changed.
     test::Bytes expected = before;
-    std::string written = utf8_to_cp1251(wide_to_utf8(new_name)).value();
+    std::string written = new_name_bytes;
     written.resize(found.Name_Length, '\0');
     expected.replace(std::size_t(found.Name_Offset), written.size(), written);
     expected.replace(std::size_t(found.Copy_Offset), written.size(), written);
     const test::Bytes after = test::read_file(copy);
     ASSERT_EQ(after.size(), before.size());
     EXPECT_TRUE(after == expected) << "the file differs elsewhere than at the two names";
+}
+
+// The taskbar entry is the application's window: titled with the program's name, owning the
+// main window (its icon is checked in the backend's test: Wine answers WM_GETICON for no
+// other process's window). Every way of closing ends the program with code 0.
+TEST(ProgramTest, TaskbarEntryIsTheApplicationsWindowAndEveryCloseEndsWithCodeZero) {
+    if (!test::have_display()) GTEST_SKIP() << "no display (DISPLAY is not set)";
+    struct Way {
+        const char* what;
+        bool to_application;  // else to the main window
+        UINT msg;
+        WPARAM wp;
+        LPARAM lp;
+    };
+    const Way ways[] = {
+        {"the taskbar entry's close", true, WM_SYSCOMMAND, SC_CLOSE, 0},
+        {"WM_CLOSE to the application's window", true, WM_CLOSE, 0, 0},
+        {"the main window's close command", false, WM_SYSCOMMAND, SC_CLOSE, 0},
+        {"Alt+F4 on the main window", false, WM_SYSKEYDOWN, VK_F4, LPARAM(1) << 29},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.what);
+        Process program(kProgram);
+        HWND main = test::wait_for_top_level(program.id(), L"DuduzivForm", kMainCaption);
+        ASSERT_TRUE(main);
+        HWND application = GetWindow(main, GW_OWNER);
+        ASSERT_TRUE(application) << "an unowned main window would have a taskbar button";
+        EXPECT_EQ(test::window_text(application), L"Duduziv");
+        EXPECT_TRUE(IsWindowVisible(application));
+        EXPECT_FALSE(GetWindow(application, GW_OWNER));
+        RECT client;
+        GetClientRect(application, &client);
+        EXPECT_TRUE(IsRectEmpty(&client));
+        EXPECT_FALSE(GetWindowLongW(main, GWL_EXSTYLE) & WS_EX_APPWINDOW);
+        PostMessageW(way.to_application ? application : main, way.msg, way.wp, way.lp);
+        EXPECT_EQ(program.exit_code(), 0);
+    }
 }
 
 }  // namespace
