@@ -3,11 +3,13 @@
 
 #include <QAbstractButton>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QIcon>
 #include <QLabel>
 #include <QLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <algorithm>
 
 #include "toolkit/qt/fonts.h"
 #include "toolkit/types.h"
@@ -31,10 +33,26 @@ QString message_lines(const std::string& text) {
     return QString::fromStdString(lines);
 }
 
+namespace {
+
+// The average character width as the system's fonts state it: the lower-case letters and the
+// space weighted by how often they occur in English text. (The figure a font file stores
+// for it is, in newer files such as Wine's Tahoma, the mean of all its glyphs, Cyrillic and
+// symbols included, which is wider.)
+int average_char_width(const QFontMetricsF& metrics) {
+    static constexpr int kWeights[26] = {64, 14, 27, 35, 100, 20, 14, 42, 63, 3,  6, 35, 20,
+                                         56, 56, 17, 4,  49,  56, 71, 31, 10, 18, 3, 18, 2};
+    double sum = 166 * metrics.horizontalAdvance(' ');
+    for (int i = 0; i < 26; ++i) sum += kWeights[i] * metrics.horizontalAdvance(QChar('a' + i));
+    return std::max(1, static_cast<int>(sum / 1000 + 0.5));
+}
+
+}  // namespace
+
 QString with_expanded_tabs(const QString& text, const QFont& font) {
     // A tab stop every eight average characters, as the system's message box sets them.
     const QFontMetrics metrics(font);
-    const int stop = 8 * metrics.averageCharWidth();
+    const int stop = 8 * average_char_width(QFontMetricsF(font));
     const int space = std::max(1, metrics.horizontalAdvance(' '));
     QString result;
     int column = 0;  // in pixels, from the start of the line
