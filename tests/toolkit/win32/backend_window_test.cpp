@@ -4,6 +4,8 @@
 // application's window that carries the taskbar entry.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <memory>
 
 #include "runtime/utf16.h"
@@ -301,6 +303,18 @@ TEST_F(Win32WindowTest, PicturesBevelsAndLabelsArePaintedInPlace) {
         }
     EXPECT_GT(yellow, 10);
     EXPECT_GT(black, yellow);
+
+    // The centred static text: its letter's white columns lie about the middle of its box.
+    const TStaticText& centred = main.Static_Centred;
+    int first = INT_MAX, last = -1;
+    for (int y = centred.Top; y < centred.Top + centred.Height; ++y)
+        for (int x = centred.Left; x < centred.Left + centred.Width; ++x)
+            if (p.at(x, y) == 0xFFFFFF) {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+    ASSERT_GE(last, first) << "no text drawn in the static text";
+    EXPECT_NEAR((first + last) / 2.0, centred.Left + centred.Width / 2.0, 2.0);
     test::save_screenshot(hwnd_of(main), test::screenshot_path("sample_form_painted.bmp"));
 }
 
@@ -317,6 +331,15 @@ TEST_F(Win32WindowTest, FlatButtonsFrameUnderThePointerSinkWhileHeldAndClickOnRe
     EXPECT_EQ(p.at(232, 132), shadow) << "raised frame: dark bottom-right";
     EXPECT_EQ(p.at(210, 110), kRed);
     EXPECT_EQ(p.at(222, 122), kBlack);
+    // The pointer leaving the window is tracked, and takes the frame away.
+    TRACKMOUSEEVENT track{sizeof track, TME_QUERY, nullptr, 0};
+    ASSERT_TRUE(TrackMouseEvent(&track));
+    EXPECT_TRUE(track.dwFlags & TME_LEAVE);
+    EXPECT_EQ(track.hwndTrack, hwnd);
+    SendMessageW(hwnd, WM_MOUSELEAVE, 0, 0);
+    EXPECT_EQ(test::paint_client(hwnd).at(200, 100), kBlack);
+    SendMessageW(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(210, 110));
+    EXPECT_EQ(test::paint_client(hwnd).at(200, 100), light);
 
     SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(210, 110));
     p = test::paint_client(hwnd);
@@ -391,8 +414,14 @@ TEST_F(Win32WindowTest, ModalFormsKeepTheActivationRuleAndIgnoreEnterAndEscape) 
                 ASSERT_TRUE(
                     test::wait_until([&] { return test::window_text(edit) == L"Марина Ёж"; }));
                 EXPECT_TRUE(IsWindowVisible(dialog)) << "Enter and Escape do not end the dialog";
+                HWND ok = FindWindowExW(dialog, nullptr, L"Button", L"Готово");
+                HWND cancel = FindWindowExW(dialog, nullptr, L"Button", L"Отмена");
+                // Tab goes through the tab order and round again.
+                for (HWND next : {ok, cancel, edit}) {
+                    test::press_key(test::focus_of(dialog), VK_TAB);
+                    EXPECT_TRUE(test::wait_until([&] { return test::focus_of(dialog) == next; }));
+                }
                 if (showing == 1) {
-                    HWND ok = FindWindowExW(dialog, nullptr, L"Button", L"Готово");
                     PostMessageW(ok, BM_CLICK, 0, 0);
                 } else {
                     PostMessageW(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);  // as Alt+F4 does

@@ -1,6 +1,6 @@
 // The built Duduziv.exe: its version record, a whole rename of a copy of a real saved game
 // done through its windows (file dialog, new-name dialog, question, about window, help), its
-// taskbar entry and the ways of closing it.
+// taskbar entry, the ways of closing it, and the display of an error.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -231,6 +231,59 @@ TEST(ProgramTest, TaskbarEntryIsTheApplicationsWindowAndEveryCloseEndsWithCodeZe
         PostMessageW(way.to_application ? application : main, way.msg, way.wp, way.lp);
         EXPECT_EQ(program.exit_code(), 0);
     }
+}
+
+// Chooses the file in the program's open-file dialog, through its choose-file button.
+void choose_file(const Process& program, HWND main, const std::string& path) {
+    test::click_at(main, 16 + 16, 48 + 16);
+    HWND open = test::wait_for_dialog(program.id());
+    ASSERT_TRUE(open);
+    SetDlgItemTextW(open, 0x47C, utf8_to_wide(path).c_str());
+    PostMessageW(GetDlgItem(open, IDOK), BM_CLICK, 0, 0);
+    ASSERT_TRUE(gone(open));
+}
+
+// A load that fails (the file held open, unshared, by this test) shows the error in the box
+// captioned with the title, with the stop icon; the program goes on and loads it afterwards.
+TEST(ProgramTest, AnErrorOfTheLoadIsShownCaptionedWithTheTitleAndTheProgramGoesOn) {
+    if (!test::have_display()) GTEST_SKIP() << "no display (DISPLAY is not set)";
+    const std::string sample = test::sample_path("Kendo0000.ess");
+    if (sample.empty()) GTEST_SKIP() << "the real saved games are not there";
+    test::TempDir dir;
+    const std::string copy = dir.write("Занят.ess", test::read_file(sample));
+    HANDLE held = CreateFileW(utf8_to_wide(copy).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                              0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+
+    Process program(kProgram);
+    HWND main = test::wait_for_top_level(program.id(), L"DuduzivForm", kMainCaption);
+    ASSERT_TRUE(main);
+    choose_file(program, main, copy);
+    HWND box = test::wait_for_top_level(program.id(), L"#32770", L"Duduziv");
+    ASSERT_TRUE(box);
+    wchar_t text[256] = {};
+    GetDlgItemTextW(box, 0xFFFF, text, 256);
+    EXPECT_STREQ(text, L"I/O error 32.") << "the sharing violation, with its full stop";
+    HWND icon = GetDlgItem(box, 0x0440);
+    EXPECT_TRUE(icon && SendMessageW(icon, STM_GETICON, 0, 0)) << "the stop icon";
+    EXPECT_FALSE(GetDlgItem(box, IDCANCEL) && IsWindowVisible(GetDlgItem(box, IDCANCEL)));
+    test::save_screenshot(box, test::screenshot_path("error_message.bmp"));
+    PostMessageW(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+    ASSERT_TRUE(gone(box));
+    CloseHandle(held);
+
+    // Still running: the same file loads now, and the new-name button opens its dialog.
+    ASSERT_TRUE(test::wait_until([&] { return IsWindowEnabled(main) != FALSE; }));
+    choose_file(program, main, copy);
+    test::click_at(main, 16 + 16, 96 + 16);
+    HWND query =
+        test::wait_for_top_level(program.id(), L"DuduzivForm", L"Введите новое имя персонажа ");
+    ASSERT_TRUE(query);
+    PostMessageW(FindWindowExW(query, nullptr, L"Button", L"Отмена"), BM_CLICK, 0, 0);
+    ASSERT_TRUE(gone(query));
+    ASSERT_TRUE(test::wait_until([&] { return IsWindowEnabled(main) != FALSE; }));
+    PostMessageW(GetWindow(main, GW_OWNER), WM_CLOSE, 0, 0);
+    EXPECT_EQ(program.exit_code(), 0);
 }
 
 }  // namespace
