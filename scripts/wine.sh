@@ -18,10 +18,11 @@ duduziv_wine_prefix() {
     wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f \
       </dev/null >/dev/null 2>&1
   fi
-  # Wine looks for Tahoma in the prefix's Fonts folder only and otherwise draws the windows
-  # with a wider stand-in: give it the Tahoma that Debian ships with Wine.
+  # Wine looks for these in the prefix's Fonts folder only and otherwise draws the windows
+  # with a wider stand-in for Tahoma and odd glyphs on the title bar's buttons (Marlett): give
+  # it the fonts that Debian ships with Wine.
   local font
-  for font in /usr/share/wine/fonts/tahoma.ttf /usr/share/wine/fonts/tahomabd.ttf; do
+  for font in /usr/share/wine/fonts/{tahoma,tahomabd,marlett}.ttf; do
     if [[ -f $font && ! -e $WINEPREFIX/drive_c/windows/Fonts/${font##*/} ]]; then
       mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
       cp "$font" "$WINEPREFIX/drive_c/windows/Fonts/"
