@@ -9,6 +9,7 @@
 #include "runtime/utf16.h"
 #include "toolkit/application.h"
 #include "toolkit/win32/form_window.h"
+#include "toolkit/win32/guarded_call.h"
 #include "toolkit/win32/win32_backend.h"
 
 namespace duduziv {
@@ -83,16 +84,7 @@ LRESULT CALLBACK ApplicationWindow::window_proc(HWND hwnd, UINT msg, WPARAM wp, 
         self->hwnd_ = nullptr;
         return DefWindowProcW(hwnd, msg, wp, lp);
     }
-    try {
-        return self->handle(msg, wp, lp);
-    } catch (const std::exception& error) {
-        try {
-            Application.ShowException(error);
-        } catch (...) {
-        }
-    } catch (...) {
-    }
-    return 0;
+    return guarded_call([&] { return self->handle(msg, wp, lp); });
 }
 
 LRESULT ApplicationWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {

@@ -13,6 +13,7 @@
 #include "toolkit/controls.h"
 #include "toolkit/pictures.h"
 #include "toolkit/win32/form_painter.h"
+#include "toolkit/win32/guarded_call.h"
 #include "toolkit/win32/win32_backend.h"
 
 #include <commctrl.h>
@@ -340,18 +341,7 @@ LRESULT CALLBACK FormWindow::window_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM 
         self->children_.clear();
         return DefWindowProcW(hwnd, msg, wp, lp);
     }
-    // Nothing may escape into the system's code; handlers' own errors are shown by the
-    // toolkit already, so what arrives here is the window's own trouble.
-    try {
-        return self->handle(msg, wp, lp);
-    } catch (const std::exception& error) {
-        try {
-            Application.ShowException(error);
-        } catch (...) {
-        }
-    } catch (...) {
-    }
-    return 0;
+    return guarded_call([&] { return self->handle(msg, wp, lp); });
 }
 
 LRESULT FormWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
