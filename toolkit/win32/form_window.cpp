@@ -172,8 +172,11 @@ void FormWindow::update_child(TControl& control) {
 
 void FormWindow::fit_text(TControl& control) {
     const SIZE size = text_extent(backend_.font(control.Font), control.Caption());
-    control.Width = size.cx;
-    control.Height = size.cy;
+    // A static text takes a border's room of two pixels on each side besides its text, as the
+    // system's static texts do; a label takes its text's size alone.
+    const int room = control.Kind() == ControlKind::StaticText ? 4 : 0;
+    control.Width = size.cx + room;
+    control.Height = size.cy + room;
 }
 
 void FormWindow::update_tooltips() {
