@@ -9,8 +9,8 @@
 #include "runtime/utf16.h"
 #include "toolkit/application.h"
 #include "toolkit/win32/form_window.h"
-#include "toolkit/win32/guarded_call.h"
 #include "toolkit/win32/win32_backend.h"
+#include "toolkit/win32/window_class.h"
 
 namespace duduziv {
 
@@ -21,19 +21,6 @@ constexpr wchar_t kApplicationClass[] = L"DuduzivApplication";
 // finished handing it to this window.
 constexpr UINT kActivateForm = WM_APP + 1;
 
-void register_application_class(WNDPROC proc) {
-    static const bool registered = [proc] {
-        WNDCLASSEXW wc{};
-        wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = proc;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        wc.lpszClassName = kApplicationClass;
-        return RegisterClassExW(&wc) != 0;
-    }();
-    if (!registered) throw std::runtime_error("cannot register the application's window class");
-}
-
 bool can_take_activation(HWND hwnd) {
     return hwnd && IsWindow(hwnd) && IsWindowVisible(hwnd) && IsWindowEnabled(hwnd);
 }
@@ -42,7 +29,7 @@ bool can_take_activation(HWND hwnd) {
 
 ApplicationWindow::ApplicationWindow(Win32Backend& backend, const std::string& title, HICON icon)
     : backend_(backend) {
-    register_application_class(&ApplicationWindow::window_proc);
+    register_window_class(kApplicationClass, &ApplicationWindow::window_proc);
     // No size, in the middle of the screen: nothing of it shows, yet it is a visible unowned
     // window and so has a taskbar button.
     CreateWindowExW(0, kApplicationClass, utf8_to_wide(title).c_str(),
@@ -71,13 +58,8 @@ void ApplicationWindow::set_title(const std::string& title) {
 }
 
 LRESULT CALLBACK ApplicationWindow::window_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    if (msg == WM_NCCREATE) {
-        auto* self =
-            static_cast<ApplicationWindow*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
-        self->hwnd_ = hwnd;
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    }
-    auto* self = reinterpret_cast<ApplicationWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    auto* self = window_object<ApplicationWindow>(hwnd, msg, lp);
+    if (self && msg == WM_NCCREATE) self->hwnd_ = hwnd;
     if (!self) return DefWindowProcW(hwnd, msg, wp, lp);
     if (msg == WM_NCDESTROY) {
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);

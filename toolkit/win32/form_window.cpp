@@ -13,8 +13,8 @@
 #include "toolkit/controls.h"
 #include "toolkit/pictures.h"
 #include "toolkit/win32/form_painter.h"
-#include "toolkit/win32/guarded_call.h"
 #include "toolkit/win32/win32_backend.h"
+#include "toolkit/win32/window_class.h"
 
 #include <commctrl.h>
 #include <windowsx.h>
@@ -25,19 +25,6 @@ namespace {
 
 constexpr wchar_t kFormClass[] = L"DuduzivForm";
 constexpr int kFirstChildId = 100;  // clear of IDOK and IDCANCEL, which the dialog keys send
-
-void register_form_class(WNDPROC proc) {
-    static const bool registered = [proc] {
-        WNDCLASSEXW wc{};
-        wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = proc;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        wc.lpszClassName = kFormClass;
-        return RegisterClassExW(&wc) != 0;
-    }();
-    if (!registered) throw std::runtime_error("cannot register the window class");
-}
 
 struct WindowStyle {
     DWORD style;
@@ -80,7 +67,7 @@ bool is_child_kind(const TControl& c) {
 }  // namespace
 
 FormWindow::FormWindow(Win32Backend& backend, TForm& form) : backend_(backend), form_(form) {
-    register_form_class(&FormWindow::window_proc);
+    register_window_class(kFormClass, &FormWindow::window_proc);
     const WindowStyle s = style_of(form);
     RECT outer{0, 0, form.ClientWidth, form.ClientHeight};
     AdjustWindowRectEx(&outer, s.style, FALSE, s.ex_style);
@@ -330,12 +317,8 @@ std::string FormWindow::edit_text(const TEdit& edit) const {
 }
 
 LRESULT CALLBACK FormWindow::window_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    if (msg == WM_NCCREATE) {
-        auto* self = static_cast<FormWindow*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
-        self->hwnd_ = hwnd;
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    }
-    auto* self = reinterpret_cast<FormWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    auto* self = window_object<FormWindow>(hwnd, msg, lp);
+    if (self && msg == WM_NCCREATE) self->hwnd_ = hwnd;
     if (!self) return DefWindowProcW(hwnd, msg, wp, lp);
     if (msg == WM_NCDESTROY) {
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);

@@ -1,0 +1,54 @@
+// What the program's two kinds of window share: their class, the object behind each window,
+// and the guard that keeps errors out of the system's code.
+#pragma once
+
+#include <windows.h>
+
+#include <exception>
+#include <stdexcept>
+
+#include "toolkit/application.h"
+
+namespace duduziv {
+
+// Registers the window class once; later calls find it there.
+inline void register_window_class(const wchar_t* name, WNDPROC proc) {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = proc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.lpszClassName = name;
+    if (!RegisterClassExW(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
+        throw std::runtime_error("cannot register a window class");
+}
+
+// The object behind a window: handed to CreateWindowExW as its last argument, kept from the
+// window's first message on.
+template <typename Window>
+Window* window_object(HWND hwnd, UINT msg, LPARAM lp) {
+    if (msg == WM_NCCREATE) {
+        auto* self = static_cast<Window*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+        return self;
+    }
+    return reinterpret_cast<Window*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+}
+
+// The handlers of controls show their own errors already (Application.Dispatch); what arrives
+// here is the window's own trouble, shown the same way, and the message counts as handled.
+template <typename Handler>
+LRESULT guarded_call(Handler&& handler) noexcept {
+    try {
+        return handler();
+    } catch (const std::exception& error) {
+        try {
+            Application.ShowException(error);
+        } catch (...) {
+        }
+    } catch (...) {
+    }
+    return 0;
+}
+
+}  // namespace duduziv
