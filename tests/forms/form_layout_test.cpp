@@ -10,6 +10,7 @@
 #include "forms/query.h"
 #include "toolkit/application.h"
 #include "toolkit/headless/headless_backend.h"
+#include "toolkit/pictures.h"
 
 namespace duduziv {
 namespace {
