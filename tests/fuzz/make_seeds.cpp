@@ -1,6 +1,5 @@
 // Writes a small seed corpus for the fuzz targets: make_seeds FOLDER [REAL_SAVE...].
 // Seeds are fixture-like layouts and, from each real save, its head and its name record.
-#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -8,6 +7,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "support/save_builder.h"
 
 namespace {
 
@@ -31,29 +32,15 @@ struct Layout {
     std::string trailer;  // appended: the bytes the save target takes its new name from
 };
 
-void put(std::string& bytes, std::size_t at, const std::string& what) {
-    if (at < bytes.size()) bytes.replace(at, std::min(what.size(), bytes.size() - at), what);
-}
-
+// The layout made by the tests' own fixture builder, and the trailer after it.
 std::string make(const Layout& l) {
-    std::string bytes(l.size, '\x01');
-    put(bytes, 0, "TES3");
-    if (l.tag >= 32) {
-        std::string field = l.name.substr(0, 32);
-        field.resize(32, '\0');
-        put(bytes, l.tag - 32, field);
-    }
-    put(bytes, l.tag, "SCRD");
-    if (l.copy != 0) {
-        if (l.record && l.copy >= 8) {
-            std::string header = "FNAM";
-            const auto n = static_cast<std::uint32_t>(l.name.size() + 1);
-            for (int i = 0; i < 4; ++i) header += static_cast<char>((n >> (8 * i)) & 0xFF);
-            put(bytes, l.copy - 8, header);
-        }
-        put(bytes, l.copy, l.name + std::string(1, '\0'));
-    }
-    return bytes + l.trailer;
+    duduziv::test::SaveLayout layout;
+    layout.size = l.size;
+    layout.tag_offset = l.tag;
+    layout.name = l.name;
+    layout.copy_offset = l.copy;
+    layout.name_record = l.record;
+    return duduziv::test::make_save(layout) + l.trailer;
 }
 
 void write(const std::filesystem::path& path, const std::string& bytes) {
