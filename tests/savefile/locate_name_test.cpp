@@ -18,6 +18,7 @@ using test::FaultyFileSystem;
 using test::make_save;
 using test::SaveLayout;
 using test::TempDir;
+using test::with;
 
 constexpr std::int32_t kEarlier = 777;  // offsets a test leaves in the state before a load
 
@@ -28,11 +29,6 @@ void preset(RenamingState& state, const std::string& earlier_path) {
     state.Name_Length = 9;
     state.Old_Name.assign(std::string_view("Earlier\0\0", 9));
     state.New_Name.assign("Pending");
-}
-
-Bytes with(Bytes bytes, std::size_t at, std::string_view what) {
-    bytes.replace(at, what.size(), what);
-    return bytes;
 }
 
 struct FoundCase {

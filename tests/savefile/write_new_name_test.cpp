@@ -18,6 +18,7 @@ using test::FaultyFileSystem;
 using test::make_save;
 using test::SaveLayout;
 using test::TempDir;
+using test::with;
 
 // Answers the question and counts how often it was put.
 struct Answer {
@@ -32,11 +33,6 @@ struct Answer {
         };
     }
 };
-
-Bytes with(Bytes bytes, std::size_t at, std::string_view what) {
-    bytes.replace(at, what.size(), what);
-    return bytes;
-}
 
 int save_error(RenamingState& state, Answer& answer) {
     try {

@@ -34,6 +34,11 @@ Bytes make_save(const SaveLayout& layout) {
     return bytes;
 }
 
+Bytes with(Bytes bytes, std::size_t at, std::string_view what) {
+    bytes.replace(at, what.size(), what);
+    return bytes;
+}
+
 std::string differing_offsets(const Bytes& before, const Bytes& after) {
     std::string out;
     if (before.size() != after.size())

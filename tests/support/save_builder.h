@@ -21,6 +21,9 @@ struct SaveLayout {
 // The items of the layout, later ones over earlier ones, and "TES3" at 0 over all.
 Bytes make_save(const SaveLayout& layout);
 
+// The bytes with `what` written over them from `at` on.
+Bytes with(Bytes bytes, std::size_t at, std::string_view what);
+
 // Bytes that differ between two files of the same size, as a list of offsets.
 std::string differing_offsets(const Bytes& before, const Bytes& after);
 

@@ -58,16 +58,7 @@ TEST(MessageLinesTest, HelpTextStandsOneItemALineWithABlankLineAfterTheHeading) 
     EXPECT_TRUE(lines[12].endsWith("."));
 }
 
-class DialogsTest : public QtWindowTest {
-  protected:
-    void SetUp() override {
-        QtWindowTest::SetUp();
-        main = &Application.CreateForm<SampleForm>();
-        Application.ShowMainForm();
-        ASSERT_TRUE(wait_active(form_widget(*main)));
-    }
-    SampleForm* main = nullptr;
-};
+class DialogsTest : public SampleFormTest {};
 
 enum class Act { Enter, Escape, CloseBox, ClickYes, ClickNo, ClickOk };
 

@@ -13,16 +13,7 @@
 namespace duduziv::qt {
 namespace {
 
-class ModalTest : public QtWindowTest {
-  protected:
-    void SetUp() override {
-        QtWindowTest::SetUp();
-        main = &Application.CreateForm<SampleForm>();
-        Application.ShowMainForm();
-        ASSERT_TRUE(wait_active(form_widget(*main)));
-    }
-    SampleForm* main = nullptr;
-};
+class ModalTest : public SampleFormTest {};
 
 void click(const TForm& form, const std::string& name) {
     system_click(control_widget(form, name));

@@ -1,6 +1,8 @@
 // The test forms' layouts.
 #include "sample_forms.h"
 
+#include "toolkit/application.h"
+
 namespace duduziv::qt {
 
 namespace {
@@ -125,6 +127,13 @@ ModalForm::ModalForm() : TForm("ModalForm") {
     Button_Cancel.TabOrder = 2;
     Button_Cancel.SetCaption("Отмена");
     Button_Cancel.OnClick = [this] { Close(); };
+}
+
+void SampleFormTest::SetUp() {
+    QtWindowTest::SetUp();
+    main = &Application.CreateForm<SampleForm>();
+    Application.ShowMainForm();
+    ASSERT_TRUE(wait_active(form_widget(*main)));
 }
 
 }  // namespace duduziv::qt

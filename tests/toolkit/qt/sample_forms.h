@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "qt_test_support.h"
 #include "toolkit/controls.h"
 #include "toolkit/forms.h"
 
@@ -51,6 +52,13 @@ struct ModalForm : TForm {
 
     int activations = 0;
     std::string confirmed;  // the edit box's text when Button_Ok was clicked
+};
+
+// A sample form shown as the main window, and active.
+class SampleFormTest : public QtWindowTest {
+  protected:
+    void SetUp() override;
+    SampleForm* main = nullptr;
 };
 
 }  // namespace duduziv::qt
