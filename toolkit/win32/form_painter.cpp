@@ -2,6 +2,7 @@
 #include "toolkit/win32/form_painter.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <vector>
 
@@ -103,14 +104,35 @@ RECT bounds_of(const TControl& c) {
     return RECT{c.Left, c.Top, c.Left + c.Width, c.Top + c.Height};
 }
 
-void draw_text(BackBuffer& buffer, Win32Backend& backend, const TControl& c, RECT r, UINT format) {
+// Draws one line of text with its glyphs where the measuring put them: left of the line at x,
+// clipped to r. Left to itself the system spaces the glyphs otherwise than it measures them
+// (wider for MS Sans Serif, narrower for Tahoma), and a fitted text lost its last letters.
+void draw_text_at(BackBuffer& buffer, Win32Backend& backend, const TControl& c, int x, int y,
+                  RECT r) {
     const std::wstring text = utf8_to_wide(c.Caption());
+    if (text.empty()) return;
     HGDIOBJ old = SelectObject(buffer.dc(), backend.font(c.Font));
+    const TextLayout layout = text_layout(buffer.dc(), text);
     SetBkMode(buffer.dc(), TRANSPARENT);
     SetTextColor(buffer.dc(), color_ref(c.Font.Color));
-    DrawTextW(buffer.dc(), text.c_str(), int(text.size()), &r,
-              format | DT_NOPREFIX | DT_SINGLELINE);
+    ExtTextOutW(buffer.dc(), x, y, ETO_CLIPPED, &r, text.c_str(), UINT(text.size()),
+                layout.advances.data());
     SelectObject(buffer.dc(), old);
+}
+
+// A text in its box: left, right, or with its ink's middle on the box's middle.
+void draw_aligned_text(BackBuffer& buffer, Win32Backend& backend, const TControl& c,
+                       TAlignment alignment) {
+    const RECT r = bounds_of(c);
+    int x = r.left;
+    if (alignment != TAlignment::taLeftJustify) {
+        const TextSize size = text_size(backend.font(c.Font), c.Caption());
+        if (alignment == TAlignment::taCenter)
+            x = r.left + (c.Width - (size.ink_right - size.ink_left)) / 2 - size.ink_left;
+        else
+            x = r.right - size.width;
+    }
+    draw_text_at(buffer, backend, c, x, r.top, r);
 }
 
 void draw_bevel(BackBuffer& buffer, const TBevel& bevel) {
@@ -136,8 +158,11 @@ void draw_speed_button(BackBuffer& buffer, Win32Backend& backend, const TSpeedBu
         RECT inside{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
         draw_bitmap(buffer, glyph, x, y, inside);
     } else if (!button.Caption().empty()) {
-        RECT text{r.left + shift, r.top + shift, r.right + shift, r.bottom + shift};
-        draw_text(buffer, backend, button, text, DT_CENTER | DT_VCENTER);
+        const TextSize size = text_size(backend.font(button.Font), button.Caption());
+        const int x =
+            r.left + (button.Width - (size.ink_right - size.ink_left)) / 2 - size.ink_left + shift;
+        const int y = r.top + (button.Height - size.height) / 2 + shift;
+        draw_text_at(buffer, backend, button, x, y, r);
     }
 }
 
@@ -148,18 +173,61 @@ COLORREF color_ref(TColor color) {
     return RGB(red_of(color), green_of(color), blue_of(color));
 }
 
-SIZE text_extent(HFONT font, const std::string& utf8) {
-    const std::wstring text = utf8_to_wide(utf8);
+TextLayout text_layout(HDC dc, const std::wstring& text) {
+    TextLayout layout;
+    if (text.empty()) return layout;
+    std::vector<INT> ends(text.size());
+    INT fit = 0;
     SIZE size{0, 0};
+    GetTextExtentExPointW(dc, text.c_str(), int(text.size()), 0, &fit, ends.data(), &size);
+    layout.advances.resize(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i)
+        layout.advances[i] = ends[i] - (i ? ends[i - 1] : 0);
+    layout.width = ends.back();
+    // The ink, as the line is drawn: the system's glyph metrics do not tell it to the pixel.
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    const int margin = metrics.tmHeight;  // room for ink left of the start or past the end
+    BackBuffer scratch(dc, layout.width + 2 * margin, std::max<int>(metrics.tmHeight, 1));
+    if (!scratch.ok()) {
+        layout.ink_right = layout.width;
+        return layout;
+    }
+    fill(scratch, RECT{0, 0, scratch.width(), scratch.height()}, RGB(0, 0, 0));
+    HGDIOBJ old = SelectObject(scratch.dc(), GetCurrentObject(dc, OBJ_FONT));
+    SetBkMode(scratch.dc(), TRANSPARENT);
+    SetTextColor(scratch.dc(), RGB(255, 255, 255));
+    ExtTextOutW(scratch.dc(), margin, 0, 0, nullptr, text.c_str(), UINT(text.size()),
+                layout.advances.data());
+    SelectObject(scratch.dc(), old);
+    int first = INT_MAX, last = INT_MIN;
+    for (int y = 0; y < scratch.height(); ++y) {
+        const std::uint32_t* row = scratch.row(y);
+        for (int x = 0; x < scratch.width(); ++x)
+            if (row[x] != 0) {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+    }
+    if (first <= last) {
+        layout.ink_left = first - margin;
+        layout.ink_right = last + 1 - margin;
+    }
+    return layout;
+}
+
+TextSize text_size(HFONT font, const std::string& utf8) {
+    const std::wstring text = utf8_to_wide(utf8);
+    TextSize size;
     HDC dc = GetDC(nullptr);
     HGDIOBJ old = SelectObject(dc, font);
-    if (text.empty()) {
-        TEXTMETRICW metrics{};
-        GetTextMetricsW(dc, &metrics);
-        size.cy = metrics.tmHeight;
-    } else {
-        GetTextExtentPoint32W(dc, text.c_str(), int(text.size()), &size);
-    }
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    size.height = metrics.tmHeight;
+    const TextLayout layout = text_layout(dc, text);
+    size.width = layout.width;
+    size.ink_left = layout.ink_left;
+    size.ink_right = layout.ink_right;
     SelectObject(dc, old);
     ReleaseDC(nullptr, dc);
     return size;
@@ -189,15 +257,11 @@ void paint_form(HDC dc, const FormWindow& window, Win32Backend& backend, int wid
             case ControlKind::Label: {
                 const auto& label = static_cast<const TLabel&>(c);
                 if (!label.Transparent) fill(buffer, bounds_of(c), color_ref(c.Color));
-                draw_text(buffer, backend, c, bounds_of(c), DT_LEFT);
+                draw_aligned_text(buffer, backend, c, TAlignment::taLeftJustify);
                 break;
             }
             case ControlKind::StaticText: {
-                const auto& text = static_cast<const TStaticText&>(c);
-                const UINT align = text.Alignment == TAlignment::taCenter         ? DT_CENTER
-                                   : text.Alignment == TAlignment::taRightJustify ? DT_RIGHT
-                                                                                  : DT_LEFT;
-                draw_text(buffer, backend, c, bounds_of(c), align);
+                draw_aligned_text(buffer, backend, c, static_cast<const TStaticText&>(c).Alignment);
                 break;
             }
             case ControlKind::SpeedButton: {

@@ -158,12 +158,12 @@ void FormWindow::update_child(TControl& control) {
 }
 
 void FormWindow::fit_text(TControl& control) {
-    const SIZE size = text_extent(backend_.font(control.Font), control.Caption());
+    const TextSize size = text_size(backend_.font(control.Font), control.Caption());
     // A static text takes a border's room of two pixels on each side besides its text, as the
     // system's static texts do; a label takes its text's size alone.
     const int room = control.Kind() == ControlKind::StaticText ? 4 : 0;
-    control.Width = size.cx + room;
-    control.Height = size.cy + room;
+    control.Width = size.width + room;
+    control.Height = size.height + room;
 }
 
 void FormWindow::update_tooltips() {
@@ -363,6 +363,14 @@ LRESULT FormWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
         case WM_MOUSELEAVE:
             on_mouse_leave();
             return 0;
+        case WM_ENABLE:
+            // A modal window or a system box over this one took the input: it may keep the
+            // pointer until long after the pointer has left, and no leave would come then.
+            if (!wp) end_hover();
+            return 0;
+        case WM_CANCELMODE:
+            end_hover();
+            return DefWindowProcW(hwnd_, msg, wp, lp);
         case WM_LBUTTONDOWN:
             on_button_down(GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
             return 0;
@@ -392,6 +400,7 @@ void FormWindow::paint() {
 
 void FormWindow::on_activate(WPARAM wp) {
     if (LOWORD(wp) == WA_INACTIVE) {
+        end_hover();
         HWND focus = GetFocus();
         if (focus && IsChild(hwnd_, focus)) last_focus_ = focus;
         return;
@@ -480,6 +489,15 @@ void FormWindow::on_mouse_move(int x, int y) {
 
 void FormWindow::on_mouse_leave() {
     tracking_leave_ = false;
+    if (held_ < 0) set_hovered(-1);
+}
+
+void FormWindow::end_hover() {
+    if (tracking_leave_) {
+        TRACKMOUSEEVENT track{sizeof track, TME_LEAVE | TME_CANCEL, hwnd_, 0};
+        TrackMouseEvent(&track);
+        tracking_leave_ = false;
+    }
     if (held_ < 0) set_hovered(-1);
 }
 

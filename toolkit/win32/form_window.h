@@ -55,6 +55,9 @@ class FormWindow final : public NativeWindow {
     int button_at(int x, int y) const;
     void on_mouse_move(int x, int y);
     void on_mouse_leave();
+    // The pointer no longer counts as over a button: it left, or another window took the
+    // input.
+    void end_hover();
     void on_button_down(int x, int y);
     void on_button_up(int x, int y);
     void set_hovered(int index);

@@ -11,6 +11,7 @@
 #include "runtime/utf16.h"
 #include "support/temp_dir.h"
 #include "toolkit/application.h"
+#include "toolkit/win32/form_painter.h"
 #include "toolkit/win32/form_window.h"
 #include "toolkit/win32/win32_backend.h"
 #include "window_driver.h"
@@ -608,6 +609,115 @@ TEST_F(Win32WindowTest, OpenFileDialogIsExplorerStyleAndKeepsTheLastPath) {
         EXPECT_EQ(dialog.FileName, step.type.empty() ? step.offered : step.type);
     }
     EXPECT_EQ(main.activations, 1);
+}
+
+}  // namespace
+}  // namespace duduziv
+
+namespace duduziv {
+namespace {
+
+// The first and last columns within rows top..bottom-1 that are not the black background: the
+// text's ink, its softened edges included.
+struct InkSpan {
+    int first = INT_MAX, last = -1;
+    double middle() const { return (first + last) / 2.0; }
+};
+InkSpan ink_of(const ClientPicture& p, int top, int bottom) {
+    InkSpan span;
+    for (int y = top; y < bottom; ++y)
+        for (int x = 0; x < p.width; ++x)
+            if (p.at(x, y) != kBlack) {
+                span.first = std::min(span.first, x);
+                span.last = std::max(span.last, x);
+            }
+    return span;
+}
+
+// The new-name prompt fitted to its text above the same text in a box wide enough for any,
+// and the about window's fixed, centred "freeware".
+struct TextForm : TForm {
+    TextForm() : TForm("TextForm") {
+        ClientWidth = 400;
+        ClientHeight = 140;
+        Color = clBlack;
+        Fitted.SetBounds(8, 16, 5, 5);
+        Fitted.Font = TFont{"MS Sans Serif", 11, clWhite};
+        Wide.SetBounds(8, 60, 390, 20);
+        Wide.AutoSize = false;
+        Wide.Font = Fitted.Font;
+        Boxed.SetBounds(135, 100, 56, 20);
+        Boxed.AutoSize = false;
+        Boxed.Alignment = TAlignment::taCenter;
+        Boxed.Font = TFont{"Tahoma", 13, clYellow};
+        Boxed.SetCaption("freeware");
+    }
+    TLabel Fitted{*this, "Fitted"};
+    TLabel Wide{*this, "Wide"};
+    TStaticText Boxed{*this, "Boxed"};
+};
+
+TEST_F(Win32WindowTest, FittedTextsShowAllTheirInkAndCentredTextsSitMidBox) {
+    auto& form = Application.CreateForm<TextForm>();
+    Application.ShowMainForm();
+    for (const char* length : {"1", "2", "5", "10", "31"}) {
+        const std::string prompt =
+            std::string("Введите новое имя персонажа (символов не более ") + length + "):";
+        form.Fitted.SetCaption(prompt);
+        form.Wide.SetCaption(prompt);
+        const ClientPicture p = test::paint_client(hwnd_of(form));
+        const InkSpan fitted = ink_of(p, 16, 16 + form.Fitted.Height);
+        const InkSpan wide = ink_of(p, 60, 80);
+        ASSERT_GE(wide.last, wide.first) << length;
+        EXPECT_EQ(fitted.last, wide.last) << "the prompt for " << length << " ends in its \":\"";
+        EXPECT_LT(fitted.last, form.Fitted.Left + form.Fitted.Width)
+            << "its measured width holds its ink";
+    }
+    const InkSpan boxed = ink_of(test::paint_client(hwnd_of(form)), 100, 120);
+    ASSERT_GE(boxed.last, boxed.first);
+    EXPECT_NEAR(boxed.middle(), 135 + 56 / 2.0, 1.0) << boxed.first << ".." << boxed.last;
+}
+
+TEST_F(Win32WindowTest, NoHoverFrameOutlivesAWindowThatTookThePointer) {
+    auto& main = Application.CreateForm<SampleForm>();
+    auto& ask = Application.CreateForm<AskForm>();
+    Application.ShowMainForm();
+    HWND hwnd = hwnd_of(main);
+    SetCursorPos(0, 0);  // outside the window, wherever the box or dialog comes up
+    TOpenDialog dialog("Open_File");
+    struct Case {
+        const char* what;
+        std::function<void()> action;
+        const wchar_t* window_class;
+    };
+    const Case cases[] = {
+        {"message box", [&] { backend->message_box("Текст", "Помощь", MB_OK); }, L"#32770"},
+        {"file dialog", [&] { dialog.Execute(); }, L"#32770"},
+        {"modal form", [&] { ask.ShowModal(); }, L"DuduzivForm"},
+    };
+    for (const Case& c : cases) {
+        main.SB_Glyph.OnClick = c.action;
+        test::run_with_script(
+            [&] {
+                SendMessageW(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(210, 110));
+                ASSERT_NE(test::paint_client(hwnd).at(200, 100), kBlack) << "framed at first";
+                SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(210, 110));
+                SendMessageW(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(210, 110));
+            },
+            [&] {
+                HWND shown = test::wait_for_window([&](HWND h) {
+                    DWORD pid = 0;
+                    GetWindowThreadProcessId(h, &pid);
+                    return pid == GetCurrentProcessId() && h != hwnd && IsWindowVisible(h) &&
+                           test::class_of(h) == c.window_class && IsWindowEnabled(h);
+                });
+                ASSERT_TRUE(shown) << c.what;
+                PostMessageW(shown, WM_SYSCOMMAND, SC_CLOSE, 0);
+            });
+        pump();
+        EXPECT_EQ(test::paint_client(hwnd).at(200, 100), kBlack)
+            << "no frame once the " << c.what << " has gone";
+    }
 }
 
 }  // namespace
