@@ -129,6 +129,7 @@ LoadResult Locate_Name(const std::string& path, RenamingState& state) {
     state.Record.Copy_Found = copy.has_value();
     state.Record.Copy_In_Name_Record = copy_in_record;
     state.Record.Tag_Offset = tag_offset;
+    state.Record.File_Size = size;
     return result;
 }
 

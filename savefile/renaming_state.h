@@ -29,6 +29,7 @@ struct RenamingState {
         bool Copy_Found = false;           // that load found the second copy
         bool Copy_In_Name_Record = false;  // ... right after "FNAM" and the length + 1
         std::int32_t Tag_Offset = 0;       // where that load found "SCRD"
+        std::int64_t File_Size = 0;        // the file's size when that load searched it
         NameString Last_Written;           // the bytes this program last wrote at both places
         bool Written = false;              // whether Last_Written holds anything
     } Record;

@@ -71,8 +71,11 @@ WriteResult Write_New_Name(RenamingState& state, const AskSave& ask) {
     std::copy_n(state.New_Name.data(), std::min(state.New_Name.length(), length), buffer.data());
 
     OpenedFile file(state.Save_File);
-    if (length > 0 && (!still_ours(*file, state.Name_Offset, state) ||
-                       !still_ours(*file, state.Copy_Offset, state))) {
+    // A file that shrank or grew since the load was written by someone else; a shrunk one
+    // may not even reach the places any more.
+    if (length > 0 &&
+        (file->size() != state.Record.File_Size || !still_ours(*file, state.Name_Offset, state) ||
+         !still_ours(*file, state.Copy_Offset, state))) {
         file->close();
         return refused(texts::kChangedSinceLoad);
     }

@@ -43,28 +43,51 @@ int save_error(RenamingState& state, Answer& answer) {
     return 0;
 }
 
+// The copy's record made `size` bytes long: the name, then zero bytes up to that size.
+Bytes with_record_size(Bytes bytes, std::size_t copy, std::size_t name_length, std::uint32_t size) {
+    std::string le;
+    for (int i = 0; i < 4; ++i) le += static_cast<char>((size >> (8 * i)) & 0xFF);
+    bytes = with(std::move(bytes), copy - 4, le);
+    return size > name_length
+               ? with(std::move(bytes), copy + name_length, std::string(size - name_length, '\0'))
+               : bytes;
+}
+
 TEST(WriteNewNameTest, WritesTheNameAndZeroBytesAtBothPlacesOnly) {
-    SaveLayout layout;
-    layout.name = "Vladislav";  // 9 bytes
-    const Bytes original = make_save(layout);
-    const std::size_t field = layout.tag_offset - 32, copy = layout.copy_offset;
+    const std::string nine = "Vladislav", longest(31, 'N');
     struct Case {
         const char* what;
+        std::string stored;
         std::string new_name;
-        std::string written;  // at each place: Name_Length bytes
+        std::string written;        // at each place: Name_Length bytes
+        std::uint32_t record_size;  // the copy's record; 0: the stored name's length + 1
     };
     const Case cases[] = {
-        {"shorter", "Bob", std::string("Bob\0\0\0\0\0\0", 9)},
-        {"as long", "Svyatopol", "Svyatopol"},
-        {"longer, pending from an earlier file", "Konstantinopol", "Konstanti"},
-        {"Cyrillic bytes", "\xC2\xE5\xED\xE8\xE0", std::string("\xC2\xE5\xED\xE8\xE0\0\0\0\0", 9)},
+        {"shorter", nine, "Bob", std::string("Bob\0\0\0\0\0\0", 9), 0},
+        {"as long", nine, "Svyatopol", "Svyatopol", 0},
+        {"longer, pending from an earlier file", nine, "Konstantinopol", "Konstanti", 0},
+        {"Cyrillic bytes", nine, "\xC2\xE5\xED\xE8\xE0",
+         std::string("\xC2\xE5\xED\xE8\xE0\0\0\0\0", 9), 0},
+        // The longest name ends one byte before the tag: that byte is not the name's.
+        {"31 bytes, as long", longest, std::string(31, 'M'), std::string(31, 'M'), 0},
+        {"31 bytes, shorter", longest, "Bob", "Bob" + std::string(28, '\0'), 0},
+        {"in a record as long as the name field", "Ia", "Bo", "Bo", 32},
     };
     TempDir dir;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        SaveLayout layout;
+        layout.name = c.stored;
+        const std::size_t field = layout.tag_offset - 32, copy = layout.copy_offset;
+        Bytes original = make_save(layout);
+        if (c.record_size != 0)
+            original = with_record_size(original, copy, c.stored.size(), c.record_size);
+        // The field's last byte, never part of a name, marked so that a write over it shows.
+        original = with(original, layout.tag_offset - 1, "\x7F");
         std::string path = dir.write("a.ess", original);
         RenamingState state;
         ASSERT_EQ(Locate_Name(path, state).outcome, LoadOutcome::Name_Found);
+        ASSERT_EQ(state.Name_Length, c.stored.size());
         state.New_Name.assign(c.new_name);
         Answer answer;
         WriteResult result = Write_New_Name(state, answer.ask());
@@ -72,7 +95,7 @@ TEST(WriteNewNameTest, WritesTheNameAndZeroBytesAtBothPlacesOnly) {
         EXPECT_EQ(result.save_label, texts::kChangesSaved);
         EXPECT_EQ(answer.asked, 1);
         Bytes expected = with(with(original, field, c.written), copy, c.written);
-        EXPECT_EQ(test::read_file(path), expected);
+        EXPECT_EQ(test::differing_offsets(expected, test::read_file(path)), "");
         EXPECT_FALSE(state.Save_File.is_open());
         // The state stays: a second save asks again and writes the same bytes again.
         EXPECT_EQ(state.New_Name.view(), c.new_name.substr(0, 32));
@@ -182,6 +205,16 @@ TEST(WriteNewNameTest, RefusesToWriteOutsideTheLoadedName) {
         {"the copy is no name record",
          [&](RenamingState& s, const TempDir& d) { load(s, d, make_save(stray)); },
          texts::kNotUnique},
+        {"the copy's record is too short for the name and its zero",
+         [&](RenamingState& s, const TempDir& d) {
+             load(s, d, with_record_size(make_save({}), 0x800, 6, 6));
+         },
+         texts::kNotUnique},
+        {"the copy's record is longer than the name field",
+         [&](RenamingState& s, const TempDir& d) {
+             load(s, d, with_record_size(make_save({}), 0x800, 6, 33));
+         },
+         texts::kNotUnique},
         {"the copy begins a longer name's record",
          [&](RenamingState& s, const TempDir& d) {
              SaveLayout ann;
@@ -209,23 +242,39 @@ TEST(WriteNewNameTest, RefusesToWriteOutsideTheLoadedName) {
     }
 }
 
-TEST(WriteNewNameTest, RefusesAfterYesWhenAnotherProgramChangedThePlaces) {
-    SaveLayout layout;
-    for (std::size_t place : {layout.tag_offset - 32, layout.copy_offset}) {
+TEST(WriteNewNameTest, RefusesAfterYesWhenAnotherProgramChangedTheFile) {
+    const SaveLayout layout;  // "Marina" at 0x219 and 0x800, 4 KB
+    struct Case {
+        const char* what;
+        std::function<Bytes(const Bytes&)> change;  // what the game did meanwhile
+    };
+    const Case cases[] = {
+        {"another name in the field", [](const Bytes& b) { return with(b, 0x219, "Irina"); }},
+        {"another name at the copy", [](const Bytes& b) { return with(b, 0x800, "Irina"); }},
+        {"shrank into the copy", [](const Bytes& b) { return b.substr(0, 0x800 + 3); }},
+        {"shrank behind the copy", [](const Bytes& b) { return b.substr(0, 0x900); }},
+        {"grew at the end", [](const Bytes& b) { return b + std::string(100, '\x01'); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
         TempDir dir;
         std::string path = dir.write("a.ess", make_save(layout));
         RenamingState state;
         ASSERT_EQ(Locate_Name(path, state).outcome, LoadOutcome::Name_Found);
         state.New_Name.assign("Olga");
-        // The game saved again meanwhile, under another name.
-        const Bytes changed = with(test::read_file(path), place, "Irina");
+        const Bytes changed = c.change(test::read_file(path));
         test::write_file(path, changed);
         Answer answer;
-        WriteResult result = Write_New_Name(state, answer.ask());
+        WriteResult result;
+        try {
+            result = Write_New_Name(state, answer.ask());
+        } catch (const IoError& e) {
+            ADD_FAILURE() << "I/O error " << e.code() << " in place of the refusal";
+        }
         EXPECT_EQ(result.outcome, WriteOutcome::Refused);
         EXPECT_EQ(result.message, texts::kChangedSinceLoad);
         EXPECT_EQ(answer.asked, 1);
-        EXPECT_EQ(test::read_file(path), changed);
+        EXPECT_EQ(test::differing_offsets(changed, test::read_file(path)), "");
         EXPECT_FALSE(state.Save_File.is_open());
     }
 }
@@ -308,16 +357,31 @@ TEST(WriteNewNameTest, FailuresLeaveWhatWasWrittenAndTheFileClosed) {
     }
 }
 
-TEST(WriteNewNameTest, RemovedFileIsFileNotFound) {
-    TempDir dir;
-    std::string path = dir.write("a.ess", make_save({}));
-    RenamingState state;
-    ASSERT_EQ(Locate_Name(path, state).outcome, LoadOutcome::Name_Found);
-    state.New_Name.assign("Olga");
-    std::filesystem::remove(std::filesystem::u8path(path));
-    Answer answer;
-    EXPECT_EQ(save_error(state, answer), 2);
-    EXPECT_FALSE(std::filesystem::exists(std::filesystem::u8path(path)));  // never created
+TEST(WriteNewNameTest, ARemovedFileOrFolderIsAnErrorAndNothingIsMade) {
+    struct Case {
+        const char* what;
+        bool folder;  // the whole folder removed, not just the file
+        int code;
+    };
+    const Case cases[] = {{"the file removed", false, 2}, {"its folder removed", true, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const std::string path = dir.file("saves/a.ess");
+        std::filesystem::create_directory(dir.path() / "saves");
+        test::write_file(path, make_save({}));
+        RenamingState state;
+        ASSERT_EQ(Locate_Name(path, state).outcome, LoadOutcome::Name_Found);
+        state.New_Name.assign("Olga");
+        if (c.folder)
+            std::filesystem::remove_all(dir.path() / "saves");
+        else
+            std::filesystem::remove(std::filesystem::u8path(path));
+        Answer answer;
+        EXPECT_EQ(save_error(state, answer), c.code);
+        EXPECT_FALSE(state.Save_File.is_open());
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::u8path(path)));  // never created
+    }
 }
 
 }  // namespace
