@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "app/cli/json.h"
 #include "app/cli/run_cli.h"
@@ -45,15 +47,42 @@ TEST(RunCliTest, TheQuestionOnATerminalTakesOnlyYesAnswers) {
 }
 
 TEST(RunCliTest, YesAsksNothingAndNoTerminalReadsNothing) {
-    TempDir dir;
-    const std::string path = dir.write("save.ess", make_save(SaveLayout{}));
-    std::istringstream in("n\n");
-    std::ostringstream out, err;
-    EXPECT_EQ(run_cli({"rename", "--yes", path, "Bob"}, in, out, err, true), 0);
-    EXPECT_EQ(err.str(), "");
-    std::string rest;
-    EXPECT_TRUE(std::getline(in, rest));  // the input was left alone
-    EXPECT_EQ(rest, "n");
+    struct Case {
+        const char* what;
+        std::vector<std::string> before_path;  // the arguments before the file
+        bool is_tty;
+        int code;
+        const char* out;
+        const char* err_holds;  // "": standard error stays empty
+    };
+    const Case cases[] = {
+        {"--yes on a terminal", {"rename", "--yes"}, true, 0, "saved: Marina -> Bob\n", ""},
+        {"no --yes and no terminal",
+         {"rename"},
+         false,
+         1,
+         "declined: nothing written\n",
+         "standard input is no terminal"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const Bytes before = make_save(SaveLayout{});
+        const std::string path = dir.write("save.ess", before);
+        std::vector<std::string> args = c.before_path;
+        args.insert(args.end(), {path, "Bob"});
+        // A yes waits on the input: read, it would have saved without --yes.
+        std::istringstream in("y\n");
+        std::ostringstream out, err;
+        EXPECT_EQ(run_cli(args, in, out, err, c.is_tty), c.code);
+        EXPECT_EQ(in.tellg(), 0);  // the input was left alone
+        EXPECT_EQ(out.str(), c.out);
+        if (*c.err_holds == '\0')
+            EXPECT_EQ(err.str(), "");
+        else
+            EXPECT_NE(err.str().find(c.err_holds), std::string::npos) << err.str();
+        EXPECT_EQ(read_file(path) != before, c.code == 0);
+    }
 }
 
 TEST(JsonTest, StringsAreEscapedAndAlwaysValidUtf8) {

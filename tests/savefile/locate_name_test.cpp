@@ -1,9 +1,14 @@
 // The load on fixture saves: outcomes, offsets, name length, labels and the state left behind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <optional>
+#include <string>
+#include <vector>
 
+#include "savefile/block_search.h"
 #include "savefile/locate_name.h"
 #include "savefile/texts.h"
 #include "support/faulty_file_system.h"
@@ -149,19 +154,6 @@ TEST(LocateNameTest, FilesThatAreNoSaveOrHoldNoName) {
     }
 }
 
-TEST(LocateNameTest, NothingOrAFolderAtThePathChangesNothing) {
-    TempDir dir;
-    std::string earlier = dir.write("earlier.ess", make_save({}));
-    for (const std::string& path : {dir.file("none.ess"), dir.path().string()}) {
-        RenamingState state;
-        ASSERT_EQ(Locate_Name(earlier, state).outcome, LoadOutcome::Name_Found);
-        EXPECT_EQ(Locate_Name(path, state).outcome, LoadOutcome::No_File);
-        EXPECT_EQ(state.Save_File.path(), earlier);
-        EXPECT_TRUE(state.Record.Loaded);
-        EXPECT_EQ(state.Name_Length, 6);
-    }
-}
-
 int load_error(const std::string& path, RenamingState& state) {
     try {
         Locate_Name(path, state);
@@ -169,6 +161,38 @@ int load_error(const std::string& path, RenamingState& state) {
         return e.code();
     }
     return 0;
+}
+
+TEST(LocateNameTest, NothingAtThePathOrAFailedExistenceTestChangesNothing) {
+    TempDir dir;
+    std::string earlier = dir.write("earlier.ess", make_save({}));
+    struct Case {
+        const char* what;
+        std::string path;
+        int code;  // the existence test's error; 0: none, the outcome No_File
+    };
+    const Case cases[] = {
+        {"nothing there", dir.file("none.ess"), 0},
+        {"a folder", dir.path().string(), 0},
+        {"the existence test fails", dir.write("other.ess", make_save({})), 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RenamingState state;
+        ASSERT_EQ(Locate_Name(earlier, state).outcome, LoadOutcome::Name_Found);
+        if (c.code != 0) {
+            FaultyFileSystem fs;
+            fs.fail(Call::Probe, 1, SysError::of(c.code));
+            ScopedFileSystem use(fs);
+            EXPECT_EQ(load_error(c.path, state), c.code);
+        } else {
+            EXPECT_EQ(Locate_Name(c.path, state).outcome, LoadOutcome::No_File);
+        }
+        // Still bound to the earlier file, and its load still stands.
+        EXPECT_EQ(state.Save_File.path(), earlier);
+        EXPECT_TRUE(state.Record.Loaded);
+        EXPECT_EQ(state.Name_Length, 6);
+    }
 }
 
 TEST(LocateNameTest, RealErrorsAndWhatTheyLeave) {
@@ -203,7 +227,8 @@ TEST(LocateNameTest, RealErrorsAndWhatTheyLeave) {
 
 TEST(LocateNameTest, EveryFailingCallEndsTheLoadWithTheFileClosed) {
     TempDir dir;
-    std::string path = dir.write("a.ess", make_save({}));
+    const std::string earlier = dir.file("earlier.ess");
+    std::string path = dir.write("a.ess", make_save({}));  // "Marina" at 0x219, copy at 0x800
     // Learn the calls of a load that goes through, then fail each in turn.
     FaultyFileSystem clean;
     {
@@ -211,29 +236,42 @@ TEST(LocateNameTest, EveryFailingCallEndsTheLoadWithTheFileClosed) {
         RenamingState state;
         ASSERT_EQ(Locate_Name(path, state).outcome, LoadOutcome::Name_Found);
     }
-    const Call kinds[] = {Call::Probe, Call::Open, Call::Seek, Call::Read, Call::Size, Call::Close};
-    for (Call kind : kinds) {
-        for (int nth = 1; nth <= clean.count(kind); ++nth) {
-            SCOPED_TRACE("call kind " + std::to_string(int(kind)) + " #" + std::to_string(nth));
-            FaultyFileSystem fs;
-            fs.fail(kind, nth, SysError::of(1117));
-            ScopedFileSystem use(fs);
-            RenamingState state;
-            preset(state, dir.file("earlier.ess"));
-            EXPECT_EQ(load_error(path, state), 1117);
-            EXPECT_EQ(fs.open_handles(), 0);
-            EXPECT_FALSE(state.Save_File.is_open());
-            // Old_Name is the load's last change: it never holds a half-done load.
-            EXPECT_EQ(state.Old_Name.view(), std::string_view("Earlier\0\0", 9));
-            EXPECT_FALSE(state.Record.Loaded);
-            // The members change in order: offset, length, copy.
-            if (state.Name_Length != 9) {
-                EXPECT_EQ(state.Name_Offset, 0x219);
-            }
-            if (state.Copy_Offset != kEarlier) {
-                EXPECT_EQ(state.Name_Length, 6);
-            }
-        }
+    const std::vector<std::string>& calls = clean.log();
+    auto index_of = [&](const std::string& entry) {
+        return static_cast<std::size_t>(std::find(calls.begin(), calls.end(), entry) -
+                                        calls.begin());
+    };
+    // The steps at which the members change: the tag found (the name field is sought next),
+    // the name field read, the copy found (its record is looked at next).
+    const std::size_t field_seek = index_of("seek " + std::to_string(0x219));
+    const std::size_t record_seek = index_of("seek " + std::to_string(0x800 - 8));
+    ASSERT_LT(record_seek, calls.size());
+    ASSERT_EQ(calls[field_seek + 1], "read 31");
+    const std::map<std::string, Call> kinds = {{"probe", Call::Probe}, {"open", Call::Open},
+                                               {"seek", Call::Seek},   {"read", Call::Read},
+                                               {"size", Call::Size},   {"close", Call::Close}};
+    std::map<Call, int> seen;
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+        const Call kind = kinds.at(calls[i].substr(0, calls[i].find(' ')));
+        const int nth = ++seen[kind];
+        SCOPED_TRACE("call " + std::to_string(i) + ": " + calls[i]);
+        FaultyFileSystem fs;
+        fs.fail(kind, nth, SysError::of(1117));
+        ScopedFileSystem use(fs);
+        RenamingState state;
+        preset(state, earlier);
+        EXPECT_EQ(load_error(path, state), 1117);
+        EXPECT_EQ(fs.open_handles(), 0);
+        EXPECT_FALSE(state.Save_File.is_open());
+        // Old_Name is the load's last change: it never holds a half-done load.
+        EXPECT_EQ(state.Old_Name.view(), std::string_view("Earlier\0\0", 9));
+        EXPECT_FALSE(state.Record.Loaded);
+        // The members change in order, each at its step and not before: the binding once the
+        // existence test has passed, then the offset, the length and the copy.
+        EXPECT_EQ(state.Save_File.path(), kind == Call::Probe ? earlier : path);
+        EXPECT_EQ(state.Name_Offset, i >= field_seek ? 0x219 : kEarlier);
+        EXPECT_EQ(state.Name_Length, i > field_seek + 1 ? 6 : 9);
+        EXPECT_EQ(state.Copy_Offset, i >= record_seek ? 0x800 : kEarlier);
     }
 }
 
@@ -246,6 +284,51 @@ TEST(LocateNameTest, AFileLargerThanSignedOffsetsIsAnError) {
     RenamingState state;
     EXPECT_EQ(load_error(path, state), 223);
     EXPECT_EQ(fs.open_handles(), 0);
+}
+
+// The load reads in blocks of kSearchBlock bytes, each next one beginning as many bytes before
+// the last one's end as the sought bytes have, less one. The tag and the copy are placed at
+// every start around each of the first three edges, across it and on both sides.
+TEST(LocateNameTest, TagAndCopyAcrossTheEdgesOfTheBlocksRead) {
+    constexpr std::size_t kBlock = kSearchBlock, kEdges = 3;
+    SaveLayout base;
+    base.size = (kEdges + 1) * kBlock;
+    std::vector<SaveLayout> layouts;
+    // The tag search's blocks begin at the file's start.
+    for (std::size_t k = 1; k <= kEdges; ++k) {
+        const std::size_t edge = k * kBlock - (k - 1) * 3;
+        for (std::size_t at = edge - 4; at <= edge; ++at) {
+            SaveLayout l = base;
+            l.tag_offset = at;
+            l.copy_offset = at + 0x800;
+            layouts.push_back(l);
+        }
+    }
+    // The copy search's blocks begin at the tag.
+    for (const std::string& name : {std::string("Marina"), std::string(31, 'N')}) {
+        const std::size_t n = name.size();
+        for (std::size_t k = 1; k <= kEdges; ++k) {
+            const std::size_t edge = base.tag_offset + k * kBlock - (k - 1) * (n - 1);
+            for (std::size_t at = edge - n; at <= edge; ++at) {
+                SaveLayout l = base;
+                l.name = name;
+                l.copy_offset = at;
+                layouts.push_back(l);
+            }
+        }
+    }
+    TempDir dir;
+    for (const SaveLayout& l : layouts) {
+        SCOPED_TRACE("tag " + std::to_string(l.tag_offset) + ", copy " +
+                     std::to_string(l.copy_offset) + ", name " + std::to_string(l.name.size()));
+        std::string path = dir.write("big.ess", make_save(l));
+        RenamingState state;
+        ASSERT_EQ(Locate_Name(path, state).outcome, LoadOutcome::Name_Found);
+        EXPECT_EQ(state.Name_Offset, static_cast<std::int32_t>(l.tag_offset - 32));
+        EXPECT_EQ(state.Name_Length, l.name.size());
+        EXPECT_EQ(state.Copy_Offset, static_cast<std::int32_t>(l.copy_offset));
+        EXPECT_TRUE(state.Record.Copy_In_Name_Record);
+    }
 }
 
 TEST(LocateNameTest, ReadsInBlocksNotPositionByPosition) {
