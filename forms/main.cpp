@@ -148,7 +148,7 @@ void TMainForm::SB_Choose_FileClick() {
             return;
         case LoadOutcome::Name_Found:
             Label_Save_Changes.SetCaption(result.save_label);
-            Label_Old_Name.SetCaption(cp1251_to_utf8(result.old_name_label));
+            Label_Old_Name.SetCaption(cp1251_to_utf8(result.old_name_label_cp1251));
             Label_Filename.SetCaption(result.filename_label);
             return;
     }

@@ -15,7 +15,13 @@ void ByteFile::bind(std::string path) {
     bound_ = true;
 }
 
+FileSystem& ByteFile::open_fs() const {
+    if (!open_) throw IoError(bound_ ? kFileNotOpen : kFileNotAssigned);
+    return *fs_;
+}
+
 void ByteFile::open_existing() {
+    if (!bound_) throw IoError(kFileNotAssigned);
     close_quietly();
     FileSystem& system = current_file_system();
     NativeHandle handle = -1;
@@ -26,14 +32,15 @@ void ByteFile::open_existing() {
 }
 
 void ByteFile::seek(std::int64_t offset) {
-    if (SysError error = fs().seek(handle_, offset)) throw IoError(error);
+    if (SysError error = open_fs().seek(handle_, offset)) throw IoError(error);
 }
 
 void ByteFile::read_exact(void* buffer, std::size_t count) {
+    FileSystem& system = open_fs();
     auto* at = static_cast<unsigned char*>(buffer);
     while (count > 0) {
         std::size_t done = 0;
-        if (SysError error = fs().read(handle_, at, count, done)) throw IoError(error);
+        if (SysError error = system.read(handle_, at, count, done)) throw IoError(error);
         if (done == 0) throw IoError(kShortRead);
         at += done;
         count -= done;
@@ -41,10 +48,11 @@ void ByteFile::read_exact(void* buffer, std::size_t count) {
 }
 
 void ByteFile::write_exact(const void* buffer, std::size_t count) {
+    FileSystem& system = open_fs();
     const auto* at = static_cast<const unsigned char*>(buffer);
     while (count > 0) {
         std::size_t done = 0;
-        if (SysError error = fs().write(handle_, at, count, done)) throw IoError(error);
+        if (SysError error = system.write(handle_, at, count, done)) throw IoError(error);
         if (done == 0) throw IoError(kShortWrite);
         at += done;
         count -= done;
@@ -53,20 +61,20 @@ void ByteFile::write_exact(const void* buffer, std::size_t count) {
 
 std::int64_t ByteFile::size() {
     std::int64_t value = 0;
-    if (SysError error = fs().size(handle_, value)) throw IoError(error);
+    if (SysError error = open_fs().size(handle_, value)) throw IoError(error);
     return value;
 }
 
 void ByteFile::close() {
     if (!open_) return;
     open_ = false;
-    if (SysError error = fs().close(handle_)) throw IoError(error);
+    if (SysError error = fs_->close(handle_)) throw IoError(error);
 }
 
 void ByteFile::close_quietly() noexcept {
     if (!open_) return;
     open_ = false;
-    (void)fs().close(handle_);
+    (void)fs_->close(handle_);
 }
 
 }  // namespace duduziv

@@ -10,8 +10,10 @@
 namespace duduziv {
 
 // Every call is checked as soon as it returns; the first failure throws IoError with the
-// system's code, 100 for a short read or 101 for a short write. The file is closed when the
-// object goes away, whatever happened.
+// system's code, 100 for a short read or 101 for a short write. A transfer, a seek or a size
+// on a file that is not open throws 103 and opening one that has no path throws 102, before
+// anything reaches the system. Closing a file that is not open does nothing. The file is
+// closed when the object goes away, whatever happened.
 class ByteFile {
   public:
     ByteFile() = default;
@@ -37,7 +39,8 @@ class ByteFile {
     void close_quietly() noexcept;
 
   private:
-    FileSystem& fs() const { return *fs_; }
+    // The file system the open file lives on; throws unless the file is open.
+    FileSystem& open_fs() const;
 
     std::string path_;
     bool bound_ = false;

@@ -7,6 +7,9 @@
 
 namespace duduziv {
 
+// Each of these throws CodePageUnavailable (runtime/cp1251_native.h) when the system cannot
+// convert Windows-1251 at all.
+
 // Every byte has a character: 0x98, unassigned in the code page, becomes U+0098 and back.
 std::string cp1251_to_utf8(std::string_view bytes);
 

@@ -1,13 +1,23 @@
-// The character of a Windows-1251 byte, from the system's code page 1251.
+// The characters of a code page's bytes, from the system's code page tables.
 #include <windows.h>
+
+#include <string>
+
+#include "runtime/cp1251_native.h"
 
 namespace duduziv {
 
-char32_t native_cp1251_char(unsigned char byte) {
-    char in = static_cast<char>(byte);
-    wchar_t out = 0;
-    if (MultiByteToWideChar(1251, MB_ERR_INVALID_CHARS, &in, 1, &out, 1) != 1) return 0;
-    return char32_t(out);
+std::array<char32_t, 256> native_code_page_chars(unsigned code_page) {
+    if (!IsValidCodePage(code_page))
+        throw CodePageUnavailable("the system has no code page " + std::to_string(code_page));
+    std::array<char32_t, 256> chars{};
+    for (int b = 0; b < 256; ++b) {
+        char in = static_cast<char>(b);
+        wchar_t out = 0;
+        if (MultiByteToWideChar(code_page, MB_ERR_INVALID_CHARS, &in, 1, &out, 1) == 1)
+            chars[b] = char32_t(out);
+    }
+    return chars;
 }
 
 }  // namespace duduziv

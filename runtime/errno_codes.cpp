@@ -8,23 +8,23 @@ namespace duduziv {
 SysError sys_error_from_errno(int err) {
     switch (err) {
         case ENOENT:
-            return SysError::of(kFileNotFound);
+            return SysError::from_system(kFileNotFound, err);
         case ENOTDIR:
-            return SysError::of(kPathNotFound);
+            return SysError::from_system(kPathNotFound, err);
         case EMFILE:
         case ENFILE:
-            return SysError::of(kTooManyOpenFiles);
+            return SysError::from_system(kTooManyOpenFiles, err);
         case EACCES:
         case EPERM:
         case EROFS:
         case EISDIR:
-            return SysError::of(kAccessDenied);
+            return SysError::from_system(kAccessDenied, err);
         case EBUSY:
         case ETXTBSY:
         case EAGAIN:
-            return SysError::of(kSharingViolation);
+            return SysError::from_system(kSharingViolation, err);
         case ENOSPC:
-            return SysError::of(kDiskFull);
+            return SysError::from_system(kDiskFull, err);
         default:
             return SysError::raw_errno(err);
     }

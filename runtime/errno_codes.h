@@ -5,7 +5,8 @@
 
 namespace duduziv {
 
-// A known errno becomes its Windows code; any other stays a raw number.
+// A known errno becomes its Windows code; any other stays a raw number. Either way the
+// errno itself is kept as the system's number.
 SysError sys_error_from_errno(int err);
 
 }  // namespace duduziv

@@ -51,7 +51,8 @@ class PosixFileSystem final : public FileSystem {
         int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
         if (fd < 0) {
             // A missing folder is told apart from a missing file, as Windows does.
-            if (errno == ENOENT && !folder_exists(path)) return SysError::of(kPathNotFound);
+            if (errno == ENOENT && !folder_exists(path))
+                return SysError::from_system(kPathNotFound, ENOENT);
             return last_error();
         }
         struct stat st {};

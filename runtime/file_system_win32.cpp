@@ -10,7 +10,8 @@ namespace {
 
 SysError last_error() {
     DWORD code = GetLastError();
-    return SysError::of(code == 0 ? static_cast<int>(ERROR_GEN_FAILURE) : static_cast<int>(code));
+    if (code == 0) return SysError::of(static_cast<int>(ERROR_GEN_FAILURE));
+    return SysError::from_system(static_cast<int>(code), static_cast<int>(code));
 }
 
 HANDLE handle_of(NativeHandle handle) {
@@ -32,7 +33,7 @@ class Win32FileSystem final : public FileSystem {
                 kind = PathKind::Missing;
                 return {};
             }
-            return SysError::of(static_cast<int>(code));
+            return SysError::from_system(static_cast<int>(code), static_cast<int>(code));
         }
         kind = (attributes & FILE_ATTRIBUTE_DIRECTORY) ? PathKind::Folder : PathKind::Regular;
         return {};

@@ -17,6 +17,10 @@ std::string io_error_message(int code) {
             return "Read beyond end of file";
         case kShortWrite:
             return "Disk full";
+        case kFileNotAssigned:
+            return "File not assigned";
+        case kFileNotOpen:
+            return "File not open";
         default:
             return "I/O error " + std::to_string(code);
     }
@@ -32,6 +36,7 @@ IoError::IoError(int code) : std::runtime_error(io_error_message(code)), code_(c
 IoError::IoError(SysError error)
     : std::runtime_error(error.raw ? "I/O error " + std::to_string(error.code)
                                    : io_error_message(error.code)),
-      code_(error.code) {}
+      code_(error.code),
+      system_code_(error.system) {}
 
 }  // namespace duduziv

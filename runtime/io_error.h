@@ -9,6 +9,8 @@ namespace duduziv {
 // Codes that the file routines give on their own, beside the operating system's.
 inline constexpr int kShortRead = 100;        // a read transferred fewer bytes than asked
 inline constexpr int kShortWrite = 101;       // a write transferred fewer bytes than asked
+inline constexpr int kFileNotAssigned = 102;  // a file used before a path was bound to it
+inline constexpr int kFileNotOpen = 103;      // a file used while it is not open
 inline constexpr int kFileNotFound = 2;       // ERROR_FILE_NOT_FOUND
 inline constexpr int kPathNotFound = 3;       // ERROR_PATH_NOT_FOUND
 inline constexpr int kTooManyOpenFiles = 4;   // ERROR_TOO_MANY_OPEN_FILES
@@ -18,15 +20,21 @@ inline constexpr int kDiskFull = 112;         // ERROR_DISK_FULL
 inline constexpr int kNegativeSeek = 131;     // ERROR_NEGATIVE_SEEK
 inline constexpr int kFileTooLarge = 223;     // ERROR_FILE_TOO_LARGE
 
-// What a failed system call reports: a code, and whether that code is one of ours
-// (Windows codes and the ones above) or a raw errno that must be shown only as a number.
+// What a failed system call reports: a code, whether that code is one of ours (Windows codes
+// and the ones above) or a raw errno that must be shown only as a number, and the number the
+// system itself gave (errno, or GetLastError on Windows), 0 when the failure is the program's
+// own finding (a short read, say). Two errors with the same code (EACCES and EIO are both 5)
+// stay apart by that number.
 struct SysError {
     int code = 0;
     bool raw = false;  // a raw errno: shown as "I/O error N", never by the message table
+    int system = 0;
 
     explicit operator bool() const { return code != 0; }
-    static SysError of(int code) { return {code, false}; }
-    static SysError raw_errno(int err) { return {err, true}; }
+    static SysError of(int code) { return {code, false, 0}; }
+    static SysError raw_errno(int err) { return {err, true, err}; }
+    // A code of ours that stands for what the system reported as `system`.
+    static SysError from_system(int code, int system) { return {code, false, system}; }
 };
 
 // The message of a code: "File not found", ..., "I/O error N".
@@ -42,11 +50,14 @@ class IoError : public std::runtime_error {
     explicit IoError(SysError error);
 
     int code() const { return code_; }
+    // The system's own number for the failure, 0 when the program found it (SysError::system).
+    int system_code() const { return system_code_; }
     // The message followed by its full stop, as the error box shows it.
     std::string display_text() const { return with_full_stop(what()); }
 
   private:
     int code_;
+    int system_code_ = 0;
 };
 
 }  // namespace duduziv

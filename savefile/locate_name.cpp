@@ -122,7 +122,7 @@ LoadResult Locate_Name(const std::string& path, RenamingState& state) {
 
     result.outcome = LoadOutcome::Name_Found;
     result.save_label = texts::kSaveChanges;
-    result.old_name_label = std::string(working.up_to_zero());
+    result.old_name_label_cp1251 = std::string(working.up_to_zero());
     result.filename_label = file_label(path);
     state.Old_Name = working;
     state.Record.Loaded = true;

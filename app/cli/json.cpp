@@ -1,37 +1,13 @@
 // JSON escaping with UTF-8 checking, and the one-line object.
 #include "app/cli/json.h"
 
+#include "runtime/utf8.h"
+
 namespace duduziv::cli {
 
 namespace {
 
 constexpr char kHex[] = "0123456789abcdef";
-
-// The length of the well-formed UTF-8 sequence at `at` and its character, or 0 when the byte
-// there starts none (overlong forms, surrogates and values above U+10FFFF included).
-std::size_t utf8_sequence(std::string_view text, std::size_t at, char32_t& c) {
-    auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    unsigned char lead = byte(at);
-    if (lead < 0x80) {
-        c = lead;
-        return 1;
-    }
-    std::size_t extra = (lead & 0xE0) == 0xC0   ? 1
-                        : (lead & 0xF0) == 0xE0 ? 2
-                        : (lead & 0xF8) == 0xF0 ? 3
-                                                : 0;
-    if (extra == 0 || at + extra >= text.size()) return 0;
-    char32_t value = lead & (0x3F >> extra);
-    for (std::size_t i = 1; i <= extra; ++i) {
-        if ((byte(at + i) & 0xC0) != 0x80) return 0;
-        value = (value << 6) | (byte(at + i) & 0x3F);
-    }
-    static constexpr char32_t kLowest[] = {0, 0x80, 0x800, 0x10000};
-    if (value < kLowest[extra] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
-        return 0;
-    c = value;
-    return extra + 1;
-}
 
 void append_escaped(std::string& out, char32_t c) {
     out += "\\u00";

@@ -34,6 +34,7 @@ LoadReport load_save(const std::string& path, RenamingState& state) {
         report.outcome = "io_error";
         report.message = error.display_text();
         report.code = error.code();
+        report.system_code = error.system_code();
     }
     return report;
 }
@@ -41,8 +42,14 @@ LoadReport load_save(const std::string& path, RenamingState& state) {
 std::string why_not(const LoadReport& report) {
     if (!report.message) return "no such file";
     if (report.code)
-        return *report.message + " (I/O error code " + std::to_string(*report.code) + ")";
+        return *report.message + " (" + error_codes(*report.code, report.system_code) + ")";
     return *report.message;
+}
+
+std::string error_codes(int code, int system_code) {
+    std::string text = "I/O error code " + std::to_string(code);
+    if (system_code != 0) text += ", system code " + std::to_string(system_code);
+    return text;
 }
 
 std::string stored_name(const RenamingState& state) {

@@ -14,6 +14,7 @@ struct LoadReport {
     // What the window would show: the load's message box, or the error box's text.
     std::optional<std::string> message;
     std::optional<int> code;  // io_error only
+    int system_code = 0;      // io_error only: the system's own number (errno), 0 for none
 };
 
 // Runs the load on `path` into `state`; an I/O error becomes the outcome io_error.
@@ -21,6 +22,9 @@ LoadReport load_save(const std::string& path, RenamingState& state);
 
 // Why a load found no name, in one line for people.
 std::string why_not(const LoadReport& report);
+
+// The numbers of an I/O error for people: "I/O error code 5, system code 13".
+std::string error_codes(int code, int system_code);
 
 // The stored name's bytes: the first Name_Length bytes of Old_Name.
 std::string stored_name(const RenamingState& state);

@@ -5,6 +5,7 @@
 
 #include "app/cli/json.h"
 #include "app/cli/load_report.h"
+#include "app/cli/printable.h"
 #include "runtime/cp1251.h"
 #include "savefile/write_new_name.h"
 
@@ -23,7 +24,12 @@ std::string json_line(const std::string& file, const LoadReport& report,
     JsonObject line;
     line.string("file", file).string("outcome", report.outcome);
     line.string_or_null("message", report.message);
-    if (report.code) line.integer("code", *report.code);
+    if (report.code) {
+        line.integer("code", *report.code)
+            .integer_or_null("system_code", report.system_code != 0
+                                                ? std::optional<std::int64_t>(report.system_code)
+                                                : std::nullopt);
+    }
     if (!report.found) return line.text();
 
     const std::string name = stored_name(state);
@@ -42,9 +48,9 @@ std::string json_line(const std::string& file, const LoadReport& report,
 
 std::string text_line(const std::string& file, const LoadReport& report,
                       const RenamingState& state) {
-    if (!report.found) return file + ": " + why_not(report);
-    std::string line = file + ": \"" + cp1251_to_utf8(stored_name(state)) + "\", " +
-                       std::to_string(state.Name_Length) + " bytes, name at " +
+    if (!report.found) return printable(file) + ": " + printable(why_not(report));
+    std::string line = printable(file) + ": \"" + printable(cp1251_to_utf8(stored_name(state))) +
+                       "\", " + std::to_string(state.Name_Length) + " bytes, name at " +
                        hex(state.Name_Offset) + ", copy at " +
                        (state.Record.Copy_Found ? hex(state.Copy_Offset) : "none");
     if (auto refusal = save_refusal(state)) line += "; not writable: " + *refusal;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <filesystem>
 #include <functional>
 #include <optional>
 
@@ -61,7 +63,10 @@ std::string hex_of(std::string_view bytes) {
 
 const std::string kMarina = "Marina";
 const std::string kMarinaCyr = "\xCC\xE0\xF0\xE8\xED\xE0";  // "Марина" in Windows-1251
-constexpr std::size_t kNameAt = 0x219;                      // the default layout's name field
+const std::string kEmptyStored =
+    "the stored name is empty, so no name fits in its place; rename with --grow to rewrite the "
+    "file with the new name";
+constexpr std::size_t kNameAt = 0x219;  // the default layout's name field
 constexpr std::size_t kCopyAt = 0x800;
 
 SaveLayout named(std::string name) {
@@ -109,7 +114,7 @@ std::vector<ShowCase> show_cases() {
         {"quote, backslash and control bytes in the name", "odd.ess",
          [odd](auto& p) { save_of(p, named(odd)); }, "name_found", std::nullopt, "A\"\\\u0098\x1F",
          "41225c981f", kCopyAt, std::nullopt, std::nullopt,
-         "\"A\"\\\u0098\x1F\", 5 bytes, name at 0x219, copy at 0x800"},
+         "\"A\"\\\\u0098\\u001f\", 5 bytes, name at 0x219, copy at 0x800"},
         {"no second copy", "nocopy.ess", [no_copy](auto& p) { save_of(p, no_copy); }, "name_found",
          std::nullopt, "Marina", "4d6172696e61", std::nullopt, texts::kNoSecondCopy, std::nullopt,
          std::string("\"Marina\", 6 bytes, name at 0x219, copy at none; not writable: ") +
@@ -310,8 +315,8 @@ std::vector<RenameCase> rename_cases() {
          texts::kNotUnique, std::string("refused: ") + texts::kNotUnique, true, ""},
         {"empty new name", named(kMarina), "", true, "nothing_pending", "", false, std::nullopt,
          "nothing written: the new name is empty once cut to 6 bytes", false, ""},
-        {"empty stored name", named(""), "Bob", true, "nothing_pending", "", false, std::nullopt,
-         "nothing written: the new name is empty once cut to 0 bytes", false, "cut to 0 bytes"},
+        {"empty stored name: only --grow can fill it", named(""), "Bob", true, "refused", "", false,
+         kEmptyStored, std::string("refused: ") + kEmptyStored, true, ""},
         {"not a saved game", named(kMarina), "Bob", true, "not_save_game", std::nullopt, false,
          texts::kNotSaveGame, std::string("@: ") + texts::kNotSaveGame, true, "", true},
         {"nothing there", missing, "Bob", true, "no_file", std::nullopt, false, std::nullopt,
@@ -394,6 +399,7 @@ TEST(CliRenameTest, ReadErrorIsReportedWithItsCode) {
     JsonObject o = only_object(run);
     EXPECT_EQ(o["outcome"].text, "io_error");
     EXPECT_EQ(o["code"].number, 100);
+    EXPECT_TRUE(o["system_code"].is_null());  // the program's own finding
     EXPECT_EQ(o["message"].text, "Read beyond end of file.");
     EXPECT_EQ(read_file(path), "TE");
 }
@@ -433,8 +439,10 @@ TEST(CliUsageTest, WrongCallsWriteNothingAndExitTwo) {
         {{"rename", "--yes", path}, true},
         {{"rename", "--yes", path, "Bob", "Tom"}, true},
         {{"rename", "--yes", "--force", path, "Bob"}, true},
-        {{"rename", "--yes", path, "Bob\xE2\x98\x83"}, false},  // a snowman
-        {{"rename", "--yes", "--json", path, "日本"}, false},   // no Windows-1251 form
+        {{"rename", "--yes", path, "Bob\xE2\x98\x83"}, false},     // a snowman
+        {{"rename", "--yes", "--json", path, "日本"}, false},      // no Windows-1251 form
+        {{"rename", "--yes", path, std::string(32, 'x')}, false},  // over 31 bytes
+        {{"rename", "--yes", path, std::string(16, 'x') + "Жжжжжжжжжжжжжжжж"}, false},
     };
     for (const Case& c : cases) {
         std::string joined;
@@ -449,7 +457,59 @@ TEST(CliUsageTest, WrongCallsWriteNothingAndExitTwo) {
     }
 }
 
+TEST(CliTextTest, ControlBytesOfANameAreEscapedAndEachReportStaysOneLine) {
+    struct Case {
+        std::string stored;  // Windows-1251
+        std::string shown;   // in the text output
+    };
+    const Case cases[] = {
+        {"\x1B[2JBob", "\\u001b[2JBob"},  // ESC: clears the screen
+        {"Bo\rEvil", "Bo\\u000dEvil"},    // CR: rewrites the line
+        {"Bo\nb", "Bo\\u000ab"},          // LF: a second line
+        {"Bob\x98", "Bob\\u0098"},        // the one byte that stands for a C1 control
+        {"\x7F\x01\xC8\xE2\xE0\xED", "\\u007f\\u0001Иван"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        TempDir dir;
+        const std::string path = dir.write("save.ess", make_save(named(c.stored)));
+        ProgramRun show = cli(dir, {"show", path});
+        EXPECT_EQ(show.out, path + ": \"" + c.shown + "\", " + std::to_string(c.stored.size()) +
+                                " bytes, name at 0x219, copy at 0x800\n");
+        const std::string z(c.stored.size(), 'Z');  // the same length, so that nothing is cut
+        ProgramRun rename = cli(dir, {"rename", "--yes", path, z});
+        EXPECT_EQ(rename.out, "saved: " + c.shown + " -> " + z + "\n");
+        ProgramRun back = cli(dir, {"rename", "--yes", path, cp1251_to_utf8(c.stored)});
+        EXPECT_EQ(back.out, "saved: " + z + " -> " + c.shown + "\n");
+        EXPECT_EQ(back.err, "");
+    }
+}
+
 #if !defined(_WIN32)
+TEST(CliTextTest, PathBytesAreEscapedToo) {
+    TempDir dir;
+    const std::string path = dir.write("a\x1B]0;x\x07\xE9.ess", "TES4");
+    ProgramRun run = cli(dir, {"show", path});
+    EXPECT_EQ(run.out,
+              dir.file("a\\u001b]0;x\\u0007\\xe9.ess") + ": " + texts::kNotSaveGame + "\n");
+}
+
+TEST(CliShowTest, AnErrorOfTheSystemKeepsItsOwnNumber) {
+    TempDir dir;
+    const std::string loop = dir.file("loop.ess");
+    std::filesystem::create_symlink(loop, loop);  // stat: ELOOP, which no message names
+    ProgramRun json = cli(dir, {"show", "--json", loop});
+    EXPECT_EQ(json.exit_code, 1);
+    JsonObject o = only_object(json);
+    EXPECT_EQ(o["outcome"].text, "io_error");
+    EXPECT_EQ(o["code"].number, ELOOP);
+    EXPECT_EQ(o["system_code"].number, ELOOP);
+    ProgramRun text = cli(dir, {"show", loop});
+    EXPECT_EQ(text.out, loop + ": I/O error " + std::to_string(ELOOP) + ". (I/O error code " +
+                            std::to_string(ELOOP) + ", system code " + std::to_string(ELOOP) +
+                            ")\n");
+}
+
 TEST(CliShowTest, PathBytesThatAreNotUtf8StillGiveValidJson) {
     TempDir dir;
     const std::string path = dir.write("caf\xE9\tx.ess", make_save(named(kMarina)));

@@ -51,7 +51,7 @@ void check_name_found(std::string_view bytes, const ExpectedLoad& want,
     }
 
     check(result.save_label == duduziv::texts::kSaveChanges, "wrong save label");
-    check(result.old_name_label == name, "the old-name label is not the stored name");
+    check(result.old_name_label_cp1251 == name, "the old-name label is not the stored name");
     check(result.filename_label == duduziv::file_label(path), "wrong file-name label");
 }
 

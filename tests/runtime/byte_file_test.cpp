@@ -156,6 +156,50 @@ TEST(ByteFileTest, InjectedFaultsAndShortTransfers) {
     }
 }
 
+TEST(ByteFileTest, CallsWithoutAnOpenFileNeverReachTheSystem) {
+    TempDir dir;
+    const std::string path = dir.write("a.ess", "abcdef");
+    struct Case {
+        const char* what;
+        bool bind, open, close;  // what is done before the call
+        std::function<void(ByteFile&)> call;
+        int code;
+    };
+    char buffer[4] = {};
+    const auto read = [&](ByteFile& f) { f.read_exact(buffer, 4); };
+    const auto read_none = [&](ByteFile& f) { f.read_exact(buffer, 0); };
+    const auto write = [&](ByteFile& f) { f.write_exact("xy", 2); };
+    const auto seek = [](ByteFile& f) { f.seek(2); };
+    const auto size = [](ByteFile& f) { (void)f.size(); };
+    const auto open = [](ByteFile& f) { f.open_existing(); };
+    const Case cases[] = {
+        {"read, never bound", false, false, false, read, 102},
+        {"open, never bound", false, false, false, open, 102},
+        {"read, never opened", true, false, false, read, 103},
+        {"read of nothing, never opened", true, false, false, read_none, 103},
+        {"write, never opened", true, false, false, write, 103},
+        {"seek, never opened", true, false, false, seek, 103},
+        {"size, never opened", true, false, false, size, 103},
+        {"read after close", true, true, true, read, 103},
+        {"write after close", true, true, true, write, 103},
+        {"seek after close", true, true, true, seek, 103},
+        {"size after close", true, true, true, size, 103},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ByteFile file;
+        if (c.bind) file.bind(path);
+        if (c.open) file.open_existing();
+        if (c.close) file.close();
+        FaultyFileSystem fs;
+        ScopedFileSystem use(fs);
+        EXPECT_EQ(code_of([&] { c.call(file); }), c.code);
+        EXPECT_EQ(fs.log(), std::vector<std::string>{});
+        EXPECT_NO_THROW(file.close());  // closing what is not open stays harmless
+    }
+    EXPECT_EQ(test::read_file(path), "abcdef");
+}
+
 TEST(ByteFileTest, DestructionClosesAnOpenFile) {
     TempDir dir;
     std::string path = dir.write("a.ess", "abc");
@@ -261,8 +305,25 @@ TEST(ByteFileTest, ErrnoMappedByMeaning) {
         {EIO, "I/O error 5."},
         {ELOOP, "I/O error 40."},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(IoError(sys_error_from_errno(c.err)).display_text(), c.display) << c.err;
+    for (const auto& c : cases) {
+        IoError error(sys_error_from_errno(c.err));
+        EXPECT_EQ(error.display_text(), c.display) << c.err;
+        // The errno itself goes along, so that EIO (5) and EACCES (code 5) stay apart.
+        EXPECT_EQ(error.system_code(), c.err) << c.err;
+    }
+}
+
+TEST(ByteFileTest, RealFailuresKeepTheSystemsNumber) {
+    TempDir dir;
+    ByteFile file;
+    file.bind(dir.file("gone.ess"));
+    try {
+        file.open_existing();
+        FAIL() << "opened a missing file";
+    } catch (const IoError& error) {
+        EXPECT_EQ(error.code(), 2);
+        EXPECT_EQ(error.system_code(), ENOENT);
+    }
 }
 #endif
 

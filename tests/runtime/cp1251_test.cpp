@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "runtime/cp1251.h"
+#include "runtime/cp1251_native.h"
 
 namespace duduziv {
 namespace {
@@ -36,6 +37,15 @@ TEST(Cp1251Test, CharactersWithoutAFormAreRefusedOrQuestionMarks) {
     EXPECT_EQ(utf8_to_cp1251("\xFF\xFE"), std::nullopt);  // not UTF-8 at all
     EXPECT_EQ(utf8_to_cp1251_lossy("aΩ😀б"), "a??\xE1");
     EXPECT_EQ(utf8_to_cp1251_lossy("x\xE2\x82"), "x?");  // cut-off sequence
+}
+
+TEST(Cp1251Test, AConverterThatCannotBeHadFailsLoudly) {
+    // The system's converter, never a guess: the Cyrillic letters are where they belong ...
+    const auto chars = native_code_page_chars(1251);
+    EXPECT_EQ(chars[0xC0], U'А');
+    EXPECT_EQ(chars[0xFF], U'я');
+    // ... and a code page the system cannot convert is an error, not Latin-1.
+    EXPECT_THROW(native_code_page_chars(59999), CodePageUnavailable);
 }
 
 }  // namespace

@@ -12,10 +12,10 @@ TEST(IoErrorTest, MessagesByCode) {
         const char* display;
     };
     const Case cases[] = {
-        {2, "File not found."},     {3, "Invalid filename."},          {4, "Too many open files."},
-        {5, "File access denied."}, {100, "Read beyond end of file."}, {101, "Disk full."},
-        {32, "I/O error 32."},      {131, "I/O error 131."},           {223, "I/O error 223."},
-        {112, "I/O error 112."},
+        {2, "File not found."},      {3, "Invalid filename."},          {4, "Too many open files."},
+        {5, "File access denied."},  {100, "Read beyond end of file."}, {101, "Disk full."},
+        {102, "File not assigned."}, {103, "File not open."},           {32, "I/O error 32."},
+        {131, "I/O error 131."},     {223, "I/O error 223."},           {112, "I/O error 112."},
     };
     for (const auto& c : cases) {
         IoError error(c.code);
@@ -29,6 +29,9 @@ TEST(IoErrorTest, RawErrnoIsNeverANamedMessage) {
     IoError error(SysError::raw_errno(5));
     EXPECT_EQ(error.code(), 5);
     EXPECT_EQ(error.display_text(), "I/O error 5.");
+    EXPECT_EQ(error.system_code(), 5);
+    // The program's own findings carry no number of the system's.
+    EXPECT_EQ(IoError(kShortRead).system_code(), 0);
 }
 
 TEST(IoErrorTest, FullStopOnlyAfterCharactersAboveTheDot) {

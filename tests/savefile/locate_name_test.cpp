@@ -108,7 +108,7 @@ TEST(LocateNameTest, NameFound) {
         EXPECT_EQ(state.Record.Copy_Found, c.copy.has_value());
         EXPECT_EQ(state.Old_Name.view(), std::string_view(c.file).substr(c.name_offset, 31));
         EXPECT_EQ(state.New_Name.view(), "Pending");  // a load never touches it
-        EXPECT_EQ(result.old_name_label, c.label);
+        EXPECT_EQ(result.old_name_label_cp1251, c.label);
         EXPECT_EQ(result.save_label, texts::kSaveChanges);
         EXPECT_EQ(result.filename_label, "case.ess");
     }
@@ -142,7 +142,7 @@ TEST(LocateNameTest, FilesThatAreNoSaveOrHoldNoName) {
         EXPECT_EQ(result.outcome, c.outcome);
         EXPECT_EQ(result.message, c.message);
         EXPECT_EQ(result.caption, c.caption);
-        EXPECT_TRUE(result.old_name_label.empty() && result.filename_label.empty());
+        EXPECT_TRUE(result.old_name_label_cp1251.empty() && result.filename_label.empty());
         // Bound to the new file, everything else as it was.
         EXPECT_EQ(state.Save_File.path(), path);
         EXPECT_FALSE(state.Save_File.is_open());

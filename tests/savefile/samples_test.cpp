@@ -44,7 +44,7 @@ TEST(SamplesTest, LoadAndRenameRealSaves) {
         LoadResult load = Locate_Name(path, state);
         ASSERT_EQ(load.outcome, LoadOutcome::Name_Found);
         const std::size_t length = std::string_view(sample.name).size();
-        EXPECT_EQ(load.old_name_label, sample.name);
+        EXPECT_EQ(load.old_name_label_cp1251, sample.name);
         EXPECT_EQ(load.filename_label, sample.file);
         EXPECT_EQ(state.Name_Offset, 0x219);
         EXPECT_EQ(state.Name_Length, length);

@@ -1,0 +1,134 @@
+// Saving a new name into one loaded saved game and reporting what became of it.
+#include "app/cli/rename_file.h"
+
+#include "app/cli/json.h"
+#include "app/cli/printable.h"
+#include "runtime/cp1251.h"
+#include "runtime/io_error.h"
+
+namespace duduziv::cli {
+
+namespace {
+
+const char* write_outcome_name(WriteOutcome outcome) {
+    switch (outcome) {
+        case WriteOutcome::Saved:
+            return "saved";
+        case WriteOutcome::Declined:
+            return "declined";
+        case WriteOutcome::Nothing_Pending:
+            return "nothing_pending";
+        case WriteOutcome::Refused:
+            return "refused";
+    }
+    return "declined";
+}
+
+// A name for people: UTF-8, control bytes escaped.
+std::string shown(const std::string& cp1251) {
+    return printable(cp1251_to_utf8(cp1251));
+}
+
+constexpr const char* kEmptyStoredName =
+    "the stored name is empty, so no name fits in its place; rename with --grow to rewrite "
+    "the file with the new name";
+
+}  // namespace
+
+RenameReport load_failure(const std::string& file, const LoadReport& load) {
+    RenameReport report;
+    report.file = file;
+    report.outcome = load.outcome;
+    report.message = load.message;
+    report.code = load.code;
+    report.system_code = load.system_code;
+    report.line = printable(why_not(load));
+    report.line_is_error = true;
+    report.names_file = true;
+    return report;
+}
+
+std::string name_to_write(const RenamingState& state, const std::string& new_name,
+                          const RenameOptions& options) {
+    if (options.grow) return new_name;
+    return new_name.substr(0, state.Name_Length);
+}
+
+RenameReport save_loaded(const std::string& file, RenamingState& state, const std::string& new_name,
+                         const RenameOptions& options, const AskSave& ask) {
+    RenameReport report;
+    report.file = file;
+    const std::string bytes = name_to_write(state, new_name, options);
+    report.name_bytes = bytes;
+    if (state.Name_Length == 0 && !options.grow && !new_name.empty()) {
+        report.outcome = "refused";
+        report.message = kEmptyStoredName;
+        report.line = std::string("refused: ") + kEmptyStoredName;
+        report.line_is_error = true;
+        return report;
+    }
+    const std::string old_name = stored_name(state);
+    state.New_Name.assign(bytes);
+    try {
+        WriteResult result = Write_New_Name(state, ask);
+        report.outcome = write_outcome_name(result.outcome);
+        report.saved = result.outcome == WriteOutcome::Saved;
+        switch (result.outcome) {
+            case WriteOutcome::Saved:
+                report.line = "saved: " + shown(old_name) + " -> " + shown(bytes);
+                break;
+            case WriteOutcome::Declined:
+                report.line = "declined: nothing written";
+                break;
+            case WriteOutcome::Nothing_Pending:
+                report.line = "nothing written: the new name is empty once cut to " +
+                              std::to_string(state.Name_Length) + " bytes";
+                break;
+            case WriteOutcome::Refused:
+                report.message = result.message;
+                report.line = "refused: " + printable(result.message);
+                report.line_is_error = true;
+                break;
+        }
+    } catch (const IoError& error) {
+        report.outcome = "io_error";
+        report.message = error.display_text();
+        report.code = error.code();
+        report.system_code = error.system_code();
+        report.line =
+            error.display_text() + " (" + error_codes(error.code(), error.system_code()) + ")";
+        report.line_is_error = true;
+        report.names_file = true;
+    }
+    return report;
+}
+
+std::string json_report(const RenameReport& report) {
+    JsonObject line;
+    line.string("file", report.file).string("outcome", report.outcome);
+    if (report.name_bytes) {
+        line.string("name", cp1251_to_utf8(*report.name_bytes))
+            .string("name_bytes", hex_bytes(*report.name_bytes));
+    } else {
+        line.null("name").null("name_bytes");
+    }
+    line.string_or_null("message", report.message);
+    if (report.code) {
+        line.integer("code", *report.code)
+            .integer_or_null("system_code", report.system_code != 0
+                                                ? std::optional<std::int64_t>(report.system_code)
+                                                : std::nullopt);
+    }
+    line.boolean("rewritten", report.rewritten).string_or_null("backup", report.backup);
+    return line.text();
+}
+
+std::string text_report(const RenameReport& report) {
+    return report.names_file ? text_report_with_file(report) : report.line;
+}
+
+std::string text_report_with_file(const RenameReport& report) {
+    return printable(report.file) + ": " + report.line;
+}
+
+}  // namespace duduziv::cli

@@ -1,0 +1,58 @@
+// One saved game renamed, as `rename` and `rename-all` both do it: save, then report.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "app/cli/cli_io.h"
+#include "app/cli/load_report.h"
+#include "savefile/write_new_name.h"
+
+namespace duduziv::cli {
+
+// A stored name holds at most this many bytes, and so does a new one.
+inline constexpr std::size_t kLongestName = 31;
+
+struct RenameOptions {
+    bool grow = false;  // a new name longer than the stored one rewrites the file, uncut
+};
+
+// What became of one file, for the report.
+struct RenameReport {
+    std::string file;  // UTF-8 path
+    std::string outcome;
+    bool saved = false;
+    std::optional<std::string> name_bytes;  // the name written or to be written (Windows-1251)
+    std::optional<std::string> message;
+    std::optional<int> code;  // io_error only
+    int system_code = 0;      // io_error only: the system's own number, 0 for none
+    bool rewritten = false;   // the file was rewritten to grow the name
+    std::optional<std::string> backup;
+    std::string line;            // the text report, without the file's name
+    bool line_is_error = false;  // it goes to standard error
+    bool names_file = false;     // `rename` puts the file's name in front (the load's failures)
+};
+
+// The report of a load that found no name.
+RenameReport load_failure(const std::string& file, const LoadReport& load);
+
+// The bytes that will be written for `new_name` (Windows-1251) in the loaded `state`: the
+// whole name when it fits or grows, else cut to the stored name's length.
+std::string name_to_write(const RenamingState& state, const std::string& new_name,
+                          const RenameOptions& options);
+
+// Saves `new_name` (Windows-1251, at most 31 bytes) into the loaded `state` after `ask`.
+// I/O errors become the outcome io_error.
+RenameReport save_loaded(const std::string& file, RenamingState& state, const std::string& new_name,
+                         const RenameOptions& options, const AskSave& ask);
+
+// The report as one JSON object: file, outcome, name, name_bytes, message, rewritten,
+// backup, and code with system_code for an I/O error.
+std::string json_report(const RenameReport& report);
+
+// The report's text line as `rename` prints it, and with the file's name always in front
+// ("FILE: saved: A -> B") as `rename-all` prints it; control bytes escaped.
+std::string text_report(const RenameReport& report);
+std::string text_report_with_file(const RenameReport& report);
+
+}  // namespace duduziv::cli
