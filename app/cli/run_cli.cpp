@@ -7,12 +7,13 @@
 #include "app/cli/cli_io.h"
 #include "app/cli/rename_command.h"
 #include "app/cli/show_command.h"
+#include "app/version.h"
 
 namespace duduziv::cli {
 
 namespace {
 
-constexpr const char* kVersion = "duduziv-cli release 1.0 (file version 1.1.1.9)";
+constexpr const char* kVersion = "duduziv-cli " DUDUZIV_VERSION_TEXT;
 
 constexpr const char* kUsage =
     "Usage: duduziv-cli show [--json] FILE...\n"

@@ -416,7 +416,7 @@ TEST(CliUsageTest, HelpAndVersionGoToStandardOutput) {
 
     ProgramRun version = cli(dir, {"--version"});
     EXPECT_EQ(version.exit_code, 0);
-    EXPECT_EQ(version.out, "duduziv-cli release 1.0 (file version 1.1.1.9)\n");
+    EXPECT_EQ(version.out, "duduziv-cli 1.1.1.9\n");
     EXPECT_EQ(version.err, "");
 }
 
