@@ -174,6 +174,12 @@ for name, size in JPEGS.items():
 for name, (size, background) in GLYPHS.items():
     check_glyph(name, size, background)
 check_icon()
+for size in (16, 24, 32, 48, 64, 128, 256):
+    name = f"icons/duduziv-{size}.png"
+    png = read_png(name)
+    if png is not None and png[:3] != (size, size, 4):
+        fault(f"{name}: not {size}x{size} RGBA")
+print("icons/duduziv-*.png: 16 to 256 px, RGBA")
 if faults:
     print("\n".join(faults), file=sys.stderr)
     sys.exit(1)

@@ -53,4 +53,10 @@ rsvg-convert -w 32 -h 32 "$src/duduziv.svg" -o "$work/duduziv.png"
 convert "$work/duduziv.png" -depth 8 "rgba:$work/duduziv.rgba"
 python3 "$here/pack.py" icon "$work/duduziv.rgba" "$here/duduziv.ico" "$here/duduziv.png"
 
+# the desktop's icon theme: full colour, every size a launcher asks for
+mkdir -p "$here/icons"
+for size in 16 24 32 48 64 128 256; do
+  rsvg-convert -w "$size" -h "$size" "$src/duduziv.svg" -o "$here/icons/duduziv-$size.png"
+done
+
 python3 "$here/check.py"
