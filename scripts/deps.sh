@@ -10,7 +10,12 @@ DUDUZIV_PKGS_QT=(qt6-base-dev fonts-wine qt6-translations-l10n)
 # The 32-bit Windows cross build, its tests under Wine, and the source packages it builds
 # libjpeg-turbo from.
 DUDUZIV_PKGS_WINDOWS=(cmake ninja-build mingw-w64 g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix
-  wine wine32:i386 wine64 dpkg-dev)
+  wine wine32:i386 wine64 dpkg-dev unzip)
+# The install and package tests on Linux: the validators of the desktop entry and metainfo,
+# the MIME database and a reader of it (gio), the .deb's tools and lintian, the X window
+# lister.
+DUDUZIV_PKGS_PACKAGING=(desktop-file-utils appstream shared-mime-info libglib2.0-bin dpkg-dev
+  lintian binutils x11-utils gzip)
 # A virtual display for window tests on a machine without one.
 DUDUZIV_PKGS_DISPLAY=(xvfb xauth)
 # Fuzzing with libFuzzer (clang's runtime).

@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# The .deb that `cmake --build BUILD --target package` made: its control fields, its files, and
+# its programs extracted with dpkg-deb -x: duduziv-cli shows a real save's name and duduziv
+# shows its window on the X display.
+# Usage: deb_test.sh DEB SAMPLES_DIR VERSION
+deb=$1 samples_dir=$2 version=$3
+source "$(dirname "$0")/packaging_lib.sh"
+need_sample
+[[ -f $deb ]] || { echo "no package $deb" >&2; exit 1; }
+
+field() { dpkg-deb -f "$deb" "$1"; }
+[[ $(field Package) == duduziv ]] || fail "Package: $(field Package)"
+[[ $(field Version) == "$version" ]] || fail "Version: $(field Version), not $version"
+[[ $(field Architecture) == "$(dpkg --print-architecture)" ]] || fail "Architecture: $(field Architecture)"
+[[ $(field Maintainer) == 'Команда Duduziv <duduziv@example.org>' ]] || fail "Maintainer: $(field Maintainer)"
+[[ -n $(field Section) && -n $(field Description) ]] || fail "no Section or Description"
+# dpkg-shlibdeps found what the programs link: the C library, Qt's widgets and libjpeg.
+depends=$(field Depends)
+for library in libc6 libqt6widgets6 libjpeg62-turbo libstdc++6; do
+  [[ ",$depends," =~ [,\ ]"$library"\ \( ]] || fail "Depends lacks $library: $depends"
+done
+
+listed=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $NF}' | sed 's|^\./usr/||' | LC_ALL=C sort)
+if ! diff -u <(expected_tree) <(printf '%s\n' "$listed") >"$scratch/tree.diff"; then
+  fail "the package's files differ from the install's (- expected, + in the package):"
+  cat "$scratch/tree.diff" >&2
+fi
+if dpkg-deb -c "$deb" | awk '{print $2}' | grep -v '^root/root$' | grep -q .; then
+  fail "files not owned by root in the package"
+fi
+
+root=$scratch/root
+dpkg-deb -x "$deb" "$root"
+cp "$sample" "$scratch/save.ess"
+out=$("$root/usr/bin/duduziv-cli" show "$scratch/save.ess" 2>&1) || fail "duduziv-cli show: $out"
+[[ $out == *'"Kendo", 5 bytes'* ]] || fail "the extracted duduziv-cli shows: $out"
+
+if [[ -z ${DISPLAY:-} ]]; then
+  echo "no X display: the window was not started"
+else
+  caption="Kelvaran Duduziv, release 1.0, for 1C:Kelvaran save files, version 1.2.0722."
+  QT_QPA_PLATFORM=xcb "$root/usr/bin/duduziv" >"$scratch/window.log" 2>&1 &
+  window_pid=$!
+  shown=0
+  for _ in $(seq 100); do
+    if xwininfo -root -tree 2>/dev/null | grep -qF "\"$caption\""; then
+      shown=1
+      break
+    fi
+    kill -0 "$window_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if ((shown)); then
+    geometry=$(xwininfo -name "$caption" | grep -E 'Width|Height|Map State' | tr -s ' ' | tr '\n' ' ')
+    [[ $geometry == *"Map State: IsViewable"* ]] || fail "the window is not viewable: $geometry"
+    echo "window shown: $geometry"
+  else
+    fail "the extracted duduziv showed no window \"$caption\": $(cat "$scratch/window.log")"
+  fi
+  kill "$window_pid" 2>/dev/null || true
+  wait "$window_pid" 2>/dev/null || true
+fi
+finish

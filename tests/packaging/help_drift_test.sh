@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# The manual page and the bash completion of duduziv-cli know every command and option that
+# its --help shows: the page has an entry for each, the completion offers each command, and
+# each command's options after it.
+# Usage: help_drift_test.sh DUDUZIV_CLI MAN_PAGE COMPLETION
+cli=$1 page=$2 completion=$3
+samples_dir=/nonexistent
+source "$(dirname "$0")/packaging_lib.sh"
+
+help=$("$cli" --help)
+# The usage lines: "duduziv-cli COMMAND [OPTIONS] OPERANDS" or "duduziv-cli --OPTION | ...".
+usage=$(grep -E '^(Usage:)? +duduziv-cli ' <<<"$help" | sed -E 's/^(Usage:)? +duduziv-cli //')
+commands=$(awk '$1 !~ /^-/ {print $1}' <<<"$usage" | sort -u)
+options=$(grep -oE -- '(^|[ [|])--[a-z-]*' <<<"$help" | sed -E 's/^[ [|]//' | sort -u)
+[[ -n $commands && -n $options ]] || { echo "no commands or options read from: $help" >&2; exit 1; }
+
+# The terms of the page's tagged paragraphs (.TP), its escapes and fonts taken off.
+terms=$(awk 'tagged {print; tagged = 0} /^\.TP/ {tagged = 1}' "$page" |
+  sed -E 's/\\-/-/g; s/\\f[BIRP]//g; s/^\.[A-Z]+ +//; s/"//g' | awk '{print $1}' | sort -u)
+for word in $commands $options; do
+  grep -qxF -- "$word" <<<"$terms" || fail "the manual page has no entry for $word"
+done
+
+# What the completion offers for the words typed so far ($@, the last one being completed).
+offered() {
+  bash -c 'source "$1"; shift; COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); _duduziv_cli
+    printf "%s\n" "${COMPREPLY[@]}"' _ "$completion" duduziv-cli "$@"
+}
+for command in $commands; do
+  offered "" | grep -qxF -- "$command" || fail "the completion does not offer the command $command"
+  for option in $(grep -E "^$command " <<<"$usage" | grep -oE -- '--[a-z-]+' || true); do
+    offered "$command" "-" | grep -qxF -- "$option" ||
+      fail "the completion does not offer $option after $command"
+  done
+done
+for option in $(grep -E '^--' <<<"$usage" | grep -oE -- '--[a-z-]+'); do
+  offered "-" | grep -qxF -- "$option" || fail "the completion does not offer $option first"
+done
+finish

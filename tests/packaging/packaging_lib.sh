@@ -1,0 +1,54 @@
+# Shared by the packaging tests: a scratch folder, failures, the real samples, the tree an
+# install makes. Sourced; $1 of the test is its build folder.
+set -euo pipefail
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+failures=0
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+finish() {
+  if ((failures > 0)); then
+    echo "$failures check(s) failed" >&2
+    exit 1
+  fi
+  echo "all checks passed"
+}
+
+# The test is skipped (ctest's SKIP_RETURN_CODE) when the real saves are not there.
+need_sample() {
+  sample="$samples_dir/Kendo0000.ess"
+  if [[ ! -f $sample ]]; then
+    echo "no real saved games in $samples_dir; skipped"
+    exit 77
+  fi
+}
+
+# Every file an install makes, relative to its prefix, sorted.
+expected_tree() {
+  local id=org.example.duduziv size
+  {
+    printf '%s\n' bin/duduziv bin/duduziv-cli "share/applications/$id.desktop" \
+      share/bash-completion/completions/duduziv-cli share/doc/duduziv/LICENSE \
+      share/doc/duduziv/NOTICES share/doc/duduziv/changelog.gz share/doc/duduziv/copyright \
+      "share/icons/hicolor/scalable/apps/$id.svg" share/man/man1/duduziv-cli.1.gz \
+      share/man/man1/duduziv.1.gz "share/metainfo/$id.metainfo.xml" "share/mime/packages/$id.xml"
+    for size in 16 24 32 48 64 128 256; do
+      echo "share/icons/hicolor/${size}x$size/apps/$id.png"
+    done
+  } | LC_ALL=C sort
+}
+
+# Installs the build folder $1 into the DESTDIR $2 under the prefix $3.
+install_into() {
+  DESTDIR=$2 cmake --install "$1" --prefix "$3" >"$scratch/install.log" 2>&1 ||
+    { cat "$scratch/install.log" >&2; echo "cmake --install failed" >&2; exit 1; }
+}
+
+# The files under $1, relative to it, sorted.
+tree_of() {
+  (cd "$1" && find . -type f -o -type l) | sed 's|^\./||' | LC_ALL=C sort
+}
