@@ -1,4 +1,6 @@
-// The window program: the main window on this platform's backend, until it is closed.
+// The window program: the main window on this platform's backend, until it is closed; a save
+// named on the command line is loaded as soon as the window is up.
+#include "app/file_argument.h"
 #include "forms/main.h"
 #include "forms/program_icon.h"
 #include "toolkit/application.h"
@@ -6,13 +8,28 @@
 
 using namespace duduziv;
 
-// No command line is read. On Windows this is a GUI program linked with -mwindows, whose
-// start-up code still calls main.
-int main() {
+namespace {
+
+int run_window_program(const std::optional<std::string>& file) {
     auto backend = create_backend();
     Application.Initialize(*backend);
     Application.Icon = program_icon();
-    Application.CreateForm<TMainForm>();
+    TMainForm& main_form = Application.CreateForm<TMainForm>();
+    if (file) main_form.load_at_start(*file);
     Application.Run();
     return 0;
 }
+
+}  // namespace
+
+#if defined(_WIN32)
+// A GUI program (-mwindows) whose start-up code calls wmain (-municode): the command line as
+// UTF-16, as Explorer's "Open with" and a drop on the program's icon pass the file.
+int wmain(int argc, wchar_t** argv) {
+    return run_window_program(file_argument(argc, argv));
+}
+#else
+int main(int argc, char** argv) {
+    return run_window_program(file_argument(argc, argv));
+}
+#endif

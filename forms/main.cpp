@@ -122,7 +122,10 @@ TMainForm::TMainForm() : TForm("MainForm") {
 
     SB_Exit.OnClick = [this] { SB_ExitClick(); };
     SB_Choose_File.OnClick = [this] { SB_Choose_FileClick(); };
-    OnActivate = [this] { FormActivate(); };
+    OnActivate = [this] {
+        FormActivate();
+        load_start_file();
+    };
     SB_Choose_Name.OnClick = [this] { SB_Choose_NameClick(); };
     SB_Save_Changes.OnClick = [this] { SB_Save_ChangesClick(); };
     SB_Rules.OnClick = [this] { SB_RulesClick(); };
@@ -134,11 +137,15 @@ void TMainForm::SB_ExitClick() {
     Close();
 }
 
-// I/O errors of the load are not caught here: the application shows them.
 void TMainForm::SB_Choose_FileClick() {
     Open_File.Filter = kOpenFilter;
     if (!Open_File.Execute()) return;
-    LoadResult result = Locate_Name(Open_File.FileName, Renaming);
+    load_save(Open_File.FileName);
+}
+
+// I/O errors of the load are not caught here: the application shows them.
+void TMainForm::load_save(const std::string& path) {
+    LoadResult result = Locate_Name(path, Renaming);
     switch (result.outcome) {
         case LoadOutcome::No_File:
             return;
@@ -156,6 +163,19 @@ void TMainForm::SB_Choose_FileClick() {
 
 void TMainForm::FormActivate() {
     forget_loaded_name(Renaming);
+}
+
+void TMainForm::load_at_start(std::string path) {
+    start_file_ = std::move(path);
+    if (Application.FocusedForm() == this) Application.Dispatch([this] { load_start_file(); });
+}
+
+// Once only: a later activation leaves the state alone, and so does this.
+void TMainForm::load_start_file() {
+    if (!start_file_) return;
+    const std::string path = std::move(*start_file_);
+    start_file_.reset();
+    load_save(path);
 }
 
 void TMainForm::SB_Choose_NameClick() {

@@ -1,6 +1,8 @@
 // The main window: six picture buttons, the state labels, and the handlers that run a renaming.
 #pragma once
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "forms/renaming.h"
@@ -45,6 +47,18 @@ class TMainForm : public TForm {
     void SB_Save_ChangesClick();
     void SB_RulesClick();
     void SB_AuthorClick();
+
+    // Loads the save at `path` (UTF-8) and shows the outcome as after a choice in the dialog:
+    // the three labels, the outcome's box, the error's box, or nothing for a missing file.
+    void load_save(const std::string& path);
+    // Loads `path` as load_save() does when the window first comes up, after its first
+    // activation has emptied the renaming state (at once if that has happened already).
+    void load_at_start(std::string path);
+
+  private:
+    void load_start_file();
+
+    std::optional<std::string> start_file_;
 };
 
 // The dialog and the about window while the handler that opened them shows them; else null.

@@ -289,6 +289,105 @@ TEST_F(MainWindowTest, NothingThatReturnsToTheWindowRunsItsActivationAgain) {
     EXPECT_EQ(labels().name, "Marina -> Olga");
 }
 
+// What a run of the program shows and keeps after one file has been loaded in it.
+struct LoadSeen {
+    Labels labels;
+    Boxes boxes;
+    std::string old_name;
+    int name_length = 0;
+    std::int32_t name_offset = 0, copy_offset = 0;
+    bool operator==(const LoadSeen&) const = default;
+};
+
+void PrintTo(const LoadSeen& seen, std::ostream* out) {
+    PrintTo(seen.labels, out);
+    *out << " boxes " << seen.boxes.size() << " name \"" << seen.old_name << "\" "
+         << seen.name_length << " at " << seen.name_offset << ", " << seen.copy_offset;
+}
+
+enum class Given { InDialog, AtStart, OnceUp };
+
+// Starts the program on the scripted backend, with junk in the state from before, and gives it
+// the file: chosen in the dialog once the window is up, named before it comes up (the command
+// line), or named once it is up.
+LoadSeen run_with(const std::string& path, Given given) {
+    HeadlessBackend backend;
+#if defined(_WIN32)
+    backend.program = "C:\\Program Files\\Duduziv\\Duduziv.exe";
+#endif
+    Renaming.Old_Name.assign("left over");
+    Renaming.Name_Offset = 5;
+    Renaming.Copy_Offset = 6;
+    Application.Initialize(backend);
+    auto& main = Application.CreateForm<TMainForm>();
+    if (given == Given::AtStart) main.load_at_start(path);
+    Application.ShowMainForm();
+    if (given == Given::OnceUp) main.load_at_start(path);
+    if (given == Given::InDialog) {
+        backend.on_open_file = [&path](TOpenDialog&) { return path; };
+        main.SB_Choose_File.Click();
+    }
+    LoadSeen seen{{main.Label_Filename.Caption(), main.Label_Old_Name.Caption(),
+                   main.Label_Save_Changes.Caption()},
+                  backend.message_boxes,
+                  Renaming.Old_Name.str(),
+                  Renaming.Name_Length,
+                  Renaming.Name_Offset,
+                  Renaming.Copy_Offset};
+    Application.Shutdown();
+    return seen;
+}
+
+// The same labels, boxes and state as the dialog's choice gives, for every outcome of a load;
+// the first activation's emptying comes before the load, never after it.
+TEST(StartFileTest, AFileNamedAtStartLoadsAsIfChosenInTheDialog) {
+    TempDir dir;
+    struct Case {
+        const char* what;
+        std::string path;
+        Labels labels;
+        std::size_t boxes;
+    };
+    const Case cases[] = {
+        {"a save",
+         dir.write("Marina.ess", make_save({.name = "Marina"})),
+         {"Marina.ess", "Marina", "Сохранить изменения"},
+         0},
+        {"not a saved game", dir.write("a.ess", "tes3" + std::string(100, 'x')), kStartLabels, 1},
+        {"no name tag", dir.write("b.ess", "TES3"), kStartLabels, 1},
+        {"an error of the load", dir.write("c.ess", ""), kStartLabels, 1},
+        {"no such file", dir.file("missing.ess"), kStartLabels, 0},
+        {"a folder", dir.path().string(), kStartLabels, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const LoadSeen chosen = run_with(c.path, Given::InDialog);
+        EXPECT_EQ(chosen.labels, c.labels);
+        EXPECT_EQ(chosen.boxes.size(), c.boxes);
+        EXPECT_EQ(run_with(c.path, Given::AtStart), chosen);
+        EXPECT_EQ(run_with(c.path, Given::OnceUp), chosen);
+    }
+    EXPECT_EQ(run_with(cases[3].path, Given::AtStart).boxes,
+              (Boxes{error_box("Read beyond end of file.")}));
+}
+
+// Named at start, the save then goes through the dialog and the save as one chosen would.
+TEST_F(MainWindowTest, AFileNamedAtStartIsRenamedAndSavedAfterwards) {
+    Application.Shutdown();
+    const std::string path = dir.write("Marina.ess", make_save({.name = "Marina"}));
+    Application.Initialize(backend);
+    main = &Application.CreateForm<TMainForm>();
+    main->load_at_start(path);
+    Application.ShowMainForm();
+    enter("Olga");
+    save();
+    EXPECT_EQ(labels(),
+              (Labels{"Marina.ess", "Marina -> Olga", "Сохранить изменения (уже сохранено)"}));
+    const Bytes after = read_file(path);
+    EXPECT_EQ(after.substr(0x239 - 32, 6), std::string("Olga\0\0", 6));
+    EXPECT_EQ(after.substr(0x800, 6), std::string("Olga\0\0", 6));
+}
+
 TEST_F(MainWindowTest, WholeRenameOfRealSaves) {
     struct Sample {
         const char* file;

@@ -20,6 +20,7 @@
 #include "forms/program_icon.h"
 #include "forms/query.h"
 #include "qt_test_support.h"
+#include "savefile/texts.h"
 #include "support/save_builder.h"
 #include "support/temp_dir.h"
 #include "toolkit/application.h"
@@ -410,6 +411,73 @@ TEST_F(MainWindowTest, WholeRenameHelpAndAboutWithRealInput) {
 
     // Nothing of this came back as a first activation: the loaded name and the new one stand.
     EXPECT_TRUE(label_text("Label_Old_Name").endsWith(" -> Ol"));
+}
+
+// The program started with a file named (its command line): the main window comes up with it
+// loaded as after the dialog, or with the load's box, or as at a plain start.
+TEST_F(QtWindowTest, AFileNamedAtStartShowsAsAfterTheDialog) {
+    test::TempDir folder;
+    const std::string sample = test::sample_path("Kendo0000.ess");
+    const std::string save = sample.empty()
+                                 ? folder.write("Kendo0000.ess", test::make_save({.name = "Kendo"}))
+                                 : folder.write("Kendo0000.ess", test::read_file(sample));
+    struct Case {
+        const char* what;
+        std::string path;
+        const char* file_label;
+        const char* name_label;
+        const char* box_text;  // nullptr: no box
+    };
+    const Case cases[] = {
+        {"a save", save, "Kendo0000.ess", "Kendo", nullptr},
+        {"not a saved game", folder.write("a.ess", "tes3 and more"), "(файл не выбран)",
+         "(имени нет)", texts::kNotSaveGame},
+        {"no such file", folder.file("missing.ess"), "(файл не выбран)", "(имени нет)", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto& main = Application.CreateForm<TMainForm>();
+        main.load_at_start(c.path);
+        QString box_text, box_title;
+        if (c.box_text) {
+            when_modal([&](QWidget& modal) {
+                auto* box = qobject_cast<QMessageBox*>(&modal);
+                ASSERT_NE(box, nullptr);
+                box_text = box->text();
+                box_title = box->windowTitle();
+                system_click(*box->button(QMessageBox::Ok));
+            });
+        }
+        Application.ShowMainForm();
+        QWidget& window = form_widget(main);
+        ASSERT_TRUE(wait_active(window));
+        if (c.box_text) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !box_text.isEmpty(); }));
+            EXPECT_EQ(box_text.toStdString(), c.box_text);
+            EXPECT_EQ(box_title.toStdString(), texts::kNotSaveGameCaption);
+            EXPECT_TRUE(wait_active(window));
+        } else {
+            QTest::qWait(100);
+            EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        }
+        EXPECT_EQ(main.Label_Filename.Caption(), c.file_label);
+        EXPECT_EQ(main.Label_Old_Name.Caption(), c.name_label);
+        EXPECT_EQ(main.Label_Save_Changes.Caption(), "Сохранить изменения");
+
+        // A name loaded at start is the one that the new-name dialog offers.
+        bool offered = false;
+        if (c.path == save) {
+            when_modal([&](QWidget&) {
+                auto& edit = static_cast<QLineEdit&>(control_widget(*QueryForm, "Edit_Query"));
+                offered = edit.text() == "Kendo";
+                system_click(control_widget(*QueryForm, "Button_Cancel"));
+            });
+            system_click(control_widget(main, "SB_Choose_Name"));
+            EXPECT_TRUE(offered);
+        }
+        Application.Shutdown();
+        QTest::qWait(1);
+    }
 }
 
 }  // namespace

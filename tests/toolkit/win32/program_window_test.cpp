@@ -65,12 +65,16 @@ TEST(ProgramTest, VersionRecordIsRussianWithTheProgramsVersions) {
 
 class Process {
   public:
-    explicit Process(const std::wstring& program) {
+    // The program, with one argument quoted after it unless that is empty, started in the
+    // folder (the test's own when empty).
+    explicit Process(const std::wstring& program, const std::wstring& argument = L"",
+                     const std::wstring& folder = L"") {
         STARTUPINFOW startup{};
         startup.cb = sizeof startup;
         std::wstring command = L"\"" + program + L"\"";
+        if (!argument.empty()) command += L" \"" + argument + L"\"";
         if (!CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                            nullptr, &startup, &info_))
+                            folder.empty() ? nullptr : folder.c_str(), &startup, &info_))
             throw std::runtime_error("cannot start Duduziv.exe");
         CloseHandle(info_.hThread);
     }
@@ -284,6 +288,97 @@ TEST(ProgramTest, AnErrorOfTheLoadIsShownCaptionedWithTheTitleAndTheProgramGoesO
     ASSERT_TRUE(test::wait_until([&] { return IsWindowEnabled(main) != FALSE; }));
     PostMessageW(GetWindow(main, GW_OWNER), WM_CLOSE, 0, 0);
     EXPECT_EQ(program.exit_code(), 0);
+}
+
+// The pixels of the three state labels' rows (file, name, saved), as the screen shows them.
+std::vector<std::uint32_t> label_rows(HWND main) {
+    const test::ClientPicture picture = test::screen_client(main);
+    std::vector<std::uint32_t> rows;
+    const RECT areas[] = {{192, 56, 550, 72}, {192, 104, 550, 120}, {56, 152, 550, 168}};
+    for (const RECT& r : areas)
+        for (int y = r.top; y < r.bottom && y < picture.height; ++y)
+            for (int x = r.left; x < r.right && x < picture.width; ++x)
+                rows.push_back(picture.at(x, y));
+    return rows;
+}
+
+// Waits until the label rows are the expected ones and stay so for a moment.
+bool label_rows_become(HWND main, const std::vector<std::uint32_t>& expected) {
+    return test::wait_until([&] { return label_rows(main) == expected; }) &&
+           (Sleep(300), label_rows(main) == expected);
+}
+
+HWND main_window_of(const Process& program) {
+    return test::wait_for_top_level(program.id(), L"DuduzivForm", kMainCaption);
+}
+
+// Duduziv.exe FILE, as Explorer's "Open with" starts it: the window comes up with the file
+// loaded exactly as after the dialog (the same label rows on the screen, the stored name in
+// the new-name dialog), with the load's box for a wrong file, and as at a plain start for a
+// missing one. The file is named relative to the program's current folder, in Cyrillic.
+TEST(ProgramTest, AFileNamedOnTheCommandLineOpensAsIfChosenInTheDialog) {
+    if (!test::have_display()) GTEST_SKIP() << "no display (DISPLAY is not set)";
+    const std::string sample = test::sample_path("Kendo0000.ess");
+    if (sample.empty()) GTEST_SKIP() << "the real saved games are not there";
+    test::TempDir dir;
+    const std::string copy = dir.write("Копия Кендо.ess", test::read_file(sample));
+    dir.write("Не сохранение.ess", "tes3 and more");
+    const std::wstring folder = dir.path().wstring();
+
+    std::vector<std::uint32_t> at_start, chosen;
+    {
+        Process program(kProgram);
+        HWND main = main_window_of(program);
+        ASSERT_TRUE(main);
+        Sleep(300);
+        at_start = label_rows(main);
+        choose_file(program, main, copy);
+        ASSERT_TRUE(test::wait_until([&] { return label_rows(main) != at_start; }));
+        Sleep(300);
+        chosen = label_rows(main);
+        PostMessageW(GetWindow(main, GW_OWNER), WM_CLOSE, 0, 0);
+        EXPECT_EQ(program.exit_code(), 0);
+    }
+    {
+        Process program(kProgram, L"Копия Кендо.ess", folder);
+        HWND main = main_window_of(program);
+        ASSERT_TRUE(main);
+        EXPECT_TRUE(label_rows_become(main, chosen)) << "the labels differ from the dialog's";
+        test::click_at(main, 16 + 16, 96 + 16);
+        HWND query =
+            test::wait_for_top_level(program.id(), L"DuduzivForm", L"Введите новое имя персонажа ");
+        ASSERT_TRUE(query) << "no name was loaded";
+        HWND edit = FindWindowExW(query, nullptr, L"Edit", nullptr);
+        EXPECT_TRUE(test::wait_until([&] { return test::window_text(edit) == L"Kendo"; }));
+        PostMessageW(FindWindowExW(query, nullptr, L"Button", L"Отмена"), BM_CLICK, 0, 0);
+        ASSERT_TRUE(gone(query));
+        PostMessageW(GetWindow(main, GW_OWNER), WM_CLOSE, 0, 0);
+        EXPECT_EQ(program.exit_code(), 0);
+    }
+    {
+        Process program(kProgram, L"Не сохранение.ess", folder);
+        HWND box = test::wait_for_top_level(program.id(), L"#32770", L"Внимание");
+        ASSERT_TRUE(box);
+        wchar_t text[256] = {};
+        GetDlgItemTextW(box, 0xFFFF, text, 256);
+        EXPECT_STREQ(text, L"Файл не является сохранной игрой!");
+        PostMessageW(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+        ASSERT_TRUE(gone(box));
+        HWND main = main_window_of(program);
+        ASSERT_TRUE(main);
+        EXPECT_TRUE(label_rows_become(main, at_start));
+        PostMessageW(GetWindow(main, GW_OWNER), WM_CLOSE, 0, 0);
+        EXPECT_EQ(program.exit_code(), 0);
+    }
+    {
+        Process program(kProgram, L"Нет такого.ess", folder);
+        HWND main = main_window_of(program);
+        ASSERT_TRUE(main);
+        EXPECT_TRUE(label_rows_become(main, at_start));
+        EXPECT_TRUE(IsWindowEnabled(main)) << "a box is up";
+        PostMessageW(GetWindow(main, GW_OWNER), WM_CLOSE, 0, 0);
+        EXPECT_EQ(program.exit_code(), 0);
+    }
 }
 
 }  // namespace

@@ -238,6 +238,18 @@ ClientPicture paint_client(HWND hwnd) {
     return ClientPicture{canvas.width, canvas.height, canvas.pixels()};
 }
 
+ClientPicture screen_client(HWND hwnd) {
+    RECT r;
+    GetClientRect(hwnd, &r);
+    POINT origin{0, 0};
+    ClientToScreen(hwnd, &origin);
+    Canvas canvas(r.right, r.bottom);
+    HDC screen = GetDC(nullptr);
+    BitBlt(canvas.dc, 0, 0, canvas.width, canvas.height, screen, origin.x, origin.y, SRCCOPY);
+    ReleaseDC(nullptr, screen);
+    return ClientPicture{canvas.width, canvas.height, canvas.pixels()};
+}
+
 std::uint32_t rgb_of(COLORREF c) {
     return (std::uint32_t(GetRValue(c)) << 16) | (std::uint32_t(GetGValue(c)) << 8) | GetBValue(c);
 }

@@ -51,6 +51,9 @@ struct ClientPicture {
     std::uint32_t at(int x, int y) const { return pixels[std::size_t(y) * width + x]; }
 };
 ClientPicture paint_client(HWND hwnd);
+// The window's client area as it stands on the screen now (for another process's window, which
+// WM_PRINTCLIENT cannot reach).
+ClientPicture screen_client(HWND hwnd);
 std::uint32_t rgb_of(COLORREF c);
 
 // The folder under the build folder where the screenshots are kept.

@@ -1,0 +1,18 @@
+// The save named on the window program's command line.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace duduziv {
+
+// The first argument after the program's own name, made absolute against the current folder
+// (a later change of folder, as the open-file dialog makes, cannot move it), in UTF-8;
+// nothing when there is none or it is empty. Any further arguments are left alone.
+#if defined(_WIN32)
+std::optional<std::string> file_argument(int argc, const wchar_t* const* argv);
+#else
+std::optional<std::string> file_argument(int argc, const char* const* argv);
+#endif
+
+}  // namespace duduziv

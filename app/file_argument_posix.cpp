@@ -1,0 +1,18 @@
+// The command line's file on Linux: the argument's bytes, made absolute.
+#include "app/file_argument.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace duduziv {
+
+std::optional<std::string> file_argument(int argc, const char* const* argv) {
+    if (argc < 2 || !argv[1] || !*argv[1]) return std::nullopt;
+    std::error_code error;
+    std::filesystem::path absolute = std::filesystem::absolute(argv[1], error);
+    // Without a current folder the path is taken as given.
+    if (error) return std::string(argv[1]);
+    return absolute.string();
+}
+
+}  // namespace duduziv
