@@ -31,6 +31,20 @@ void ByteFile::open_existing() {
     open_ = true;
 }
 
+bool ByteFile::create_new() {
+    if (!bound_) throw IoError(kFileNotAssigned);
+    close_quietly();
+    FileSystem& system = current_file_system();
+    NativeHandle handle = -1;
+    SysError error = system.create_new(path_, handle);
+    if (error.code == kFileExists && !error.raw) return false;
+    if (error) throw IoError(error);
+    fs_ = &system;
+    handle_ = handle;
+    open_ = true;
+    return true;
+}
+
 void ByteFile::seek(std::int64_t offset) {
     if (SysError error = open_fs().seek(handle_, offset)) throw IoError(error);
 }
@@ -63,6 +77,10 @@ std::int64_t ByteFile::size() {
     std::int64_t value = 0;
     if (SysError error = open_fs().size(handle_, value)) throw IoError(error);
     return value;
+}
+
+void ByteFile::flush() {
+    if (SysError error = open_fs().flush(handle_)) throw IoError(error);
 }
 
 void ByteFile::close() {

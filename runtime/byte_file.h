@@ -29,10 +29,15 @@ class ByteFile {
 
     // Opens the bound file: existing only, for reading and writing, shared for both.
     void open_existing();
+    // Creates the bound path as a new file, open for reading and writing; false (nothing
+    // opened) when something stands there already.
+    bool create_new();
     void seek(std::int64_t offset);
     void read_exact(void* buffer, std::size_t count);
     void write_exact(const void* buffer, std::size_t count);
     std::int64_t size();
+    // Writes what was written through to the disk.
+    void flush();
     // Closes the file; the handle counts as closed even when the system reports a failure.
     void close();
     // Closes without reporting anything: for paths that already carry an error.

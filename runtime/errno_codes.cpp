@@ -23,6 +23,8 @@ SysError sys_error_from_errno(int err) {
         case ETXTBSY:
         case EAGAIN:
             return SysError::from_system(kSharingViolation, err);
+        case EEXIST:
+            return SysError::from_system(kFileExists, err);
         case ENOSPC:
             return SysError::from_system(kDiskFull, err);
         default:

@@ -25,4 +25,23 @@ PathKind probe_path(const std::string& path) {
     return kind;
 }
 
+void replace_path(const std::string& from, const std::string& to) {
+    if (SysError error = current_file_system().replace(from, to)) throw IoError(error);
+}
+
+bool link_path(const std::string& existing, const std::string& link) {
+    SysError error = current_file_system().link(existing, link);
+    if (error.code == kFileExists && !error.raw) return false;
+    if (error) throw IoError(error);
+    return true;
+}
+
+void remove_path(const std::string& path) {
+    if (SysError error = current_file_system().remove(path)) throw IoError(error);
+}
+
+void remove_path_quietly(const std::string& path) noexcept {
+    (void)current_file_system().remove(path);
+}
+
 }  // namespace duduziv

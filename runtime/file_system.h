@@ -31,6 +31,18 @@ class FileSystem {
                            std::size_t& done) = 0;
     virtual SysError size(NativeHandle handle, std::int64_t& size) = 0;
     virtual SysError close(NativeHandle handle) = 0;
+
+    // Creates a new regular file for reading and writing, open to no other program for
+    // writing; kFileExists when anything stands at the path.
+    virtual SysError create_new(const std::string& path, NativeHandle& handle) = 0;
+    // Writes what the system holds of the file through to the disk.
+    virtual SysError flush(NativeHandle handle) = 0;
+    // Puts the file at `from` in the place of the one at `to` in one step, written through
+    // to the disk: `to` is the old file or the new one, never neither.
+    virtual SysError replace(const std::string& from, const std::string& to) = 0;
+    // Gives an existing file a second name; kFileExists when anything stands at `link`.
+    virtual SysError link(const std::string& existing, const std::string& link) = 0;
+    virtual SysError remove(const std::string& path) = 0;
 };
 
 // The operating system's own file calls.
@@ -53,5 +65,12 @@ class ScopedFileSystem {
 
 // The existence test: what stands at the path, or an I/O error when the system cannot tell.
 PathKind probe_path(const std::string& path);
+
+// The calls on paths, throwing IoError; the two that may find the path taken say so instead.
+void replace_path(const std::string& from, const std::string& to);
+bool link_path(const std::string& existing, const std::string& link);  // false: `link` exists
+void remove_path(const std::string& path);
+// For the ways out of a failure that is reported already.
+void remove_path_quietly(const std::string& path) noexcept;
 
 }  // namespace duduziv

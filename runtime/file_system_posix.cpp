@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 
 #include "runtime/errno_codes.h"
 #include "runtime/file_system.h"
@@ -104,6 +105,50 @@ class PosixFileSystem final : public FileSystem {
     SysError close(NativeHandle handle) override {
         if (::close(fd_of(handle)) != 0 && errno != EINTR) return last_error();
         return {};
+    }
+
+    SysError create_new(const std::string& path, NativeHandle& handle) override {
+        int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+        if (fd < 0) return last_error();
+        handle = fd;
+        return {};
+    }
+
+    SysError flush(NativeHandle handle) override {
+        while (::fsync(fd_of(handle)) != 0)
+            if (errno != EINTR) return last_error();
+        return {};
+    }
+
+    SysError replace(const std::string& from, const std::string& to) override {
+        if (::rename(from.c_str(), to.c_str()) != 0) return last_error();
+        sync_folder_of(to);
+        return {};
+    }
+
+    SysError link(const std::string& existing, const std::string& link) override {
+        if (::link(existing.c_str(), link.c_str()) != 0) return last_error();
+        sync_folder_of(link);
+        return {};
+    }
+
+    SysError remove(const std::string& path) override {
+        if (::unlink(path.c_str()) != 0) return last_error();
+        return {};
+    }
+
+  private:
+    // A new name in a folder lasts once the folder itself is on the disk. The name is in
+    // place already; a folder that cannot be synced (some file systems refuse) changes
+    // nothing of that, so nothing is reported.
+    static void sync_folder_of(const std::string& path) {
+        std::size_t slash = path.rfind('/');
+        std::string folder =
+            slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
+        int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) return;
+        (void)::fsync(fd);
+        ::close(fd);
     }
 };
 

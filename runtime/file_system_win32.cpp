@@ -90,6 +90,45 @@ class Win32FileSystem final : public FileSystem {
         if (!CloseHandle(handle_of(handle))) return last_error();
         return {};
     }
+
+    SysError create_new(const std::string& path, NativeHandle& handle) override {
+        HANDLE h =
+            CreateFileW(utf8_to_wide(path).c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
+                        nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (h == INVALID_HANDLE_VALUE) return exists_as_file_exists(last_error());
+        handle = reinterpret_cast<NativeHandle>(h);
+        return {};
+    }
+
+    SysError flush(NativeHandle handle) override {
+        if (!FlushFileBuffers(handle_of(handle))) return last_error();
+        return {};
+    }
+
+    SysError replace(const std::string& from, const std::string& to) override {
+        if (!MoveFileExW(utf8_to_wide(from).c_str(), utf8_to_wide(to).c_str(),
+                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return last_error();
+        return {};
+    }
+
+    SysError link(const std::string& existing, const std::string& link) override {
+        if (!CreateHardLinkW(utf8_to_wide(link).c_str(), utf8_to_wide(existing).c_str(), nullptr))
+            return exists_as_file_exists(last_error());
+        return {};
+    }
+
+    SysError remove(const std::string& path) override {
+        if (!DeleteFileW(utf8_to_wide(path).c_str())) return last_error();
+        return {};
+    }
+
+  private:
+    // Windows says "already exists" in two ways; the callers know one.
+    static SysError exists_as_file_exists(SysError error) {
+        if (error.code == static_cast<int>(ERROR_ALREADY_EXISTS)) return SysError::of(kFileExists);
+        return error;
+    }
 };
 
 }  // namespace

@@ -1,7 +1,6 @@
 // The load operation.
 #include "savefile/locate_name.h"
 
-#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -14,34 +13,12 @@ namespace {
 
 constexpr std::string_view kFileTag = "TES3";
 constexpr std::string_view kNameTag = "SCRD";
-// The second copy is the player's own name record: "FNAM", then the length + 1 as a
-// little-endian 32-bit number, then the name and one zero byte.
-constexpr std::string_view kNameRecord = "FNAM";
 
 // Offsets are signed 32-bit in the renaming state; a larger file cannot be addressed.
 std::int64_t addressable_size(ByteFile& file) {
     std::int64_t size = file.size();
     if (size > std::numeric_limits<std::int32_t>::max()) throw IoError(kFileTooLarge);
     return size;
-}
-
-// Whether the copy stands in the player's name record: "FNAM" and the record's size, then the
-// name and zero bytes up to that size. A name shortened here keeps the size of the longer one
-// (only the name's bytes are written), so any size from the name's length + 1 up to the
-// field's 32 counts, as long as only zero bytes follow the name in it.
-bool is_name_record(ByteFile& file, std::int64_t copy, std::size_t name_length) {
-    char header[8];
-    file.seek(copy - 8);
-    file.read_exact(header, sizeof header);
-    if (std::string_view(header, 4) != kNameRecord) return false;
-    std::uint32_t size = 0;
-    for (int i = 3; i >= 0; --i) size = size << 8 | static_cast<unsigned char>(header[4 + i]);
-    if (size < name_length + 1 || size > static_cast<std::uint32_t>(kNameFieldSize)) return false;
-    char rest[kNameFieldSize];
-    const std::size_t padding = size - name_length;
-    file.seek(copy + static_cast<std::int64_t>(name_length));
-    file.read_exact(rest, padding);
-    return std::all_of(rest, rest + padding, [](char c) { return c == 0; });
 }
 
 }  // namespace
@@ -113,11 +90,7 @@ LoadResult Locate_Name(const std::string& path, RenamingState& state) {
 
     size = addressable_size(*file);
     std::optional<std::int64_t> copy = find_in_file(*file, name, tag_offset, size - kNameFieldSize);
-    bool copy_in_record = false;
-    if (copy) {
-        state.Copy_Offset = static_cast<std::int32_t>(*copy);
-        copy_in_record = is_name_record(*file, *copy, name.size());
-    }
+    if (copy) state.Copy_Offset = static_cast<std::int32_t>(*copy);
     file->close();
 
     result.outcome = LoadOutcome::Name_Found;
@@ -127,7 +100,6 @@ LoadResult Locate_Name(const std::string& path, RenamingState& state) {
     state.Old_Name = working;
     state.Record.Loaded = true;
     state.Record.Copy_Found = copy.has_value();
-    state.Record.Copy_In_Name_Record = copy_in_record;
     state.Record.Tag_Offset = tag_offset;
     state.Record.File_Size = size;
     return result;

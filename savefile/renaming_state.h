@@ -22,16 +22,22 @@ struct RenamingState {
     NameString New_Name;           // the name waiting to be written; empty: none pending
     std::uint8_t Name_Length = 0;  // bytes of the name before its first zero, 0 to 31
 
+    // The bytes that a save last wrote at one place, once the write there went through.
+    struct WrittenPlace {
+        bool Written = false;
+        std::int64_t At = -1;     // the offset they were written at
+        NameString Last_Written;  // Name_Length bytes
+    };
+
     // What keeps a save inside the places that a load found. A load clears them as soon as
     // it binds a file and sets them as it goes; only a load that ran to its end sets Loaded.
     struct LoadRecord {
-        bool Loaded = false;               // the last load of Save_File's file ran to its end
-        bool Copy_Found = false;           // that load found the second copy
-        bool Copy_In_Name_Record = false;  // ... right after "FNAM" and the length + 1
-        std::int32_t Tag_Offset = 0;       // where that load found "SCRD"
-        std::int64_t File_Size = 0;        // the file's size when that load searched it
-        NameString Last_Written;           // the bytes this program last wrote at both places
-        bool Written = false;              // whether Last_Written holds anything
+        bool Loaded = false;          // the last load of Save_File's file ran to its end
+        bool Copy_Found = false;      // that load found the second copy
+        std::int32_t Tag_Offset = 0;  // where that load found "SCRD"
+        std::int64_t File_Size = 0;   // the file's size when that load searched it
+        WrittenPlace Name_Field;      // what this program last wrote in the name field
+        WrittenPlace Second_Place;    // ... and in the second place (the player's FNAM or copy)
     } Record;
 };
 

@@ -25,5 +25,17 @@ inline constexpr const char* kNotUnique =
     "Имя не уникально: его коды найдены внутри других данных (см. правило 9). Запись невозможна.";
 inline constexpr const char* kChangedSinceLoad =
     "Файл изменился после загрузки! Загрузите его заново.";
+// When the file's records chain, the save writes in the header's name field and in the
+// player's own record; these say why it cannot.
+inline constexpr const char* kNameFieldElsewhere =
+    "Имя найдено не в поле имени заголовка файла! Запись невозможна.";
+inline constexpr const char* kPlayerRecordOtherName =
+    "Запись персонажа игрока хранит другое имя! Запись невозможна.";
+// A longer name needs the file rewritten, which only a file whose records chain allows; the
+// place where the chain breaks follows, then kBrokenChainEnd.
+inline constexpr const char* kBrokenChain = "Цепочка записей файла нарушена";
+inline constexpr const char* kBrokenChainEnd = "! Запись невозможна.";
+inline constexpr const char* kRewriteNotChecked =
+    "Новый файл не прошёл проверку после записи! Исходный файл не изменён.";
 
 }  // namespace duduziv::texts

@@ -1,25 +1,16 @@
-// The save operation, with its checks that the places still hold the loaded name.
+// The save operation, with its checks that the places it writes still hold the loaded name.
 #include "savefile/write_new_name.h"
 
 #include <algorithm>
 #include <array>
 
+#include "savefile/name_places.h"
+#include "savefile/rewrite_save.h"
 #include "savefile/texts.h"
 
 namespace duduziv {
 
 namespace {
-
-constexpr std::int64_t kFileTagSize = 4;
-constexpr std::int64_t kNameTagSize = 4;
-
-bool overlaps(std::int64_t at, std::int64_t length, std::int64_t begin, std::int64_t size) {
-    return length > 0 && at < begin + size && begin < at + length;
-}
-
-bool touches_tags(std::int64_t at, std::int64_t length, std::int64_t tag) {
-    return overlaps(at, length, 0, kFileTagSize) || overlaps(at, length, tag, kNameTagSize);
-}
 
 WriteResult refused(std::string message) {
     WriteResult result;
@@ -29,68 +20,105 @@ WriteResult refused(std::string message) {
     return result;
 }
 
-// Whether the bytes now at a place are the loaded name or what this program wrote there.
-bool still_ours(ByteFile& file, std::int32_t at, const RenamingState& state) {
-    std::array<char, kNameFieldSize> now{};
-    file.seek(at);
-    file.read_exact(now.data(), state.Name_Length);
-    std::string_view here(now.data(), state.Name_Length);
-    return here == state.Old_Name.view().substr(0, state.Name_Length) ||
-           (state.Record.Written && here == state.Record.Last_Written.view());
+// The name that a rewrite would store: up to its first zero byte, at most 31 bytes.
+std::string_view longer_name(const RenamingState& state) {
+    std::string_view name = state.New_Name.up_to_zero();
+    return name.substr(0, std::min<std::size_t>(name.size(), kNameBytesRead));
+}
+
+bool wants_rewrite(const RenamingState& state, const WriteOptions& options) {
+    return options.grow && longer_name(state).size() > state.Name_Length;
+}
+
+// New_Name cut to Name_Length and padded with zero bytes up to it.
+std::string in_place_bytes(const RenamingState& state) {
+    std::string bytes(state.Name_Length, '\0');
+    std::copy_n(state.New_Name.data(), std::min(state.New_Name.length(), bytes.size()),
+                bytes.begin());
+    return bytes;
+}
+
+// The checks before the question, with the file open only while they read it.
+std::optional<std::string> refusal(const RenamingState& state, bool rewrite, NamePlaces& places) {
+    if (!state.Record.Loaded || state.Name_Offset < 0)
+        return std::string(texts::kNotLoadedFromThisFile);
+    ByteFile save;
+    save.bind(state.Save_File.path());
+    OpenedFile file(save);
+    auto why = find_name_places(*file, state, rewrite, in_place_bytes(state), places);
+    file->close();
+    return why;
+}
+
+WriteResult write_in_place(RenamingState& state, const NamePlaces& before) {
+    WriteResult result;
+    const std::string bytes = in_place_bytes(state);
+    OpenedFile file(state.Save_File);
+    // A file that shrank or grew since the load was written by someone else; a shrunk one
+    // may not even reach the places any more.
+    if (before.size_changed ||
+        (!before.nothing_to_write && !places_unchanged(*file, state, before, bytes))) {
+        file->close();
+        return refused(texts::kChangedSinceLoad);
+    }
+    // Each place remembers what went out to it only once the write there went through, so
+    // that a save that failed half-way can be tried again.
+    auto put = [&](std::int64_t at, RenamingState::WrittenPlace& place) {
+        if (bytes.empty()) return;
+        file->seek(at);
+        file->write_exact(bytes.data(), bytes.size());
+        place.Written = true;
+        place.At = at;
+        place.Last_Written.assign(bytes);
+    };
+    put(before.name_field, state.Record.Name_Field);
+    put(before.second_place, state.Record.Second_Place);
+    file->close();
+
+    result.outcome = WriteOutcome::Saved;
+    result.save_label = texts::kChangesSaved;
+    return result;
 }
 
 }  // namespace
 
-std::optional<std::string> save_refusal(const RenamingState& state) {
-    const auto& record = state.Record;
-    if (!record.Loaded || state.Name_Offset < 0) return std::string(texts::kNotLoadedFromThisFile);
-    // With an empty stored name nothing is written, so nothing can land in the wrong place.
-    if (state.Name_Length == 0) return std::nullopt;
-    if (!record.Copy_Found) return std::string(texts::kNoSecondCopy);
-    if (touches_tags(state.Name_Offset, state.Name_Length, record.Tag_Offset) ||
-        touches_tags(state.Copy_Offset, state.Name_Length, record.Tag_Offset))
-        return std::string(texts::kOverlapsTags);
-    if (!record.Copy_In_Name_Record) return std::string(texts::kNotUnique);
-    return std::nullopt;
+std::optional<std::string> save_refusal(const RenamingState& state, const WriteOptions& options) {
+    NamePlaces places;
+    return refusal(state, wants_rewrite(state, options), places);
 }
 
-WriteResult Write_New_Name(RenamingState& state, const AskSave& ask) {
+WriteResult Write_New_Name(RenamingState& state, const AskSave& ask, const WriteOptions& options) {
     WriteResult result;
     if (state.New_Name.empty()) {
         result.outcome = WriteOutcome::Nothing_Pending;
         return result;
     }
-    if (auto why = save_refusal(state)) return refused(std::move(*why));
+    const bool rewrite = wants_rewrite(state, options);
+    if (!state.Record.Loaded || state.Name_Offset < 0)
+        return refused(texts::kNotLoadedFromThisFile);
+    // A file that cannot be read now is told after the question, when the save opens it to
+    // write, as it always was; its places are then found after the question.
+    NamePlaces places;
+    bool checked = false;
+    try {
+        if (auto why = refusal(state, rewrite, places)) return refused(std::move(*why));
+        checked = true;
+    } catch (const IoError&) {
+    }
     if (!ask(SaveQuestion{texts::kSaveQuestion, texts::kSaveQuestionCaption})) {
         result.outcome = WriteOutcome::Declined;
         return result;
     }
+    if (!checked)
+        if (auto why = refusal(state, rewrite, places)) return refused(std::move(*why));
+    if (!rewrite) return write_in_place(state, places);
 
-    std::array<char, kNameFieldSize> buffer{};
-    const std::size_t length = state.Name_Length;
-    std::copy_n(state.New_Name.data(), std::min(state.New_Name.length(), length), buffer.data());
-
-    OpenedFile file(state.Save_File);
-    // A file that shrank or grew since the load was written by someone else; a shrunk one
-    // may not even reach the places any more.
-    if (length > 0 &&
-        (file->size() != state.Record.File_Size || !still_ours(*file, state.Name_Offset, state) ||
-         !still_ours(*file, state.Copy_Offset, state))) {
-        file->close();
-        return refused(texts::kChangedSinceLoad);
-    }
-    // Recorded before the first byte goes out, so that after a write that failed half-way
-    // both places still count as ours and the save can be tried again.
-    state.Record.Last_Written.assign(std::string_view(buffer.data(), length));
-    state.Record.Written = true;
-    file->seek(state.Name_Offset);
-    file->write_exact(buffer.data(), length);
-    file->seek(state.Copy_Offset);
-    file->write_exact(buffer.data(), length);
-    file->close();
-
+    RewriteOutcome done = rewrite_save(state, places, longer_name(state));
+    if (!done.saved) return refused(std::move(done.refusal));
     result.outcome = WriteOutcome::Saved;
     result.save_label = texts::kChangesSaved;
+    result.rewritten = true;
+    result.backup = std::move(done.backup);
     return result;
 }
 

@@ -1,4 +1,5 @@
-// The save: write the pending new name over the stored one at both places, in place.
+// The save: write the pending new name over the stored one at both places, in place, or
+// rewrite the file for a longer name.
 #pragma once
 
 #include <functional>
@@ -17,6 +18,14 @@ struct WriteResult {
     std::string save_label;
     std::string message;
     std::string caption;
+    bool rewritten = false;  // Saved: the file was rewritten to hold a longer name
+    std::string backup;      // rewritten: the original's path now (UTF-8); empty when none
+};
+
+struct WriteOptions {
+    // A New_Name longer than Name_Length (up to 31 bytes) is not cut: the file is rewritten
+    // beside the original, checked, and put in its place; the original stays as a backup.
+    bool grow = false;
 };
 
 // The yes-or-no question put to the user before anything is written; true means Yes.
@@ -26,13 +35,18 @@ struct SaveQuestion {
 };
 using AskSave = std::function<bool(const SaveQuestion&)>;
 
-// Why a save of the pending name would write outside the places that the last load found,
-// judged from the state alone; nothing when it may go on to the question.
-std::optional<std::string> save_refusal(const RenamingState& state);
+// Why a save of the pending name would write outside the places that belong to the name,
+// judged from the state and the file (its record chain, or without one the bytes before the
+// search's copy); nothing when it may go on to the question. Throws IoError.
+std::optional<std::string> save_refusal(const RenamingState& state,
+                                        const WriteOptions& options = {});
 
-// Writes New_Name, cut to Name_Length and followed by zero bytes up to it, at Name_Offset and
-// Copy_Offset after `ask` has said yes. Throws IoError at the first failing file call, after
-// closing the file; what was written before the failure stays written.
-WriteResult Write_New_Name(RenamingState& state, const AskSave& ask);
+// Writes New_Name, cut to Name_Length and followed by zero bytes up to it, after `ask` has
+// said yes: when the file's records chain, in the header's name field and the player's FNAM
+// data; else at Name_Offset and Copy_Offset. Throws IoError at the first failing file call,
+// after closing the file; what was written in place before the failure stays written, and a
+// failed rewrite leaves the original as it was and no new file behind.
+WriteResult Write_New_Name(RenamingState& state, const AskSave& ask,
+                           const WriteOptions& options = {});
 
 }  // namespace duduziv

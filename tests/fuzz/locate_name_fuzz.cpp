@@ -43,11 +43,8 @@ void check_name_found(std::string_view bytes, const ExpectedLoad& want,
         check(bytes.substr(static_cast<std::size_t>(copy), name.size()) == name,
               "the bytes at Copy_Offset are not the name");
         check(copy == *want.copy, "Copy_Offset is not the lowest match");
-        check(state.Record.Copy_In_Name_Record == want.copy_in_name_record,
-              "whether the copy stands in the name record is wrong");
     } else {
         check(state.Copy_Offset == 0, "Copy_Offset changed without a copy");
-        check(!state.Record.Copy_In_Name_Record, "a name record without a copy");
     }
 
     check(result.save_label == duduziv::texts::kSaveChanges, "wrong save label");

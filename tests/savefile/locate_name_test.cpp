@@ -11,6 +11,7 @@
 #include "savefile/block_search.h"
 #include "savefile/locate_name.h"
 #include "savefile/texts.h"
+#include "savefile/write_new_name.h"
 #include "support/faulty_file_system.h"
 #include "support/save_builder.h"
 
@@ -242,10 +243,10 @@ TEST(LocateNameTest, EveryFailingCallEndsTheLoadWithTheFileClosed) {
                                         calls.begin());
     };
     // The steps at which the members change: the tag found (the name field is sought next),
-    // the name field read, the copy found (its record is looked at next).
+    // the name field read, the copy found (the file is closed next).
     const std::size_t field_seek = index_of("seek " + std::to_string(0x219));
-    const std::size_t record_seek = index_of("seek " + std::to_string(0x800 - 8));
-    ASSERT_LT(record_seek, calls.size());
+    const std::size_t copy_found = calls.size() - 1;
+    ASSERT_EQ(calls[copy_found], "close");
     ASSERT_EQ(calls[field_seek + 1], "read 31");
     const std::map<std::string, Call> kinds = {{"probe", Call::Probe}, {"open", Call::Open},
                                                {"seek", Call::Seek},   {"read", Call::Read},
@@ -271,7 +272,7 @@ TEST(LocateNameTest, EveryFailingCallEndsTheLoadWithTheFileClosed) {
         EXPECT_EQ(state.Save_File.path(), kind == Call::Probe ? earlier : path);
         EXPECT_EQ(state.Name_Offset, i >= field_seek ? 0x219 : kEarlier);
         EXPECT_EQ(state.Name_Length, i > field_seek + 1 ? 6 : 9);
-        EXPECT_EQ(state.Copy_Offset, i >= record_seek ? 0x800 : kEarlier);
+        EXPECT_EQ(state.Copy_Offset, i >= copy_found ? 0x800 : kEarlier);
     }
 }
 
@@ -327,7 +328,7 @@ TEST(LocateNameTest, TagAndCopyAcrossTheEdgesOfTheBlocksRead) {
         EXPECT_EQ(state.Name_Offset, static_cast<std::int32_t>(l.tag_offset - 32));
         EXPECT_EQ(state.Name_Length, l.name.size());
         EXPECT_EQ(state.Copy_Offset, static_cast<std::int32_t>(l.copy_offset));
-        EXPECT_TRUE(state.Record.Copy_In_Name_Record);
+        EXPECT_EQ(save_refusal(state), std::nullopt);  // the copy stands in its record
     }
 }
 

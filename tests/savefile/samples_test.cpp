@@ -77,7 +77,7 @@ TEST(SamplesTest, LoadAndRenameRealSaves) {
     }
 }
 
-TEST(SamplesTest, AOneLetterNameIsFoundInTheScreenshotAndNotWritten) {
+TEST(SamplesTest, AOneLetterNameFoundInTheScreenshotIsWrittenAtThePlayersRecord) {
     test::TempDir dir;
     std::string path = copy_sample(dir, "quiksave.ess");
     if (path.empty()) GTEST_SKIP() << "the real saved games are not beside the project";
@@ -86,17 +86,21 @@ TEST(SamplesTest, AOneLetterNameIsFoundInTheScreenshotAndNotWritten) {
     state.New_Name.assign("Z");
     ASSERT_EQ(Write_New_Name(state, yes).outcome, WriteOutcome::Saved);
 
-    // Loaded again, "Z" first turns up as a pixel of the screenshot, before the player's record.
+    // Loaded again, "Z" first turns up as a pixel of the screenshot, before the player's record;
+    // the save still writes the player's record and leaves the pixel alone.
     RenamingState again;
     ASSERT_EQ(Locate_Name(path, again).outcome, LoadOutcome::Name_Found);
     EXPECT_EQ(again.Name_Length, 1);
     EXPECT_LT(again.Copy_Offset, 0x13171);
     const test::Bytes before = test::read_file(path);
     again.New_Name.assign("Y");
-    WriteResult result = Write_New_Name(again, yes);
-    EXPECT_EQ(result.outcome, WriteOutcome::Refused);
-    EXPECT_EQ(result.message, texts::kNotUnique);
-    EXPECT_EQ(test::read_file(path), before);
+    ASSERT_EQ(Write_New_Name(again, yes).outcome, WriteOutcome::Saved);
+    test::Bytes expected = before;
+    expected[0x219] = 'Y';
+    expected[0x13171] = 'Y';
+    const test::Bytes after = test::read_file(path);
+    EXPECT_TRUE(after == expected)
+        << "bytes changed at " << test::differing_offsets(expected, after);
 }
 
 }  // namespace

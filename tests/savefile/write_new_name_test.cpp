@@ -105,7 +105,7 @@ TEST(WriteNewNameTest, WritesTheNameAndZeroBytesAtBothPlacesOnly) {
     }
 }
 
-TEST(WriteNewNameTest, NothingPendingOrNoTouchesNoFile) {
+TEST(WriteNewNameTest, NothingPendingOrNoWritesNothing) {
     TempDir dir;
     const Bytes original = make_save({});
     std::string path = dir.write("a.ess", original);
@@ -120,7 +120,9 @@ TEST(WriteNewNameTest, NothingPendingOrNoTouchesNoFile) {
         EXPECT_EQ(result.outcome, pending ? WriteOutcome::Declined : WriteOutcome::Nothing_Pending);
         EXPECT_EQ(answer.asked, pending ? 1 : 0);
         EXPECT_TRUE(result.save_label.empty());
-        EXPECT_TRUE(fs.log().empty());
+        EXPECT_EQ(fs.count(Call::Write), 0);
+        EXPECT_EQ(fs.count(Call::Open), pending ? 1 : 0);  // the check before the question
+        EXPECT_EQ(fs.open_handles(), 0);
     }
     EXPECT_EQ(test::read_file(path), original);
 }
@@ -215,6 +217,27 @@ TEST(WriteNewNameTest, RefusesToWriteOutsideTheLoadedName) {
              load(s, d, with_record_size(make_save({}), 0x800, 6, 33));
          },
          texts::kNotUnique},
+        {"chained, but the first SCRD stands before the name field",
+         [](RenamingState& s, const TempDir& d) {
+             const test::ChainedSave save = test::make_chained_save({});
+             load(s, d, with(save.bytes, 40, "SCRD"));  // inside HEDR's data
+         },
+         texts::kNameFieldElsewhere},
+        {"chained, but the player's FNAM holds another name",
+         [](RenamingState& s, const TempDir& d) {
+             test::ChainedLayout layout;
+             layout.fnam_name = "Irina";
+             layout.after_player = test::record("CELL", "Marina");  // where the search lands
+             load(s, d, test::make_chained_save(layout).bytes);
+         },
+         texts::kPlayerRecordOtherName},
+        {"chained, but the player's FNAM holds the name and more",
+         [](RenamingState& s, const TempDir& d) {
+             test::ChainedLayout layout;
+             layout.fnam_name = "Marinanna";
+             load(s, d, test::make_chained_save(layout).bytes);
+         },
+         texts::kPlayerRecordOtherName},
         {"the copy begins a longer name's record",
          [&](RenamingState& s, const TempDir& d) {
              SaveLayout ann;
@@ -322,15 +345,19 @@ TEST(WriteNewNameTest, FailuresLeaveWhatWasWrittenAndTheFileClosed) {
         const Bytes& after;
     };
     const Case cases[] = {
-        {"made read-only", [](FaultyFileSystem& f) { f.fail(Call::Open, 1, SysError::of(5)); }, 5,
-         original},
-        {"locked by the game", [](FaultyFileSystem& f) { f.fail(Call::Open, 1, SysError::of(32)); },
-         32, original},
+        {"made read-only",
+         [](FaultyFileSystem& f) {
+             f.fail(Call::Open, 1, SysError::of(5));
+             f.fail(Call::Open, 2, SysError::of(5));
+         },
+         5, original},
+        {"locked by the game after the check",
+         [](FaultyFileSystem& f) { f.fail(Call::Open, 2, SysError::of(32)); }, 32, original},
         {"first write refused",
          [](FaultyFileSystem& f) { f.fail(Call::Write, 1, SysError::of(19)); }, 19, original},
         {"second write comes short", [](FaultyFileSystem& f) { f.shorten(Call::Write, 2, 0); }, 101,
          first_only},
-        {"closing fails", [](FaultyFileSystem& f) { f.fail(Call::Close, 1, SysError::of(1117)); },
+        {"closing fails", [](FaultyFileSystem& f) { f.fail(Call::Close, 2, SysError::of(1117)); },
          1117, with(first_only, 0x800, std::string("Olga\0\0", 6))},
     };
     for (const auto& c : cases) {
@@ -382,6 +409,104 @@ TEST(WriteNewNameTest, ARemovedFileOrFolderIsAnErrorAndNothingIsMade) {
         EXPECT_FALSE(state.Save_File.is_open());
         EXPECT_FALSE(std::filesystem::exists(std::filesystem::u8path(path)));  // never created
     }
+}
+
+// On files whose records chain, the save writes the header's name field and the player's FNAM,
+// wherever the search found the name first.
+TEST(WriteNewNameTest, AChainedSaveIsWrittenAtThePlayersRecordOnly) {
+    struct Case {
+        const char* what;
+        Bytes screenshot;
+    };
+    const Case cases[] = {
+        {"the search finds the player's record", Bytes(512, '\x40')},
+        {"the name's bytes stand in the screenshot",
+         Bytes(100, '\x40') + std::string("Marina\0", 7) + Bytes(405, '\x40')},
+        {"the name and the tag's bytes in the screenshot",
+         Bytes(100, '\x40') + "FNAM" + std::string("\x07\0\0\0Marina\0", 11) + Bytes(397, '\x40')},
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::ChainedLayout layout;
+        layout.screenshot = c.screenshot;
+        const test::ChainedSave save = test::make_chained_save(layout);
+        const std::string path = dir.write("a.ess", save.bytes);
+        RenamingState state;
+        ASSERT_EQ(Locate_Name(path, state).outcome, LoadOutcome::Name_Found);
+        state.New_Name.assign("Olga");
+        Answer answer;
+        ASSERT_EQ(Write_New_Name(state, answer.ask()).outcome, WriteOutcome::Saved);
+        const std::string written("Olga\0\0", 6);
+        EXPECT_EQ(test::read_file(path),
+                  with(with(save.bytes, save.name_field, written), save.fnam_data, written));
+    }
+}
+
+// A short name that turns up in the screenshot after it was saved no longer locks the file.
+TEST(WriteNewNameTest, AOneLetterNameFoundInOtherDataCanBeRenamedAgain) {
+    TempDir dir;
+    test::ChainedLayout layout;
+    layout.screenshot = Bytes(300, '\x40') + "Z" + Bytes(211, '\0');
+    const test::ChainedSave save = test::make_chained_save(layout);
+    const std::string path = dir.write("a.ess", save.bytes);
+    auto yes = [](const SaveQuestion&) { return true; };
+    for (const char* name : {"Z", "Y", "Marina"}) {
+        RenamingState state;
+        ASSERT_EQ(Locate_Name(path, state).outcome, LoadOutcome::Name_Found);
+        state.New_Name.assign(name);
+        EXPECT_EQ(save_refusal(state), std::nullopt) << name;
+        EXPECT_EQ(Write_New_Name(state, yes).outcome, WriteOutcome::Saved) << name;
+    }
+    // The last one was cut to the one letter that "Z" left; the screenshot kept its "Z".
+    const std::string m("M\0\0\0\0\0", 6);
+    EXPECT_EQ(test::read_file(path), with(with(save.bytes, save.name_field, m), save.fnam_data, m));
+}
+
+// After a save went through, another save that failed half-way can be done again, with
+// or without a chain: each place accepts what was last written there and what is being written.
+TEST(WriteNewNameTest, ASaveThatFailedAfterAnEarlierSaveCanBeTriedAgain) {
+    struct Case {
+        const char* what;
+        Bytes bytes;
+        std::size_t field, second;
+    };
+    const test::ChainedSave chained = test::make_chained_save({});
+    const Case cases[] = {
+        {"a chained save", chained.bytes, chained.name_field, chained.fnam_data},
+        {"without a chain", make_save({}), 0x219, 0x800},
+    };
+    struct Fault {
+        const char* what;
+        std::function<void(FaultyFileSystem&)> plan;
+    };
+    const Fault faults[] = {
+        {"the second place refused",
+         [](FaultyFileSystem& f) { f.fail(Call::Write, 2, SysError::of(19)); }},
+        {"the second place cut short", [](FaultyFileSystem& f) { f.shorten(Call::Write, 2, 2); }},
+        {"the name field cut short", [](FaultyFileSystem& f) { f.shorten(Call::Write, 1, 1); }},
+    };
+    for (const auto& c : cases)
+        for (const auto& fault : faults) {
+            SCOPED_TRACE(std::string(c.what) + ", " + fault.what);
+            TempDir dir;
+            const std::string path = dir.write("a.ess", c.bytes);
+            RenamingState state;
+            ASSERT_EQ(Locate_Name(path, state).outcome, LoadOutcome::Name_Found);
+            Answer answer;
+            state.New_Name.assign("Bob");
+            ASSERT_EQ(Write_New_Name(state, answer.ask()).outcome, WriteOutcome::Saved);
+            state.New_Name.assign("Tim");
+            {
+                FaultyFileSystem fs;
+                fault.plan(fs);
+                ScopedFileSystem use(fs);
+                EXPECT_NE(save_error(state, answer), 0);
+            }
+            EXPECT_EQ(Write_New_Name(state, answer.ask()).outcome, WriteOutcome::Saved);
+            const std::string tim("Tim\0\0\0", 6);
+            EXPECT_EQ(test::read_file(path), with(with(c.bytes, c.field, tim), c.second, tim));
+        }
 }
 
 }  // namespace

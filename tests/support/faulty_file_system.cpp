@@ -13,6 +13,8 @@ int FaultyFileSystem::count(Call call) const {
 SysError FaultyFileSystem::next(Call call, const std::string& entry) {
     int n = ++counts_[call];
     log_.push_back(entry);
+    if (auto any = any_faults_.find(static_cast<int>(log_.size())); any != any_faults_.end())
+        return any->second;
     auto it = faults_.find({call, n});
     return it == faults_.end() ? SysError{} : it->second;
 }
@@ -78,6 +80,33 @@ SysError FaultyFileSystem::close(NativeHandle handle) {
     SysError e = real_.close(handle);
     --open_handles_;
     return planned ? planned : e;
+}
+
+SysError FaultyFileSystem::create_new(const std::string& path, NativeHandle& handle) {
+    if (SysError e = next(Call::Create, "create")) return e;
+    SysError e = real_.create_new(path, handle);
+    if (!e) ++open_handles_;
+    return e;
+}
+
+SysError FaultyFileSystem::flush(NativeHandle handle) {
+    if (SysError e = next(Call::Flush, "flush")) return e;
+    return real_.flush(handle);
+}
+
+SysError FaultyFileSystem::replace(const std::string& from, const std::string& to) {
+    if (SysError e = next(Call::Replace, "replace")) return e;
+    return real_.replace(from, to);
+}
+
+SysError FaultyFileSystem::link(const std::string& existing, const std::string& link) {
+    if (SysError e = next(Call::Link, "link")) return e;
+    return real_.link(existing, link);
+}
+
+SysError FaultyFileSystem::remove(const std::string& path) {
+    if (SysError e = next(Call::Remove, "remove")) return e;
+    return real_.remove(path);
 }
 
 }  // namespace duduziv::test

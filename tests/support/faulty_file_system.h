@@ -10,12 +10,27 @@
 
 namespace duduziv::test {
 
-enum class Call { Probe, Open, Seek, Read, Write, Size, Close };
+enum class Call {
+    Probe,
+    Open,
+    Seek,
+    Read,
+    Write,
+    Size,
+    Close,
+    Create,
+    Flush,
+    Replace,
+    Link,
+    Remove
+};
 
 class FaultyFileSystem final : public FileSystem {
   public:
     // The `nth` call (counted from 1) of that kind fails with `error`.
     void fail(Call call, int nth, SysError error) { faults_[{call, nth}] = error; }
+    // The `nth` call of any kind (counted from 1) fails with `error`.
+    void fail_call(int nth, SysError error) { any_faults_[nth] = error; }
     // The `nth` transfer of that kind moves no more than `limit` bytes, then reports the end.
     void shorten(Call call, int nth, std::size_t limit) { limits_[{call, nth}] = limit; }
     // The size that the `nth` size query reports instead of the real one.
@@ -35,6 +50,11 @@ class FaultyFileSystem final : public FileSystem {
                    std::size_t& done) override;
     SysError size(NativeHandle handle, std::int64_t& size) override;
     SysError close(NativeHandle handle) override;
+    SysError create_new(const std::string& path, NativeHandle& handle) override;
+    SysError flush(NativeHandle handle) override;
+    SysError replace(const std::string& from, const std::string& to) override;
+    SysError link(const std::string& existing, const std::string& link) override;
+    SysError remove(const std::string& path) override;
 
   private:
     // Counts the call and gives the fault planned for it, if any.
@@ -43,6 +63,7 @@ class FaultyFileSystem final : public FileSystem {
 
     FileSystem& real_ = system_file_system();
     std::map<std::pair<Call, int>, SysError> faults_;
+    std::map<int, SysError> any_faults_;
     std::map<std::pair<Call, int>, std::size_t> limits_;
     std::map<int, std::int64_t> sizes_;
     std::map<Call, int> counts_;

@@ -34,6 +34,57 @@ Bytes make_save(const SaveLayout& layout) {
     return bytes;
 }
 
+namespace {
+std::string le32(std::size_t value) {
+    std::string out;
+    for (int i = 0; i < 4; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
+    return out;
+}
+}  // namespace
+
+Bytes record(std::string_view type, std::string_view data) {
+    return std::string(type) + le32(data.size()) + std::string(8, '\0') + std::string(data);
+}
+
+Bytes subrecord(std::string_view type, std::string_view data) {
+    return std::string(type) + le32(data.size()) + std::string(data);
+}
+
+ChainedSave make_chained_save(const ChainedLayout& layout) {
+    ChainedSave save;
+    std::string game_data(92, '\x11');
+    std::string field = layout.name.substr(0, 32);
+    field.resize(32, '\0');
+    game_data += field;
+    const std::string header_data =
+        subrecord("HEDR", std::string(300, '\0')) + subrecord("GMDT", game_data) +
+        subrecord("SCRD", std::string(20, '\x01')) + subrecord("SCRS", layout.screenshot);
+    save.name_field = 16 + 308 + 8 + 92;
+    save.screenshot = 16 + 308 + 132 + 28 + 8;
+    save.bytes = record("TES3", header_data) + layout.before_player;
+    const std::string fnam = std::string(layout.fnam_name ? layout.fnam_name : layout.name) + '\0';
+    const std::string player_data = subrecord("NAME", std::string("player\0", 7)) +
+                                    subrecord("FNAM", fnam) +
+                                    subrecord("RNAM", std::string("Breton\0", 7));
+    save.player_record = save.bytes.size();
+    save.fnam = save.player_record + 16 + 15;
+    save.fnam_data = save.fnam + 8;
+    save.bytes += record("NPC_", player_data) + layout.after_player;
+    return save;
+}
+
+std::vector<Bytes> records_of(const Bytes& bytes) {
+    std::vector<Bytes> out;
+    for (std::size_t at = 0; at + 16 <= bytes.size();) {
+        std::size_t size = 0;
+        for (int i = 3; i >= 0; --i)
+            size = size << 8 | static_cast<unsigned char>(bytes[at + 4 + i]);
+        out.push_back(bytes.substr(at, 16 + size));
+        at += 16 + size;
+    }
+    return out;
+}
+
 Bytes with(Bytes bytes, std::size_t at, std::string_view what) {
     bytes.replace(at, what.size(), what);
     return bytes;

@@ -4,6 +4,8 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "support/temp_dir.h"
 
@@ -20,6 +22,33 @@ struct SaveLayout {
 
 // The items of the layout, later ones over earlier ones, and "TES3" at 0 over all.
 Bytes make_save(const SaveLayout& layout);
+
+// A record (type, size, four unused bytes, zero flags, data) and a subrecord (type, size, data).
+Bytes record(std::string_view type, std::string_view data);
+Bytes subrecord(std::string_view type, std::string_view data);
+
+// A save whose records chain as a real one's do: the header "TES3" (HEDR, GMDT with the name
+// field at +92, SCRD, SCRS with the screenshot), the records before the player's, the player's
+// NPC_ (NAME "player", FNAM, RNAM), the records after it.
+struct ChainedLayout {
+    std::string name = "Marina";  // in the name field, and in the FNAM unless fnam_name is set
+    const char* fnam_name = nullptr;
+    Bytes screenshot = Bytes(512, '\x40');
+    Bytes before_player = record("GLOB", subrecord("NAME", std::string("Day\0", 4)));
+    Bytes after_player = record("CELL", subrecord("NAME", std::string("Balmora\0", 8)));
+};
+struct ChainedSave {
+    Bytes bytes;
+    std::size_t name_field = 0;     // the header's 32-byte name field
+    std::size_t screenshot = 0;     // the screenshot's first byte
+    std::size_t player_record = 0;  // the player's NPC_
+    std::size_t fnam = 0;           // its FNAM subrecord
+    std::size_t fnam_data = 0;
+};
+ChainedSave make_chained_save(const ChainedLayout& layout);
+
+// The records of a file that chains, each as its bytes, in order.
+std::vector<Bytes> records_of(const Bytes& bytes);
 
 // The bytes with `what` written over them from `at` on.
 Bytes with(Bytes bytes, std::size_t at, std::string_view what);

@@ -1,0 +1,144 @@
+// The checks of the places a save writes, with and without a record chain.
+#include "savefile/name_places.h"
+
+#include <algorithm>
+
+#include "savefile/texts.h"
+
+namespace duduziv {
+
+namespace {
+
+constexpr std::int64_t kFileTagSize = 4;
+constexpr std::int64_t kNameTagSize = 4;
+
+bool overlaps(std::int64_t at, std::int64_t length, std::int64_t begin, std::int64_t size) {
+    return length > 0 && at < begin + size && begin < at + length;
+}
+
+bool touches_tags(std::int64_t at, std::int64_t length, std::int64_t tag) {
+    return overlaps(at, length, 0, kFileTagSize) || overlaps(at, length, tag, kNameTagSize);
+}
+
+bool all_zero(std::string_view bytes) {
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return c == 0; });
+}
+
+std::string read_at(ByteFile& file, std::int64_t at, std::size_t count) {
+    std::string bytes(count, '\0');
+    file.seek(at);
+    file.read_exact(bytes.data(), count);
+    return bytes;
+}
+
+// Whether `here` (Name_Length bytes at `at`) is ours: the loaded name or the bytes last
+// written at that place, of which a save that stopped half-way may have overwritten the
+// first few with the bytes being written now.
+bool holds_ours(std::string_view here, const RenamingState& state,
+                const RenamingState::WrittenPlace& place, std::int64_t at, std::string_view now) {
+    std::size_t prefix = 0;
+    while (prefix < here.size() && prefix < now.size() && here[prefix] == now[prefix]) ++prefix;
+    auto ours = [&](std::string_view base) {
+        if (base.size() != here.size()) return false;
+        for (std::size_t k = 0; k <= prefix; ++k)
+            if (here.substr(k) == base.substr(k)) return true;
+        return false;
+    };
+    return ours(state.Old_Name.view().substr(0, state.Name_Length)) ||
+           (place.Written && place.At == at && ours(place.Last_Written.view()));
+}
+
+// Without a chain: whether the copy stands in the player's name record: "FNAM" and the
+// record's size, then the name and zero bytes up to that size. A name shortened in place keeps
+// the size of the longer one, so any size from the name's length + 1 up to the field's 32
+// counts, as long as only zero bytes follow the name in it.
+bool is_name_record(ByteFile& file, std::int64_t copy, std::size_t name_length) {
+    const std::string header = read_at(file, copy - 8, 8);
+    if (std::string_view(header).substr(0, 4) != "FNAM") return false;
+    std::uint32_t size = 0;
+    for (int i = 3; i >= 0; --i) size = size << 8 | static_cast<unsigned char>(header[4 + i]);
+    if (size < name_length + 1 || size > static_cast<std::uint32_t>(kNameFieldSize)) return false;
+    return all_zero(
+        read_at(file, copy + static_cast<std::int64_t>(name_length), size - name_length));
+}
+
+// With a chain: whether the player's FNAM holds the name, zero bytes after it up to its size
+// (one at least), in no more than the name field's 32 bytes.
+bool fnam_holds_name(ByteFile& file, const RecordChain& chain, const RenamingState& state,
+                     std::string_view now) {
+    const std::size_t length = state.Name_Length;
+    if (chain.fnam_size < length + 1 ||
+        chain.fnam_size > static_cast<std::uint32_t>(kNameFieldSize))
+        return false;
+    const std::string data = read_at(file, chain.fnam_data_offset, chain.fnam_size);
+    const std::string_view name = std::string_view(data).substr(0, length);
+    return holds_ours(name, state, state.Record.Second_Place, chain.fnam_data_offset, now) &&
+           all_zero(std::string_view(data).substr(length));
+}
+
+}  // namespace
+
+std::optional<std::string> find_name_places(ByteFile& file, const RenamingState& state,
+                                            bool rewrite, std::string_view now,
+                                            NamePlaces& places) {
+    places = {};
+    // Someone else wrote the file since the load: the save refuses it as changed once it has
+    // asked, as it does with a place that no longer holds the name.
+    if (file.size() != state.Record.File_Size) {
+        places.size_changed = true;
+        return std::nullopt;
+    }
+    places.chain = read_record_chain(file);
+    const RecordChain& chain = places.chain;
+    const auto& record = state.Record;
+    places.name_field = state.Name_Offset;
+    if (chain.chains) {
+        if (chain.name_field_offset != state.Name_Offset)
+            return std::string(texts::kNameFieldElsewhere);
+        places.chained = true;
+        places.second_place = chain.fnam_data_offset;
+        if (!rewrite && state.Name_Length == 0) {
+            places.nothing_to_write = true;
+            return std::nullopt;
+        }
+        if (!fnam_holds_name(file, chain, state, now))
+            return std::string(texts::kPlayerRecordOtherName);
+        return std::nullopt;
+    }
+    if (rewrite)
+        return std::string(texts::kBrokenChain) + " (" + describe_chain(chain) + ")" +
+               texts::kBrokenChainEnd;
+    // With an empty stored name nothing is written, so nothing can land in the wrong place.
+    if (state.Name_Length == 0) {
+        places.nothing_to_write = true;
+        return std::nullopt;
+    }
+    if (!record.Copy_Found) return std::string(texts::kNoSecondCopy);
+    if (touches_tags(state.Name_Offset, state.Name_Length, record.Tag_Offset) ||
+        touches_tags(state.Copy_Offset, state.Name_Length, record.Tag_Offset))
+        return std::string(texts::kOverlapsTags);
+    if (!is_name_record(file, state.Copy_Offset, state.Name_Length))
+        return std::string(texts::kNotUnique);
+    places.second_place = state.Copy_Offset;
+    return std::nullopt;
+}
+
+bool places_unchanged(ByteFile& file, const RenamingState& state, const NamePlaces& before,
+                      std::string_view now) {
+    if (file.size() != before.chain.file_size) return false;
+    const std::size_t length = state.Name_Length;
+    if (!holds_ours(read_at(file, before.name_field, length), state, state.Record.Name_Field,
+                    before.name_field, now))
+        return false;
+    if (!before.chained)
+        return holds_ours(read_at(file, before.second_place, length), state,
+                          state.Record.Second_Place, before.second_place, now);
+    // The player's FNAM still stands where it stood, with its size.
+    const std::string header = read_at(file, before.chain.fnam_offset, 8);
+    std::uint32_t size = 0;
+    for (int i = 3; i >= 0; --i) size = size << 8 | static_cast<unsigned char>(header[4 + i]);
+    return std::string_view(header).substr(0, 4) == "FNAM" && size == before.chain.fnam_size &&
+           fnam_holds_name(file, before.chain, state, now);
+}
+
+}  // namespace duduziv

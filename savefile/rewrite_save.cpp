@@ -1,0 +1,189 @@
+// Rewriting a save through a new file in the same folder, replaced atomically.
+#include "savefile/rewrite_save.h"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <memory>
+
+#include "savefile/texts.h"
+
+namespace duduziv {
+
+namespace {
+
+constexpr std::size_t kCopyBlock = 1024 * 1024;
+constexpr int kMaxNumbered = 1000;
+
+std::uint32_t le32(const char* p) {
+    std::uint32_t value = 0;
+    for (int i = 3; i >= 0; --i) value = value << 8 | static_cast<unsigned char>(p[i]);
+    return value;
+}
+
+std::array<char, 4> le32_bytes(std::uint32_t value) {
+    std::array<char, 4> bytes{};
+    for (int i = 0; i < 4; ++i) bytes[i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+    return bytes;
+}
+
+// "X.ess.bak", then "X.ess.1.bak", "X.ess.2.bak", ...
+std::string numbered(const std::string& path, int n, const char* suffix) {
+    return n == 0 ? path + suffix : path + "." + std::to_string(n) + suffix;
+}
+
+// The new file, removed on every way out until it has taken the original's place.
+struct NewFile {
+    ByteFile file;
+    std::string path;  // set once this program made the file
+    bool placed = false;
+
+    explicit NewFile(const std::string& original) {
+        for (int n = 0; n < kMaxNumbered; ++n) {
+            std::string candidate = numbered(original, n, ".tmp");
+            file.bind(candidate);
+            if (file.create_new()) {
+                path = std::move(candidate);
+                return;
+            }
+        }
+        throw IoError(kFileExists);
+    }
+    ~NewFile() {
+        file.close_quietly();
+        if (!path.empty() && !placed) remove_path_quietly(path);
+    }
+    NewFile(const NewFile&) = delete;
+    NewFile& operator=(const NewFile&) = delete;
+};
+
+// The original's second name, removed again when the new file does not take its place.
+struct Backup {
+    std::string path;
+    bool kept = false;
+
+    explicit Backup(const std::string& original) {
+        for (int n = 0; n < kMaxNumbered; ++n) {
+            std::string candidate = numbered(original, n, ".bak");
+            if (link_path(original, candidate)) {
+                path = std::move(candidate);
+                return;
+            }
+        }
+        throw IoError(kFileExists);
+    }
+    ~Backup() {
+        if (!path.empty() && !kept) remove_path_quietly(path);
+    }
+    Backup(const Backup&) = delete;
+    Backup& operator=(const Backup&) = delete;
+};
+
+void copy_range(ByteFile& from, ByteFile& to, std::int64_t begin, std::int64_t end, char* buffer) {
+    from.seek(begin);
+    while (begin < end) {
+        const auto n = static_cast<std::size_t>(
+            std::min<std::int64_t>(static_cast<std::int64_t>(kCopyBlock), end - begin));
+        from.read_exact(buffer, n);
+        to.write_exact(buffer, n);
+        begin += static_cast<std::int64_t>(n);
+    }
+}
+
+bool same_places(const RecordChain& a, const RecordChain& b) {
+    return a.chains && b.chains && a.file_size == b.file_size &&
+           a.name_field_offset == b.name_field_offset &&
+           a.player_record_offset == b.player_record_offset && a.fnam_offset == b.fnam_offset &&
+           a.fnam_size == b.fnam_size;
+}
+
+std::string read_at(ByteFile& file, std::int64_t at, std::size_t count) {
+    std::string bytes(count, '\0');
+    file.seek(at);
+    file.read_exact(bytes.data(), count);
+    return bytes;
+}
+
+// The new file read back: its records chain, with the new name at both places.
+bool reads_back(const std::string& path, const RecordChain& old, std::int64_t size,
+                const std::string& field, const std::string& fnam) {
+    ByteFile check;
+    check.bind(path);
+    OpenedFile file(check);
+    const RecordChain chain = read_record_chain(*file);
+    const bool ok = chain.chains && chain.file_size == size &&
+                    chain.name_field_offset == old.name_field_offset &&
+                    chain.player_record_offset == old.player_record_offset &&
+                    chain.fnam_offset == old.fnam_offset && chain.fnam_size == fnam.size() &&
+                    read_at(*file, chain.name_field_offset, field.size()) == field &&
+                    read_at(*file, chain.fnam_data_offset, fnam.size()) == fnam;
+    file->close();
+    return ok;
+}
+
+}  // namespace
+
+RewriteOutcome rewrite_save(RenamingState& state, const NamePlaces& before, std::string_view name) {
+    RewriteOutcome outcome;
+    const std::string& path = state.Save_File.path();
+    OpenedFile original(state.Save_File);
+    const RecordChain chain = read_record_chain(*original);
+    if (!same_places(chain, before.chain) || !places_unchanged(*original, state, before, {})) {
+        original->close();
+        outcome.refusal = texts::kChangedSinceLoad;
+        return outcome;
+    }
+
+    // The player's record grows (or shrinks) by what its FNAM does.
+    const std::string fnam = std::string(name) + '\0';
+    std::string field(name);
+    field.resize(kNameFieldSize, '\0');
+    const std::int64_t growth = static_cast<std::int64_t>(fnam.size()) - chain.fnam_size;
+    const std::int64_t record_size =
+        le32(read_at(*original, chain.player_record_offset + 4, 4).data()) + growth;
+    if (record_size < 0 || record_size > std::numeric_limits<std::uint32_t>::max())
+        throw IoError(kFileTooLarge);
+
+    NewFile out(path);
+    auto buffer = std::make_unique<char[]>(kCopyBlock);
+    const auto record_bytes = le32_bytes(static_cast<std::uint32_t>(record_size));
+    const auto fnam_size_bytes = le32_bytes(static_cast<std::uint32_t>(fnam.size()));
+    copy_range(*original, out.file, 0, chain.name_field_offset, buffer.get());
+    out.file.write_exact(field.data(), field.size());
+    copy_range(*original, out.file, chain.name_field_offset + kNameFieldSize,
+               chain.player_record_offset + 4, buffer.get());
+    out.file.write_exact(record_bytes.data(), record_bytes.size());
+    copy_range(*original, out.file, chain.player_record_offset + 8, chain.fnam_offset + 4,
+               buffer.get());
+    out.file.write_exact(fnam_size_bytes.data(), fnam_size_bytes.size());
+    out.file.write_exact(fnam.data(), fnam.size());
+    copy_range(*original, out.file, chain.fnam_data_offset + chain.fnam_size, chain.file_size,
+               buffer.get());
+    out.file.flush();
+    out.file.close();
+    // Closed before the names change: Windows replaces no file that is open.
+    original->close();
+
+    if (!reads_back(out.path, chain, chain.file_size + growth, field, fnam)) {
+        outcome.refusal = texts::kRewriteNotChecked;
+        return outcome;
+    }
+    Backup backup(path);
+    replace_path(out.path, path);
+    out.placed = true;
+    backup.kept = true;
+
+    // The state now describes the new file, as a load of it would.
+    state.Old_Name.assign(std::string_view(field).substr(0, kNameBytesRead));
+    state.Name_Length = static_cast<std::uint8_t>(name.size());
+    state.Copy_Offset = static_cast<std::int32_t>(chain.fnam_data_offset);
+    state.Record.Copy_Found = true;
+    state.Record.File_Size = chain.file_size + growth;
+    state.Record.Name_Field = {true, chain.name_field_offset, NameString(name)};
+    state.Record.Second_Place = {true, chain.fnam_data_offset, NameString(name)};
+    outcome.saved = true;
+    outcome.backup = backup.path;
+    return outcome;
+}
+
+}  // namespace duduziv

@@ -1,0 +1,139 @@
+// The record-chain reader on fixture chains: where the places are, and where and why a chain
+// breaks.
+#include <gtest/gtest.h>
+
+#include "savefile/record_chain.h"
+#include "support/faulty_file_system.h"
+#include "support/save_builder.h"
+
+namespace duduziv {
+namespace {
+
+using test::Bytes;
+using test::record;
+using test::subrecord;
+
+RecordChain chain_of(const test::TempDir& dir, const Bytes& bytes) {
+    ByteFile file;
+    file.bind(dir.write("a.ess", bytes));
+    OpenedFile open(file);
+    return read_record_chain(*open);
+}
+
+std::string le32(std::uint32_t value) {
+    std::string out;
+    for (int i = 0; i < 4; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
+    return out;
+}
+
+const Bytes kPlayerName = subrecord("NAME", std::string("player\0", 7));
+
+TEST(RecordChainTest, FindsTheNameFieldAndThePlayersFnam) {
+    test::TempDir dir;
+    test::ChainedLayout layout;
+    // Another character's record before the player's, and a large record the walk skips.
+    layout.before_player = record("NPC_", subrecord("NAME", std::string("guard\0", 6)) +
+                                              subrecord("FNAM", std::string("Guard\0", 6))) +
+                           record("CELL", Bytes(600 * 1024, 'c'));
+    for (std::size_t i = 0; i < 5000; ++i)
+        layout.before_player += record("GLOB", Bytes(i % 40, 'g'));
+    const test::ChainedSave save = test::make_chained_save(layout);
+    test::FaultyFileSystem fs;
+    RecordChain chain;
+    {
+        ScopedFileSystem use(fs);
+        chain = chain_of(dir, save.bytes);
+    }
+    EXPECT_TRUE(chain.chains) << describe_chain(chain);
+    EXPECT_EQ(describe_chain(chain), "chain");
+    EXPECT_EQ(chain.name_field_offset, static_cast<std::int64_t>(save.name_field));
+    EXPECT_EQ(chain.player_record_offset, static_cast<std::int64_t>(save.player_record));
+    EXPECT_EQ(chain.fnam_offset, static_cast<std::int64_t>(save.fnam));
+    EXPECT_EQ(chain.fnam_data_offset, static_cast<std::int64_t>(save.fnam_data));
+    EXPECT_EQ(chain.fnam_size, 7u);
+    EXPECT_EQ(chain.file_size, static_cast<std::int64_t>(save.bytes.size()));
+    // Never the whole file at once, and the large record's data is skipped, not read.
+    std::int64_t read = 0;
+    for (const std::string& call : fs.log())
+        if (call.rfind("read ", 0) == 0) {
+            const std::int64_t n = std::stoll(call.substr(5));
+            EXPECT_LE(n, 256 * 1024) << call;
+            read += n;
+        }
+    EXPECT_LT(read, static_cast<std::int64_t>(save.bytes.size()) - 500 * 1024);
+}
+
+TEST(RecordChainTest, SaysWhereAndWhyABrokenChainBreaks) {
+    const test::ChainedSave good = test::make_chained_save({});
+    const std::size_t end = good.bytes.size();
+    const std::size_t last = good.bytes.size() - test::records_of(good.bytes).back().size();
+    const Bytes header = good.bytes.substr(0, good.player_record);
+    const Bytes player = good.bytes.substr(good.player_record, last - good.player_record);
+    auto sized = [](Bytes bytes, std::size_t at, std::uint32_t size) {
+        return bytes.replace(at + 4, 4, le32(size));
+    };
+    struct Case {
+        const char* what;
+        Bytes bytes;
+        std::size_t offset;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"an empty file", "", 0, "the file is empty"},
+        {"a truncated record header", good.bytes + "CELL\x05", end,
+         "a record header needs 16 bytes, 5 are left before the end of the file"},
+        {"a size one past the end", sized(good.bytes, last, 17), last,
+         "the record \"CELL\" of 17 bytes runs past the end of the file (16 bytes are left)"},
+        {"a size close to 2^32", sized(good.bytes, last, 0xFFFFFFF0u), last,
+         "the record \"CELL\" of 4294967280 bytes runs past the end of the file (16 bytes are "
+         "left)"},
+        {"another first record", Bytes("TES4") + good.bytes.substr(4), 0,
+         "the first record is \"TES4\", not \"TES3\""},
+        {"a binary type", Bytes("\x01\"\\\xFF", 4) + good.bytes.substr(4), 0,
+         "the first record is \"\\x01\\x22\\x5C\\xFF\", not \"TES3\""},
+        {"a subrecord overrunning the player's record",
+         sized(good.bytes, good.fnam, 8 + 9 + 15 + 1), good.fnam,
+         "the subrecord \"FNAM\" of 33 bytes runs past the end of the record \"NPC_\" at offset " +
+             std::to_string(good.player_record) + " (22 bytes are left in it)"},
+        {"a subrecord header cut by the record's end", header + record("NPC_", "NAM"),
+         good.player_record + 16,
+         "a subrecord header of the record \"NPC_\" at offset " +
+             std::to_string(good.player_record) + " needs 8 bytes, 3 are left in it"},
+        {"a subrecord overrunning the header", sized(good.bytes, good.screenshot - 8, 513),
+         good.screenshot - 8,
+         "the subrecord \"SCRS\" of 513 bytes runs past the end of the record \"TES3\" (512 bytes "
+         "are left in it)"},
+        {"no player record", header, header.size(), "no \"NPC_\" record is named \"player\""},
+        {"a player named in capitals",
+         header + record("NPC_", subrecord("NAME", std::string("PLAYER\0", 7)) +
+                                     subrecord("FNAM", std::string("Marina\0", 7))),
+         header.size() + 16 + 30, "no \"NPC_\" record is named \"player\""},
+        {"two player records", good.bytes + player, end,
+         "a second record is named \"player\" (the first is at offset " +
+             std::to_string(good.player_record) + ")"},
+        {"a player without FNAM", header + record("NPC_", kPlayerName), header.size(),
+         "the player's record has no \"FNAM\" subrecord"},
+        {"a player with two FNAMs",
+         header + record("NPC_", subrecord("FNAM", std::string("A\0", 2)) + kPlayerName +
+                                     subrecord("FNAM", std::string("B\0", 2))),
+         header.size() + 16 + 10 + 15, "the player's record holds a second \"FNAM\""},
+        {"a GMDT of 123 bytes",
+         record("TES3", subrecord("HEDR", "h") + subrecord("GMDT", Bytes(123, 'g'))) + player, 25,
+         "the subrecord \"GMDT\" holds 123 bytes, not 124"},
+        {"no GMDT", record("TES3", subrecord("HEDR", "h")) + player, 0,
+         "the record \"TES3\" has no \"GMDT\" subrecord"},
+    };
+    test::TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const RecordChain chain = chain_of(dir, c.bytes);
+        EXPECT_FALSE(chain.chains);
+        EXPECT_EQ(chain.break_offset, static_cast<std::int64_t>(c.offset));
+        EXPECT_EQ(chain.break_reason, c.reason);
+        EXPECT_EQ(describe_chain(chain),
+                  "breaks at offset " + std::to_string(c.offset) + ": " + c.reason);
+    }
+}
+
+}  // namespace
+}  // namespace duduziv
