@@ -169,7 +169,13 @@ RewriteOutcome rewrite_save(RenamingState& state, const NamePlaces& before, std:
         return outcome;
     }
     Backup backup(path);
-    replace_path(out.path, path);
+    try {
+        replace_path(out.path, path);
+    } catch (const IoError&) {
+        // A replace reported as failed after the new file took its place: the backup is
+        // then the only copy of the original and stays.
+        if (probe_path(out.path) != PathKind::Missing) throw;
+    }
     out.placed = true;
     backup.kept = true;
 

@@ -103,5 +103,72 @@ TEST(SamplesTest, AOneLetterNameFoundInTheScreenshotIsWrittenAtThePlayersRecord)
         << "bytes changed at " << test::differing_offsets(expected, after);
 }
 
+// The player's record as it must be with `fnam` as its FNAM's data: its size and the FNAM's
+// follow, every other byte as it was.
+test::Bytes with_fnam(const test::Bytes& player, const std::string& fnam) {
+    test::Bytes data;
+    for (std::size_t at = 16; at + 8 <= player.size();) {
+        std::size_t size = 0;
+        for (int i = 3; i >= 0; --i)
+            size = size << 8 | static_cast<unsigned char>(player[at + 4 + i]);
+        const std::string type = player.substr(at, 4);
+        data += type == "FNAM" ? test::subrecord("FNAM", fnam) : player.substr(at, 8 + size);
+        at += 8 + size;
+    }
+    return test::record("NPC_", data).replace(8, 8, player.substr(8, 8));
+}
+
+// Every real save grown to a 31-byte name, shortened in place, grown back: the header changes
+// only in its name field, the player's record only in its FNAM and sizes, every other record
+// stays byte for byte.
+TEST(SamplesTest, GrownShortenedAndGrownBackEveryOtherRecordStays) {
+    const std::string longest = "Vsevolod Yaroslavich Mudryi III";  // 31 bytes
+    const std::string grown_back = std::string(31, '\xDF');
+    for (const auto& sample : kSamples) {
+        SCOPED_TRACE(sample.file);
+        test::TempDir dir;
+        std::string path = copy_sample(dir, sample.file);
+        if (path.empty()) GTEST_SKIP() << "the real saved games are not beside the project";
+        const std::vector<test::Bytes> original = test::records_of(test::read_file(path));
+        std::size_t player = 0;
+        const std::string kPlayerHead = std::string("NPC_", 4);
+        const std::string kPlayerName("NAME\x07\0\0\0player\0", 15);
+        while (player < original.size() && (original[player].compare(0, 4, kPlayerHead) != 0 ||
+                                            original[player].compare(16, 15, kPlayerName) != 0))
+            ++player;
+        ASSERT_LT(player, original.size());
+
+        auto expect_records = [&](const std::string& field_name, const std::string& fnam) {
+            const std::vector<test::Bytes> now = test::records_of(test::read_file(path));
+            ASSERT_EQ(now.size(), original.size());
+            std::string field = field_name;
+            field.resize(32, '\0');
+            EXPECT_TRUE(now[0] == test::with(original[0], 0x219, field)) << "the header";
+            EXPECT_TRUE(now[player] == with_fnam(original[player], fnam)) << "the player's record";
+            for (std::size_t i = 1; i < now.size(); ++i)
+                if (i != player) {
+                    EXPECT_TRUE(now[i] == original[i]) << "record " << i;
+                }
+        };
+        auto rename = [&](const std::string& name, bool grow) {
+            RenamingState state;
+            ASSERT_EQ(Locate_Name(path, state).outcome, LoadOutcome::Name_Found);
+            state.New_Name.assign(name);
+            const WriteResult result = Write_New_Name(state, yes, WriteOptions{.grow = grow});
+            ASSERT_EQ(result.outcome, WriteOutcome::Saved) << result.message;
+            EXPECT_EQ(result.rewritten, grow);
+        };
+
+        rename(longest, true);
+        expect_records(longest, longest + '\0');
+        rename("Ivo", false);  // the FNAM keeps its 32 bytes
+        expect_records("Ivo", "Ivo" + std::string(29, '\0'));
+        rename(grown_back, true);
+        expect_records(grown_back, grown_back + '\0');
+        EXPECT_EQ(test::read_file(dir.file(std::string(sample.file) + ".bak")),
+                  test::read_file(test::sample_path(sample.file)));
+    }
+}
+
 }  // namespace
 }  // namespace duduziv

@@ -62,7 +62,7 @@ ChainedSave make_chained_save(const ChainedLayout& layout) {
     save.name_field = 16 + 308 + 8 + 92;
     save.screenshot = 16 + 308 + 132 + 28 + 8;
     save.bytes = record("TES3", header_data) + layout.before_player;
-    const std::string fnam = std::string(layout.fnam_name ? layout.fnam_name : layout.name) + '\0';
+    const std::string fnam = layout.fnam_name.value_or(layout.name) + '\0';
     const std::string player_data = subrecord("NAME", std::string("player\0", 7)) +
                                     subrecord("FNAM", fnam) +
                                     subrecord("RNAM", std::string("Breton\0", 7));

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,7 +33,7 @@ Bytes subrecord(std::string_view type, std::string_view data);
 // NPC_ (NAME "player", FNAM, RNAM), the records after it.
 struct ChainedLayout {
     std::string name = "Marina";  // in the name field, and in the FNAM unless fnam_name is set
-    const char* fnam_name = nullptr;
+    std::optional<std::string> fnam_name;
     Bytes screenshot = Bytes(512, '\x40');
     Bytes before_player = record("GLOB", subrecord("NAME", std::string("Day\0", 4)));
     Bytes after_player = record("CELL", subrecord("NAME", std::string("Balmora\0", 8)));

@@ -1,0 +1,196 @@
+// Growing a name: the rewritten file, its backup, the refusals, and a fault at every file call.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "savefile/locate_name.h"
+#include "savefile/texts.h"
+#include "savefile/write_new_name.h"
+#include "support/faulty_file_system.h"
+#include "support/save_builder.h"
+
+namespace duduziv {
+namespace {
+
+using test::Bytes;
+using test::Call;
+using test::ChainedLayout;
+using test::make_chained_save;
+using test::TempDir;
+
+const AskSave kYes = [](const SaveQuestion&) { return true; };
+const std::string kLongest(31, '\xDF');  // 31 times "Я"
+
+WriteResult grow(RenamingState& state, std::string_view name) {
+    state.New_Name.assign(name);
+    return Write_New_Name(state, kYes, WriteOptions{.grow = true});
+}
+
+std::vector<std::string> names_in(const TempDir& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+ChainedLayout named(std::string name, std::optional<std::string> fnam = std::nullopt) {
+    ChainedLayout layout;
+    layout.name = std::move(name);
+    layout.fnam_name = std::move(fnam);
+    return layout;
+}
+
+TEST(RewriteSaveTest, ALongerNameRewritesTheFileAndKeepsTheOriginalAsABackup) {
+    struct Case {
+        const char* what;
+        ChainedLayout before;
+        std::string name;
+    };
+    const Case cases[] = {
+        {"to 31 bytes", named("Marina"), kLongest},
+        {"by one byte", named("Marina"), "Marinka"},
+        {"from an empty name", named(""), "Ivan"},
+        // A name shortened in place kept the longer name's FNAM size: the file shrinks.
+        {"after a shortening in place", named("Ann", std::string("Ann\0\0\0", 6)), "Anna"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const Bytes original = make_chained_save(c.before).bytes;
+        const std::string path = dir.write("a.ess", original);
+        RenamingState state;
+        ASSERT_EQ(Locate_Name(path, state).outcome, LoadOutcome::Name_Found);
+        const WriteResult result = grow(state, c.name);
+        ASSERT_EQ(result.outcome, WriteOutcome::Saved) << result.message;
+        EXPECT_TRUE(result.rewritten);
+        EXPECT_EQ(result.save_label, texts::kChangesSaved);
+        EXPECT_EQ(result.backup, dir.file("a.ess.bak"));
+        const Bytes grown = make_chained_save(named(c.name)).bytes;
+        EXPECT_EQ(test::read_file(path), grown);
+        EXPECT_EQ(test::read_file(result.backup), original);
+        EXPECT_EQ(names_in(dir), (std::vector<std::string>{"a.ess", "a.ess.bak"}));
+
+        // Grown once more from the same state: the earlier backup stays as it is.
+        const WriteResult again = grow(state, c.name + "ov");
+        ASSERT_EQ(again.outcome, WriteOutcome::Saved) << again.message;
+        if (c.name.size() + 2 > 31) {
+            EXPECT_FALSE(again.rewritten);  // cut to 31, and that fits
+            continue;
+        }
+        EXPECT_EQ(again.backup, dir.file("a.ess.1.bak"));
+        EXPECT_EQ(test::read_file(path), make_chained_save(named(c.name + "ov")).bytes);
+        EXPECT_EQ(test::read_file(again.backup), grown);
+        EXPECT_EQ(test::read_file(result.backup), original);
+    }
+}
+
+TEST(RewriteSaveTest, ANameThatFitsIsWrittenInPlace) {
+    TempDir dir;
+    const test::ChainedSave save = make_chained_save({});
+    const std::string path = dir.write("a.ess", save.bytes);
+    RenamingState state;
+    ASSERT_EQ(Locate_Name(path, state).outcome, LoadOutcome::Name_Found);
+    const WriteResult result = grow(state, "Olga");
+    EXPECT_EQ(result.outcome, WriteOutcome::Saved);
+    EXPECT_FALSE(result.rewritten);
+    EXPECT_TRUE(result.backup.empty());
+    const std::string olga("Olga\0\0", 6);
+    EXPECT_EQ(test::read_file(path),
+              test::with(test::with(save.bytes, save.name_field, olga), save.fnam_data, olga));
+    EXPECT_EQ(names_in(dir), std::vector<std::string>{"a.ess"});
+}
+
+TEST(RewriteSaveTest, RefusesFilesWhoseRecordsDoNotChainOrWhosePlacesDisagree) {
+    const Bytes chained = make_chained_save({}).bytes;
+    struct Case {
+        const char* what;
+        Bytes bytes;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"a trailing byte", chained + "x",
+         std::string(texts::kBrokenChain) + " (breaks at offset " + std::to_string(chained.size()) +
+             ": a record header needs 16 bytes, 1 are left before the end of the file)" +
+             texts::kBrokenChainEnd},
+        {"no chain at all", test::make_save({}),
+         std::string(texts::kBrokenChain) +
+             " (breaks at offset 0: the record \"TES3\" of 16843009 bytes runs past the end of "
+             "the file (4080 bytes are left))" +
+             texts::kBrokenChainEnd},
+        {"the player's FNAM holds another name", make_chained_save(named("Marina", "Irina")).bytes,
+         texts::kPlayerRecordOtherName},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const std::string path = dir.write("a.ess", c.bytes);
+        RenamingState state;
+        ASSERT_EQ(Locate_Name(path, state).outcome, LoadOutcome::Name_Found);
+        state.New_Name.assign(kLongest);
+        int asked = 0;
+        const WriteResult result = Write_New_Name(
+            state,
+            [&](const SaveQuestion&) {
+                ++asked;
+                return true;
+            },
+            WriteOptions{.grow = true});
+        EXPECT_EQ(result.outcome, WriteOutcome::Refused);
+        EXPECT_EQ(result.message, c.message);
+        EXPECT_EQ(result.caption, texts::kRefusalCaption);
+        EXPECT_EQ(asked, 0);
+        EXPECT_EQ(test::read_file(path), c.bytes);
+        EXPECT_EQ(names_in(dir), std::vector<std::string>{"a.ess"});
+    }
+}
+
+// Whichever call of a grow fails, the original is in place byte for byte with nothing beside
+// it, or the new file is complete with the original as its backup; never neither, and never
+// a temporary file left.
+TEST(RewriteSaveTest, AFaultAtAnyFileCallLeavesTheOriginalOrTheCompleteNewFile) {
+    const Bytes original = make_chained_save({}).bytes;
+    const Bytes grown = make_chained_save(named(kLongest)).bytes;
+    auto run = [&](TempDir& dir, test::FaultyFileSystem& fs) {
+        const std::string path = dir.write("a.ess", original);
+        RenamingState state;
+        EXPECT_EQ(Locate_Name(path, state).outcome, LoadOutcome::Name_Found);
+        ScopedFileSystem use(fs);
+        try {
+            return grow(state, kLongest).outcome;
+        } catch (const IoError&) {
+            return WriteOutcome::Nothing_Pending;
+        }
+    };
+    int calls = 0;
+    {
+        TempDir dir;
+        test::FaultyFileSystem fs;
+        ASSERT_EQ(run(dir, fs), WriteOutcome::Saved);
+        calls = static_cast<int>(fs.log().size());
+        for (Call kind : {Call::Create, Call::Flush, Call::Replace, Call::Link})
+            EXPECT_EQ(fs.count(kind), 1);
+    }
+    for (int n = 1; n <= calls; ++n) {
+        TempDir dir;
+        test::FaultyFileSystem fs;
+        fs.fail_call(n, SysError::of(1117));
+        const WriteOutcome outcome = run(dir, fs);
+        SCOPED_TRACE("call " + std::to_string(n) + ": " + fs.log()[n - 1]);
+        EXPECT_EQ(fs.open_handles(), 0);
+        const Bytes now = test::read_file(dir.file("a.ess"));
+        if (now == original) {
+            EXPECT_NE(outcome, WriteOutcome::Saved);
+            EXPECT_EQ(names_in(dir), std::vector<std::string>{"a.ess"});
+        } else {
+            EXPECT_EQ(outcome, WriteOutcome::Saved);
+            EXPECT_EQ(now, grown);
+            EXPECT_EQ(test::read_file(dir.file("a.ess.bak")), original);
+            EXPECT_EQ(names_in(dir), (std::vector<std::string>{"a.ess", "a.ess.bak"}));
+        }
+    }
+}
+
+}  // namespace
+}  // namespace duduziv
