@@ -109,7 +109,10 @@ class PosixFileSystem final : public FileSystem {
 
     SysError create_new(const std::string& path, NativeHandle& handle) override {
         int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
-        if (fd < 0) return last_error();
+        if (fd < 0) {
+            if (errno == ENOENT && !folder_exists(path)) return SysError::of(kPathNotFound);
+            return last_error();
+        }
         handle = fd;
         return {};
     }

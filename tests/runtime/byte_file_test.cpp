@@ -200,6 +200,42 @@ TEST(ByteFileTest, CallsWithoutAnOpenFileNeverReachTheSystem) {
     EXPECT_EQ(test::read_file(path), "abcdef");
 }
 
+// What a rewrite needs of the system: a new file that never takes an existing one's place,
+// flushed; a second name that never overwrites; an atomic replace; a removal.
+TEST(ByteFileTest, NewFilesLinksReplaceAndRemove) {
+    TempDir dir;
+    const std::string old_path = dir.write("\xD0\x98\xD0\xB2.ess", "old");  // "Ив.ess"
+    const std::string new_path = dir.file("\xD0\x98\xD0\xB2.ess.tmp");
+    ByteFile file;
+    file.bind(old_path);
+    EXPECT_FALSE(file.create_new());
+    EXPECT_FALSE(file.is_open());
+    EXPECT_EQ(test::read_file(old_path), "old");
+
+    file.bind(new_path);
+    ASSERT_TRUE(file.create_new());
+    file.write_exact("new", 3);
+    file.flush();
+    file.close();
+    EXPECT_EQ(test::read_file(new_path), "new");
+
+    const std::string backup = dir.file("\xD0\x98\xD0\xB2.ess.bak");
+    EXPECT_TRUE(link_path(old_path, backup));
+    EXPECT_FALSE(link_path(new_path, backup));
+    replace_path(new_path, old_path);
+    EXPECT_EQ(test::read_file(old_path), "new");
+    EXPECT_EQ(test::read_file(backup), "old");
+    EXPECT_EQ(probe_path(new_path), PathKind::Missing);
+
+    remove_path(backup);
+    EXPECT_EQ(probe_path(backup), PathKind::Missing);
+    EXPECT_EQ(code_of([&] { remove_path(backup); }), 2);
+    EXPECT_EQ(code_of([&] { replace_path(new_path, old_path); }), 2);
+    EXPECT_EQ(code_of([&] { link_path(dir.file("missing"), backup); }), 2);
+    file.bind(dir.file("no-folder/a.tmp"));
+    EXPECT_EQ(code_of([&] { file.create_new(); }), 3);
+}
+
 TEST(ByteFileTest, DestructionClosesAnOpenFile) {
     TempDir dir;
     std::string path = dir.write("a.ess", "abc");
