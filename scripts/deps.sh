@@ -4,9 +4,10 @@
 # Native build, unit tests and benchmarks; libjpeg (62 API) for the pictures on Linux.
 DUDUZIV_PKGS_LINUX=(cmake ninja-build g++ pkg-config libgtest-dev googletest libbenchmark-dev
   libjpeg62-turbo-dev)
-# The window program on Linux (Qt 6 Widgets, QTest, the xcb and offscreen platforms; Wine's
-# Tahoma for the layouts' font, Qt's Russian texts for the dialogs' buttons).
-DUDUZIV_PKGS_QT=(qt6-base-dev fonts-wine qt6-translations-l10n)
+# The window program on Linux (Qt 6 Widgets, QTest, the xcb, offscreen and wayland platforms;
+# Wine's Tahoma for the layouts' font, Qt's Russian texts for the dialogs' buttons; weston,
+# whose headless backend the Wayland tests run on).
+DUDUZIV_PKGS_QT=(qt6-base-dev fonts-wine qt6-translations-l10n qt6-wayland weston)
 # The 32-bit Windows cross build, its tests under Wine, and the source packages it builds
 # libjpeg-turbo from.
 DUDUZIV_PKGS_WINDOWS=(cmake ninja-build mingw-w64 g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix

@@ -62,6 +62,12 @@ QString text_of(const TControl& control) {
     return QString::fromStdString(up_to_zero(control.Caption()));
 }
 
+// A Wayland compositor places the windows and gives the activation: a window can do neither
+// itself there.
+bool on_wayland() {
+    return QGuiApplication::platformName().startsWith("wayland");
+}
+
 // Top-left corner for an outer size centred in an area (each half rounded toward zero), never
 // left of or above the screen's origin.
 QPoint centred(const QRect& area, const QSize& outer) {
@@ -270,7 +276,7 @@ std::string QtWindow::edit_text(const TEdit& edit) const {
 void QtWindow::place() {
     if (placed_) return;
     placed_ = true;
-    if (form_.Position == TPosition::poDesigned) return;
+    if (form_.Position == TPosition::poDesigned || on_wayland()) return;
     widget_->winId();  // the frame is known once there is a native window
     const QWindow* handle = widget_->windowHandle();
     const QMargins frame = handle ? handle->frameMargins() : QMargins();
@@ -314,6 +320,7 @@ void QtWindow::place_by(const QSize& outer) {
 }
 
 void raise_and_activate(QWidget& window) {
+    if (on_wayland()) return;
     // The offscreen platform keeps no stacking order (and says so for each raise).
     if (QGuiApplication::platformName() != "offscreen") window.raise();
     window.activateWindow();
@@ -324,6 +331,9 @@ void QtWindow::show_and_activate() {
     focus_first_control();
     widget_->show();
     raise_and_activate(*widget_);
+    // The compositor activates a new window when it will (one without a keyboard never does);
+    // the form that the program shows is the one it works with from now on either way.
+    if (on_wayland()) guarded([&] { form_.NativeActivated(); });
 }
 
 void QtWindow::show() {

@@ -1,4 +1,5 @@
-// The Qt window tests' entry point: the platform is chosen before the application is made.
+// The Qt window tests' entry point: the platform is chosen before the application is made; the
+// Wayland tests start their own compositor.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,12 +10,14 @@
 
 #include "qt_test_support.h"
 #include "toolkit/application.h"
+#include "weston_session.h"
 
 namespace duduziv::qt {
 
 namespace {
 QtBackend* g_backend = nullptr;
-}
+std::string g_wayland_failure;
+}  // namespace
 
 QtBackend& test_backend() {
     return *g_backend;
@@ -24,14 +27,41 @@ bool on_x11() {
     return QGuiApplication::platformName() == "xcb";
 }
 
+bool on_wayland() {
+    return QGuiApplication::platformName() == "wayland";
+}
+
+const std::string& wayland_failure() {
+    return g_wayland_failure;
+}
+
 }  // namespace duduziv::qt
 
 int main(int argc, char** argv) {
     using namespace duduziv;
-    // The X tests need a display; without one they are skipped on the offscreen platform.
-    const char* display = std::getenv("DISPLAY");
-    const bool x11 = std::string(DUDUZIV_QT_PLATFORM) == "xcb" && display && *display;
-    setenv("QT_QPA_PLATFORM", x11 ? "xcb" : "offscreen", 1);
+    const std::string platform = DUDUZIV_QT_PLATFORM;
+    std::unique_ptr<qt::WestonSession> weston;
+    if (platform == "wayland") {
+        // Its own runtime folder and socket: no desktop session of the user's is touched.
+        weston = std::make_unique<qt::WestonSession>();
+        qt::g_wayland_failure = weston->failure();
+        if (weston->running()) {
+            setenv("XDG_RUNTIME_DIR", weston->runtime_dir().c_str(), 1);
+            setenv("WAYLAND_DISPLAY", weston->display().c_str(), 1);
+            // Offscreen when Qt has no wayland platform: the tests then say so.
+            setenv("QT_QPA_PLATFORM", "wayland;offscreen", 1);
+            // Qt 6.4's Wayland text input reaches for the seat's input device, which a headless
+            // compositor has none of, when an edit box draws its cursor: no input method.
+            setenv("QT_IM_MODULE", "none", 1);
+        } else {
+            setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        }
+    } else {
+        // The X tests need a display; without one they are skipped on the offscreen platform.
+        const char* display = std::getenv("DISPLAY");
+        const bool x11 = platform == "xcb" && display && *display;
+        setenv("QT_QPA_PLATFORM", x11 ? "xcb" : "offscreen", 1);
+    }
     testing::InitGoogleTest(&argc, argv);
     auto backend = std::make_unique<qt::QtBackend>();
     qt::g_backend = backend.get();

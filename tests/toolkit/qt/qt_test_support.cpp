@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <memory>
 
 #include "toolkit/application.h"
@@ -81,12 +82,18 @@ bool wait_active(const QWidget& window) {
     return QTest::qWaitFor([&] { return QApplication::activeWindow() == &window; }, 5000);
 }
 
+bool is_up(const QWidget& window) {
+    if (!on_wayland()) return QApplication::activeWindow() == &window;
+    const QWindow* handle = window.windowHandle();
+    return handle && handle->isExposed();
+}
+
 void when_modal(std::function<void(QWidget& modal)> step) {
     QTimer* poll = polls().emplace_back(std::make_unique<QTimer>()).get();
     poll->setInterval(10);
     QObject::connect(poll, &QTimer::timeout, [poll, step] {
         QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible() || QApplication::activeWindow() != modal) return;
+        if (!modal || !modal->isVisible() || !is_up(*modal)) return;
         poll->stop();
         QPointer<QWidget> guard(modal);
         step(*modal);

@@ -19,8 +19,11 @@ namespace duduziv::qt {
 
 // The backend of this test program (made by its main).
 QtBackend& test_backend();
-// "offscreen" or "xcb".
+// "offscreen", "xcb" or "wayland".
 bool on_x11();
+bool on_wayland();
+// Why the Wayland tests have no compositor; empty when they have one.
+const std::string& wayland_failure();
 
 // Each test starts with the application initialised on the backend and ends with its forms
 // destroyed.
@@ -42,8 +45,12 @@ QImage grab(const QWidget& widget);
 // Saves a grab of the window as <build>/screenshots/<name>.png.
 void save_screenshot(const QWidget& window, const std::string& name);
 
-// Runs the step from within the next modal window's loop, once that window is shown and
-// active. Should the step leave the window open, it is closed after a while, failing the test.
+// The window is shown and active; on Wayland, where the compositor may never activate it,
+// shown on the compositor's output.
+bool is_up(const QWidget& window);
+
+// Runs the step from within the next modal window's loop, once that window is up (is_up). Should
+// the step leave the window open, it is closed after a while, failing the test.
 void when_modal(std::function<void(QWidget& modal)> step);
 
 // Types the text into the widget, one key press a character (Cyrillic too).
