@@ -39,6 +39,9 @@ const std::string& wayland_failure() {
 
 int main(int argc, char** argv) {
     using namespace duduziv;
+    testing::InitGoogleTest(&argc, argv);
+    // Listing the tests opens no window and starts no compositor.
+    if (testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
     const std::string platform = DUDUZIV_QT_PLATFORM;
     std::unique_ptr<qt::WestonSession> weston;
     if (platform == "wayland") {
@@ -53,6 +56,11 @@ int main(int argc, char** argv) {
             // Qt 6.4's Wayland text input reaches for the seat's input device, which a headless
             // compositor has none of, when an edit box draws its cursor: no input method.
             setenv("QT_IM_MODULE", "none", 1);
+#if defined(__SANITIZE_ADDRESS__)
+            // Qt's plugin of client-side window frames leaks a little and is unloaded before
+            // the leak check, where no suppression can name it.
+            setenv("QT_WAYLAND_DISABLE_WINDOWDECORATION", "1", 1);
+#endif
         } else {
             setenv("QT_QPA_PLATFORM", "offscreen", 1);
         }
@@ -62,7 +70,6 @@ int main(int argc, char** argv) {
         const bool x11 = platform == "xcb" && display && *display;
         setenv("QT_QPA_PLATFORM", x11 ? "xcb" : "offscreen", 1);
     }
-    testing::InitGoogleTest(&argc, argv);
     auto backend = std::make_unique<qt::QtBackend>();
     qt::g_backend = backend.get();
     const int result = RUN_ALL_TESTS();
