@@ -35,29 +35,5 @@ cp "$sample" "$scratch/save.ess"
 out=$("$root/usr/bin/duduziv-cli" show "$scratch/save.ess" 2>&1) || fail "duduziv-cli show: $out"
 [[ $out == *'"Kendo", 5 bytes'* ]] || fail "the extracted duduziv-cli shows: $out"
 
-if [[ -z ${DISPLAY:-} ]]; then
-  echo "no X display: the window was not started"
-else
-  caption="Kelvaran Duduziv, release 1.0, for 1C:Kelvaran save files, version 1.2.0722."
-  QT_QPA_PLATFORM=xcb "$root/usr/bin/duduziv" >"$scratch/window.log" 2>&1 &
-  window_pid=$!
-  shown=0
-  for _ in $(seq 100); do
-    if xwininfo -root -tree 2>/dev/null | grep -qF "\"$caption\""; then
-      shown=1
-      break
-    fi
-    kill -0 "$window_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  if ((shown)); then
-    geometry=$(xwininfo -name "$caption" | grep -E 'Width|Height|Map State' | tr -s ' ' | tr '\n' ' ')
-    [[ $geometry == *"Map State: IsViewable"* ]] || fail "the window is not viewable: $geometry"
-    echo "window shown: $geometry"
-  else
-    fail "the extracted duduziv showed no window \"$caption\": $(cat "$scratch/window.log")"
-  fi
-  kill "$window_pid" 2>/dev/null || true
-  wait "$window_pid" 2>/dev/null || true
-fi
+QT_QPA_PLATFORM=xcb shows_its_window "$root/usr/bin/duduziv"
 finish

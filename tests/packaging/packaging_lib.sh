@@ -52,3 +52,35 @@ install_into() {
 tree_of() {
   (cd "$1" && find . -type f -o -type l) | sed 's|^\./||' | LC_ALL=C sort
 }
+
+# The main window's caption, on both platforms.
+main_caption="Kelvaran Duduziv, release 1.0, for 1C:Kelvaran save files, version 1.2.0722."
+
+# Starts the command $@ in the background, waits up to 20 s for its main window to be mapped
+# on the X display, then ends it; fails when no window showed. Says so when there is no display.
+shows_its_window() {
+  if [[ -z ${DISPLAY:-} ]]; then
+    echo "no X display: $* was not started"
+    return
+  fi
+  "$@" >"$scratch/window.log" 2>&1 &
+  local pid=$! shown=0 _
+  for _ in $(seq 200); do
+    if xwininfo -root -tree 2>/dev/null | grep -qF "\"$main_caption\""; then
+      shown=1
+      break
+    fi
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if ((shown)); then
+    local state
+    state=$(xwininfo -name "$main_caption" | grep -E 'Width|Height|Map State' | tr -s ' ' | tr '\n' ' ')
+    [[ $state == *"Map State: IsViewable"* ]] || fail "the window of $* is not viewable: $state"
+    echo "$* showed its window: $state"
+  else
+    fail "$* showed no window \"$main_caption\": $(cat "$scratch/window.log")"
+  fi
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+}

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The Windows zip that `cmake --build BUILD --target package` made, unzipped into a fresh
-# folder: the two programs and their texts, and duduziv-cli.exe under Wine shows a real
-# save's name from there.
+# folder: the two programs and their texts; from there, under Wine, duduziv-cli.exe shows a
+# real save's name and Duduziv.exe shows its window.
 # Usage: zip_test.sh ZIP SAMPLES_DIR (WINEPREFIX set)
 zip=$1 samples_dir=$2
 source "$(dirname "$0")/packaging_lib.sh"
@@ -32,4 +32,5 @@ cp "$sample" "$scratch/save.ess"
 out=$(cd "$here" && wine ./duduziv-cli.exe show "Z:${scratch//\//\\}\\save.ess" </dev/null 2>&1 | tr -d '\r') ||
   fail "duduziv-cli.exe show: $out"
 [[ $out == *'"Kendo", 5 bytes'* ]] || fail "the unzipped duduziv-cli.exe shows: $out"
+(cd "$here" && shows_its_window wine ./Duduziv.exe)
 finish
