@@ -15,6 +15,7 @@ struct CliIo {
     std::ostream& out;  // data
     std::ostream& err;  // errors, notes and the question
     bool is_tty;        // whether `in` is a terminal that a question can be put to
+    bool err_is_tty;    // whether `err` is a terminal, on which a progress line may be drawn
 };
 
 }  // namespace duduziv::cli

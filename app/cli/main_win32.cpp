@@ -21,7 +21,8 @@ int wmain(int argc, wchar_t** argv) {
         std::istream in(&in_buf);
         std::ostream out(&out_buf);
         std::ostream err(&err_buf);
-        int code = duduziv::cli::run_cli(args, in, out, err, duduziv::cli::is_console(input));
+        int code = duduziv::cli::run_cli(args, in, out, err, duduziv::cli::is_console(input),
+                                         duduziv::cli::is_console(GetStdHandle(STD_ERROR_HANDLE)));
         out.flush();
         err.flush();
         return code;

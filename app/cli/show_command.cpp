@@ -3,15 +3,20 @@
 
 #include <cstdio>
 
+#include "app/cli/folder_saves.h"
 #include "app/cli/json.h"
 #include "app/cli/load_report.h"
 #include "app/cli/printable.h"
 #include "runtime/cp1251.h"
+#include "runtime/file_system.h"
+#include "runtime/io_error.h"
 #include "savefile/write_new_name.h"
 
 namespace duduziv::cli {
 
 namespace {
+
+constexpr const char* kNoSaves = "no saved game (*.ess) in this folder";
 
 std::string hex(std::int64_t value) {
     char text[24];
@@ -59,13 +64,35 @@ std::string text_line(const std::string& file, const LoadReport& report,
 
 }  // namespace
 
-int show_command(const std::vector<std::string>& files, bool json, CliIo& io) {
+int show_command(const std::vector<std::string>& operands, bool json, CliIo& io) {
     bool all_found = true;
-    for (const std::string& file : files) {
+    const auto show_file = [&](const std::string& file) {
         RenamingState state;
         LoadReport report = load_save(file, state);
         all_found = all_found && report.found;
         io.out << (json ? json_line(file, report, state) : text_line(file, report, state)) << '\n';
+    };
+    for (const std::string& operand : operands) {
+        std::optional<std::vector<std::string>> saves;
+        try {
+            if (probe_path(operand) == PathKind::Folder) saves = saves_in_folder(operand);
+        } catch (const IoError& error) {
+            // Reported by the load as for any file that cannot be read.
+        }
+        if (!saves) {
+            show_file(operand);
+        } else if (saves->empty()) {
+            all_found = false;
+            io.out << (json ? JsonObject()
+                                  .string("file", operand)
+                                  .string("outcome", "no_saves")
+                                  .string("message", kNoSaves)
+                                  .text()
+                            : printable(operand) + ": " + kNoSaves)
+                   << '\n';
+        } else {
+            for (const std::string& file : *saves) show_file(file);
+        }
     }
     io.out.flush();
     return all_found ? kExitDone : kExitNotDone;

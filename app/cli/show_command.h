@@ -8,6 +8,7 @@
 
 namespace duduziv::cli {
 
-int show_command(const std::vector<std::string>& files, bool json, CliIo& io);
+// Each operand is a file, or a folder that stands for every *.ess file directly in it.
+int show_command(const std::vector<std::string>& operands, bool json, CliIo& io);
 
 }  // namespace duduziv::cli

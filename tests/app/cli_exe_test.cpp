@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 
 #include "app/json_reader.h"
@@ -66,6 +67,7 @@ const std::string kMarinaCyr = "\xCC\xE0\xF0\xE8\xED\xE0";  // "Марина" in
 const std::string kEmptyStored =
     "the stored name is empty, so no name fits in its place; rename with --grow to rewrite the "
     "file with the new name";
+const std::string kNoSaves = "no saved game (*.ess) in this folder";
 constexpr std::size_t kNameAt = 0x219;  // the default layout's name field
 constexpr std::size_t kCopyAt = 0x800;
 
@@ -132,9 +134,9 @@ std::vector<ShowCase> show_cases() {
          texts::kNameNotFound},
         {"nothing there", "missing.ess", nullptr, "no_file", std::nullopt, "", "", std::nullopt,
          std::nullopt, std::nullopt, "no such file"},
-        {"folder", "folder.ess",
-         [](auto& p) { std::filesystem::create_directory(std::filesystem::u8path(p)); }, "no_file",
-         std::nullopt, "", "", std::nullopt, std::nullopt, std::nullopt, "no such file"},
+        {"a folder without saves", "folder.ess",
+         [](auto& p) { std::filesystem::create_directory(std::filesystem::u8path(p)); }, "no_saves",
+         kNoSaves, "", "", std::nullopt, std::nullopt, std::nullopt, kNoSaves},
         {"two bytes", "short.ess", [](auto& p) { write_file(p, "TE"); }, "io_error",
          "Read beyond end of file.", "", "", std::nullopt, std::nullopt, 100,
          "Read beyond end of file. (I/O error code 100)"},
@@ -405,13 +407,215 @@ TEST(CliRenameTest, ReadErrorIsReportedWithItsCode) {
 }
 
 // ---------------------------------------------------------------------------------------
+// rename-all and show FOLDER
+
+// A folder of saves: two characters, their saves under any case of the extension, a file
+// that cannot be read, a file that is no save, and what must never be looked at (a file of
+// another extension, a folder named like a save, a save in a subfolder).
+struct SaveFolder {
+    std::string folder;
+    std::map<std::string, Bytes> before;  // every file directly in the folder, by name
+    std::string nested;                   // the save in the subfolder
+    Bytes nested_bytes;
+
+    explicit SaveFolder(const TempDir& dir) : folder(dir.file("saves")) {
+        namespace fs = std::filesystem;
+        fs::create_directories(fs::u8path(folder) / "sub");
+        fs::create_directory(fs::u8path(folder) / "dir.ess");
+        before = {
+            {"a_marina.ess", make_save(named(kMarina))},
+            {"b_bob.ess", make_save(named("Bob"))},
+            {"c_marina.ESS", make_save(named(kMarina))},
+            {"d_unreadable.ess", "TE"},  // the load's first read runs past its end
+            {"e_notes.ess", "TES4 not a save at all"},
+            {"f_marina.Ess", make_save(named(kMarina))},
+            {"g_marina.ess.txt", make_save(named(kMarina))},
+            {"h_marina_like.ess", make_save(named("Marinas"))},
+        };
+        for (const auto& [name, bytes] : before) write_file(path(name), bytes);
+        nested = path("sub/marina.ess");
+        nested_bytes = make_save(named(kMarina));
+        write_file(nested, nested_bytes);
+    }
+    std::string path(const std::string& name) const { return folder + kSep + name; }
+    static constexpr const char* kSep =
+#if defined(_WIN32)
+        "\\";
+#else
+        "/";
+#endif
+};
+
+TEST(CliRenameAllTest, OnlyTheCharactersSavesAreRenamed) {
+    for (bool json : {false, true}) {
+        SCOPED_TRACE(json ? "json" : "text");
+        TempDir dir;
+        SaveFolder saves(dir);
+        std::vector<std::string> args{"rename-all", "--yes"};
+        if (json) args.push_back("--json");
+        for (const char* a : {saves.folder.c_str(), "Marina", "Olga"}) args.push_back(a);
+        ProgramRun run = cli(dir, args);
+        EXPECT_EQ(run.exit_code, 0) << run.err;
+
+        const std::vector<std::string> renamed_ones{"a_marina.ess", "c_marina.ESS", "f_marina.Ess"};
+        for (const auto& [name, bytes] : saves.before) {
+            SCOPED_TRACE(name);
+            const bool renames =
+                std::find(renamed_ones.begin(), renamed_ones.end(), name) != renamed_ones.end();
+            EXPECT_EQ(read_file(saves.path(name)),
+                      renames ? renamed(bytes, kNameAt, kCopyAt, "Olga", 6) : bytes);
+        }
+        EXPECT_EQ(read_file(saves.nested), saves.nested_bytes);
+
+        // The list of the matches, on standard error before anything is written.
+        EXPECT_NE(run.err.find("3 saves of \"Marina\" in " + saves.folder + ":\n  " +
+                               saves.path("a_marina.ess") + "\n  " + saves.path("c_marina.ESS") +
+                               "\n  " + saves.path("f_marina.Ess") + "\n"),
+                  std::string::npos)
+            << run.err;
+
+        // One line per *.ess file in the folder's order, then the summary.
+        struct Line {
+            const char* file;
+            const char* outcome;
+            std::string text;
+        };
+        const std::vector<Line> expected{
+            {"a_marina.ess", "saved", "saved: Marina -> Olga"},
+            {"b_bob.ess", "other_name", "skipped: the stored name is \"Bob\""},
+            {"c_marina.ESS", "saved", "saved: Marina -> Olga"},
+            {"d_unreadable.ess", "io_error",
+             "skipped: Read beyond end of file. (I/O error code 100)"},
+            {"e_notes.ess", "not_save_game", std::string("skipped: ") + texts::kNotSaveGame},
+            {"f_marina.Ess", "saved", "saved: Marina -> Olga"},
+            {"h_marina_like.ess", "other_name", "skipped: the stored name is \"Marinas\""},
+        };
+        const std::string summary =
+            "renamed 3 of 3 saves of \"Marina\" to \"Olga\"; 4 other files skipped";
+        std::vector<std::string> lines = lines_of(run.out);
+        ASSERT_EQ(lines.size(), expected.size() + 1) << run.out;
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            const std::string path = saves.path(expected[i].file);
+            if (!json) {
+                EXPECT_EQ(lines[i], path + ": " + expected[i].text);
+                continue;
+            }
+            JsonObject o = read_json_object(lines[i]);
+            EXPECT_EQ(o["file"].text, path);
+            EXPECT_EQ(o["outcome"].text, expected[i].outcome);
+            EXPECT_FALSE(o["rewritten"].boolean);
+            EXPECT_TRUE(o["backup"].is_null());
+            if (std::string(expected[i].outcome) == "saved") {
+                EXPECT_TRUE(o["message"].is_null());
+                EXPECT_EQ(o["name"].text, "Olga");
+            } else {
+                EXPECT_FALSE(o["message"].text.empty());
+            }
+        }
+        if (!json) {
+            EXPECT_EQ(lines.back(), summary);
+        } else {
+            JsonObject o = read_json_object(lines.back());
+            EXPECT_EQ(o["summary"].text, summary);
+            EXPECT_EQ(o["matched"].number, 3);
+            EXPECT_EQ(o["saved"].number, 3);
+            EXPECT_EQ(o["not_saved"].number, 0);
+            EXPECT_EQ(o["skipped"].number, 4);
+        }
+    }
+}
+
+TEST(CliRenameAllTest, ARefusedSaveDoesNotStopTheOthersAndExitsOne) {
+    TempDir dir;
+    const std::string folder = dir.file("saves");
+    std::filesystem::create_directory(std::filesystem::u8path(folder));
+    SaveLayout no_copy = named(kMarina);
+    no_copy.copy_offset = 0;
+    const Bytes good = make_save(named(kMarina));
+    const std::string a = folder + SaveFolder::kSep + "a.ess";
+    const std::string b = folder + SaveFolder::kSep + "b.ess";
+    const std::string c = folder + SaveFolder::kSep + "c.ess";
+    write_file(a, good);
+    write_file(b, make_save(no_copy));
+    write_file(c, good);
+
+    ProgramRun run = cli(dir, {"rename-all", "--yes", folder, "Marina", "Olga"});
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.out, a + ": saved: Marina -> Olga\n" + b + ": refused: " + texts::kNoSecondCopy +
+                           "\n" + c + ": saved: Marina -> Olga\n" +
+                           "renamed 2 of 3 saves of \"Marina\" to \"Olga\" (1 not saved); 0 other "
+                           "files skipped\n");
+    EXPECT_EQ(read_file(a), renamed(good, kNameAt, kCopyAt, "Olga", 6));
+    EXPECT_EQ(read_file(b), make_save(no_copy));
+    EXPECT_EQ(read_file(c), read_file(a));
+}
+
+TEST(CliRenameAllTest, NothingIsWrittenUnlessItRunsToTheRenames) {
+    TempDir dir;
+    const std::string folder = dir.file("saves");
+    std::filesystem::create_directory(std::filesystem::u8path(folder));
+    const Bytes bytes = make_save(named(kMarina));
+    const std::string a = folder + SaveFolder::kSep + "a.ess";
+    write_file(a, bytes);
+    struct Case {
+        std::vector<std::string> args;
+        std::string out_tail;  // the summary line, or empty for none
+        const char* err_holds;
+    };
+    const Case cases[] = {
+        // No terminal to ask on and no --yes: declined, each match says so.
+        {{"rename-all", folder, "Marina", "Olga"},
+         "renamed 0 of 1 save of \"Marina\" to \"Olga\" (1 not saved); 0 other files skipped\n",
+         "pass --yes"},
+        {{"rename-all", "--yes", folder, "Olga", "Marina"},
+         "no save of \"Olga\" in " + folder + "; 1 other file skipped\n",
+         ""},
+        {{"rename-all", "--yes", dir.file("none"), "Marina", "Olga"}, "", "no such folder"},
+        {{"rename-all", "--yes", a, "Marina", "Olga"}, "", "no such folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[c.args.size() - 3]);
+        ProgramRun run = cli(dir, c.args);
+        EXPECT_EQ(run.exit_code, 1);
+        EXPECT_GE(run.out.size(), c.out_tail.size());
+        EXPECT_EQ(run.out.substr(run.out.size() - std::min(run.out.size(), c.out_tail.size())),
+                  c.out_tail);
+        EXPECT_NE(run.err.find(c.err_holds), std::string::npos) << run.err;
+        EXPECT_EQ(read_file(a), bytes);
+    }
+}
+
+TEST(CliShowTest, AFolderStandsForEverySaveDirectlyInIt) {
+    TempDir dir;
+    SaveFolder saves(dir);
+    ProgramRun run = cli(dir, {"show", saves.folder});
+    EXPECT_EQ(run.exit_code, 1);  // two files give no name
+    const std::string tail = ", name at 0x219, copy at 0x800";
+    EXPECT_EQ(run.out, saves.path("a_marina.ess") + ": \"Marina\", 6 bytes" + tail + "\n" +
+                           saves.path("b_bob.ess") + ": \"Bob\", 3 bytes" + tail + "\n" +
+                           saves.path("c_marina.ESS") + ": \"Marina\", 6 bytes" + tail + "\n" +
+                           saves.path("d_unreadable.ess") +
+                           ": Read beyond end of file. (I/O error code 100)\n" +
+                           saves.path("e_notes.ess") + ": " + texts::kNotSaveGame + "\n" +
+                           saves.path("f_marina.Ess") + ": \"Marina\", 6 bytes" + tail + "\n" +
+                           saves.path("h_marina_like.ess") + ": \"Marinas\", 7 bytes" + tail +
+                           "\n");
+    for (const auto& [name, bytes] : saves.before) EXPECT_EQ(read_file(saves.path(name)), bytes);
+}
+
+// ---------------------------------------------------------------------------------------
 // usage
 
 TEST(CliUsageTest, HelpAndVersionGoToStandardOutput) {
     TempDir dir;
     ProgramRun help = cli(dir, {"--help"});
     EXPECT_EQ(help.exit_code, 0);
-    EXPECT_EQ(help.out.rfind("Usage: duduziv-cli show [--json] FILE...\n", 0), 0u) << help.out;
+    EXPECT_EQ(help.out.rfind("Usage: duduziv-cli show [--json] FILE|FOLDER...\n", 0), 0u)
+        << help.out;
+    // Every command and option that the program takes is in it (a man page is made from it).
+    for (const char* word : {"show ", "rename ", "rename-all ", "--json ", "--yes ", "--help",
+                             "--version", "-- ", "Exit status"})
+        EXPECT_NE(help.out.find(word), std::string::npos) << word;
     EXPECT_EQ(help.err, "");
 
     ProgramRun version = cli(dir, {"--version"});
@@ -439,8 +643,15 @@ TEST(CliUsageTest, WrongCallsWriteNothingAndExitTwo) {
         {{"rename", "--yes", path}, true},
         {{"rename", "--yes", path, "Bob", "Tom"}, true},
         {{"rename", "--yes", "--force", path, "Bob"}, true},
-        {{"rename", "--yes", path, "Bob\xE2\x98\x83"}, false},     // a snowman
-        {{"rename", "--yes", "--json", path, "日本"}, false},      // no Windows-1251 form
+        {{"rename", "--yes", path, "Bob\xE2\x98\x83"}, false},  // a snowman
+        {{"rename", "--yes", "--json", path, "日本"}, false},   // no Windows-1251 form
+        {{"rename-all", "--yes", dir.file("")}, true},
+        {{"rename-all", "--yes", dir.file(""), "Marina"}, true},
+        {{"rename-all", "--yes", dir.file(""), "Marina", "Olga", "x"}, true},
+        {{"rename-all", "--yes", dir.file(""), "Marina", ""}, false},
+        {{"rename-all", "--yes", dir.file(""), "Marina", std::string(32, 'x')}, false},
+        {{"rename-all", "--yes", dir.file(""), std::string(32, 'x'), "Olga"}, false},
+        {{"rename-all", "--yes", dir.file(""), "日本", "Olga"}, false},
         {{"rename", "--yes", path, std::string(32, 'x')}, false},  // over 31 bytes
         {{"rename", "--yes", path, std::string(16, 'x') + "Жжжжжжжжжжжжжжжж"}, false},
     };

@@ -1,6 +1,7 @@
 // The command line's logic driven directly: the save's question on a terminal, and JSON text.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@ using test::make_save;
 using test::read_file;
 using test::SaveLayout;
 using test::TempDir;
+using test::write_file;
 
 TEST(RunCliTest, TheQuestionOnATerminalTakesOnlyYesAnswers) {
     struct Case {
@@ -82,6 +84,40 @@ TEST(RunCliTest, YesAsksNothingAndNoTerminalReadsNothing) {
         else
             EXPECT_NE(err.str().find(c.err_holds), std::string::npos) << err.str();
         EXPECT_EQ(read_file(path) != before, c.code == 0);
+    }
+}
+
+TEST(RunCliTest, RenameAllDrawsItsProgressOnlyOnATerminal) {
+    TempDir dir;
+    const std::filesystem::path folder = dir.path() / "saves";
+    std::filesystem::create_directory(folder);
+    for (const char* name : {"a.ess", "b.ess", "c.ess"})
+        write_file((folder / name).string(), make_save(SaveLayout{}));
+    write_file((folder / "d.ess").string(), "TE");
+    for (bool terminal : {false, true}) {
+        SCOPED_TRACE(terminal ? "terminal" : "no terminal");
+        std::istringstream in;
+        std::ostringstream out, err;
+        const std::string new_name = terminal ? "Olga" : "Inna";
+        const std::string old_name = terminal ? "Inna" : "Marina";
+        EXPECT_EQ(run_cli({"rename-all", "--yes", folder.string(), old_name, new_name}, in, out,
+                          err, false, terminal),
+                  0);
+        EXPECT_EQ(out.str().find('\r'), std::string::npos);
+        if (!terminal) {
+            EXPECT_EQ(err.str().find('\r'), std::string::npos) << err.str();
+            continue;
+        }
+        // While loading all four, then while renaming the three; blanked at the end of each.
+        const std::string e = err.str();
+        std::size_t at = 0;
+        for (const char* step :
+             {"\r1/4 ", "\r2/4 ", "\r3/4 ", "\r4/4 ", "\r1/3 ", "\r2/3 ", "\r3/3 "}) {
+            at = e.find(step, at);
+            ASSERT_NE(at, std::string::npos) << step << " in " << e;
+        }
+        EXPECT_EQ(e.back(), '\r');
+        EXPECT_EQ(e.find((folder / "d.ess").string(), e.find("\r4/4 ")), e.find("\r4/4 ") + 5);
     }
 }
 

@@ -1,0 +1,22 @@
+// `rename-all`: every save of one character in a folder renamed at once.
+#pragma once
+
+#include <string>
+
+#include "app/cli/cli_io.h"
+
+namespace duduziv::cli {
+
+struct RenameAllRequest {
+    std::string folder;    // UTF-8
+    std::string old_name;  // UTF-8: the stored name a save must hold exactly
+    std::string new_name;  // UTF-8
+    bool yes = false;
+    bool json = false;
+    bool grow = false;
+};
+
+// Exit 0 when at least one save held the old name and each of them was saved; 1 otherwise.
+int rename_all_command(const RenameAllRequest& request, CliIo& io);
+
+}  // namespace duduziv::cli

@@ -1,0 +1,17 @@
+// The entries of a folder, for the command line's work on every save in one.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace duduziv {
+
+// The names (UTF-8) of everything directly in the folder at `path`, "." and ".." left out, in
+// byte order. Throws IoError when the folder cannot be read (2 or 3 when there is none).
+std::vector<std::string> list_folder(const std::string& path);
+
+// `name` inside `folder`, with the platform's separator between them unless `folder`
+// already ends in one.
+std::string path_in_folder(const std::string& folder, const std::string& name);
+
+}  // namespace duduziv

@@ -1,0 +1,53 @@
+// Reading a folder with opendir and readdir.
+#include <dirent.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "runtime/errno_codes.h"
+#include "runtime/folder.h"
+
+namespace duduziv {
+
+namespace {
+
+class OpenFolder {
+  public:
+    explicit OpenFolder(const std::string& path) : dir_(::opendir(path.c_str())) {
+        if (!dir_) throw IoError(sys_error_from_errno(errno));
+    }
+    ~OpenFolder() { ::closedir(dir_); }
+    OpenFolder(const OpenFolder&) = delete;
+    OpenFolder& operator=(const OpenFolder&) = delete;
+
+    DIR* get() const { return dir_; }
+
+  private:
+    DIR* dir_;
+};
+
+}  // namespace
+
+std::vector<std::string> list_folder(const std::string& path) {
+    OpenFolder folder(path);
+    std::vector<std::string> names;
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(folder.get());
+        if (!entry) {
+            if (errno != 0) throw IoError(sys_error_from_errno(errno));
+            break;
+        }
+        std::string name = entry->d_name;
+        if (name != "." && name != "..") names.push_back(std::move(name));
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string path_in_folder(const std::string& folder, const std::string& name) {
+    if (folder.empty()) return name;
+    return folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
+}  // namespace duduziv
