@@ -38,7 +38,10 @@ struct Tally {
 };
 
 std::string quoted(const std::string& cp1251) {
-    return "\"" + printable(cp1251_to_utf8(cp1251)) + "\"";
+    std::string text = "\"";
+    text += printable(cp1251_to_utf8(cp1251));
+    text += '"';
+    return text;
 }
 
 void print_line(const RenameAllRequest& request, const RenameReport& report, Progress& progress,
