@@ -4,7 +4,6 @@
 # each command's options after it.
 # Usage: help_drift_test.sh DUDUZIV_CLI MAN_PAGE COMPLETION
 cli=$1 page=$2 completion=$3
-samples_dir=/nonexistent
 source "$(dirname "$0")/packaging_lib.sh"
 
 help=$("$cli" --help)
