@@ -99,7 +99,7 @@ std::optional<std::int64_t> find_in_file(ByteFile& file, std::string_view needle
     if (needle.empty()) return first;
     const auto n = static_cast<std::int64_t>(needle.size());
     block = std::max(block, needle.size() + 1);
-    auto buffer = std::make_unique<char[]>(block);
+    auto buffer = std::make_unique_for_overwrite<char[]>(block);
     const std::int64_t end = last + n;  // one past the last byte that a match may use
     std::int64_t at = first;
     while (at <= last) {

@@ -19,7 +19,7 @@ constexpr std::size_t kMaxWindow = 256 * 1024;
 class Window {
   public:
     Window(ByteFile& file, std::int64_t size)
-        : file_(file), size_(size), buffer_(std::make_unique<char[]>(kMaxWindow)) {}
+        : file_(file), size_(size), buffer_(std::make_unique_for_overwrite<char[]>(kMaxWindow)) {}
 
     // The `count` bytes at `at`; the caller has checked that they lie within the file.
     void get(std::int64_t at, std::size_t count, char* out) {

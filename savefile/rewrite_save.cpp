@@ -145,7 +145,7 @@ RewriteOutcome rewrite_save(RenamingState& state, const NamePlaces& before, std:
         throw IoError(kFileTooLarge);
 
     NewFile out(path);
-    auto buffer = std::make_unique<char[]>(kCopyBlock);
+    auto buffer = std::make_unique_for_overwrite<char[]>(kCopyBlock);
     const auto record_bytes = le32_bytes(static_cast<std::uint32_t>(record_size));
     const auto fnam_size_bytes = le32_bytes(static_cast<std::uint32_t>(fnam.size()));
     copy_range(*original, out.file, 0, chain.name_field_offset, buffer.get());

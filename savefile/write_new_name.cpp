@@ -84,7 +84,11 @@ WriteResult write_in_place(RenamingState& state, const NamePlaces& before) {
 
 std::optional<std::string> save_refusal(const RenamingState& state, const WriteOptions& options) {
     NamePlaces places;
-    return refusal(state, wants_rewrite(state, options), places);
+    try {
+        return refusal(state, wants_rewrite(state, options), places);
+    } catch (const IoError& error) {
+        return error.display_text();
+    }
 }
 
 WriteResult Write_New_Name(RenamingState& state, const AskSave& ask, const WriteOptions& options) {

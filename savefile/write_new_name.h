@@ -37,7 +37,8 @@ using AskSave = std::function<bool(const SaveQuestion&)>;
 
 // Why a save of the pending name would write outside the places that belong to the name,
 // judged from the state and the file (its record chain, or without one the bytes before the
-// search's copy); nothing when it may go on to the question. Throws IoError.
+// search's copy); nothing when it may go on to the question. A file that cannot be read gives
+// the I/O error's text (as its box shows it).
 std::optional<std::string> save_refusal(const RenamingState& state,
                                         const WriteOptions& options = {});
 

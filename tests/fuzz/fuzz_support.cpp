@@ -1,12 +1,11 @@
 // The fuzz targets' file and their position-by-position expectation of the load.
 #include "fuzz_support.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include "runtime/file_system.h"
 
 namespace duduziv::fuzz {
 
@@ -16,15 +15,16 @@ namespace {
 // up to first + kBlock.
 constexpr std::int64_t kBlock = 256 * 1024;
 
-struct OwnFile {
-    std::string path;
-    OwnFile() {
-        const char* dir = std::getenv("TMPDIR");
-        path = std::string(dir && *dir ? dir : "/tmp") + "/duduziv-fuzz-" +
-               std::to_string(::getpid()) + ".ess";
-    }
-    ~OwnFile() { ::unlink(path.c_str()); }
+// The targets' files live in memory, put in place of the system's for the whole run.
+struct InMemory {
+    test::MemoryFileSystem files;
+    ScopedFileSystem use{files};
 };
+
+InMemory& in_memory() {
+    static InMemory memory;
+    return memory;
+}
 
 }  // namespace
 
@@ -34,32 +34,22 @@ void fail(const char* what) {
 }
 
 const std::string& fuzz_path() {
-    static const OwnFile file;
-    return file.path;
+    static const std::string path = (in_memory(), "/fuzz/save.ess");
+    return path;
+}
+
+test::MemoryFileSystem& fuzz_files() {
+    return in_memory().files;
 }
 
 void write_whole(const std::string& path, std::string_view bytes) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    check(fd >= 0, "cannot create the fuzz file");
-    for (std::size_t at = 0; at < bytes.size();) {
-        ssize_t n = ::write(fd, bytes.data() + at, bytes.size() - at);
-        check(n > 0, "cannot write the fuzz file");
-        at += static_cast<std::size_t>(n);
-    }
-    check(::close(fd) == 0, "cannot close the fuzz file");
+    fuzz_files().put(path, bytes);
 }
 
 std::string read_whole(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    check(fd >= 0, "cannot open the fuzz file");
-    std::string out;
-    char buffer[65536];
-    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) != 0;) {
-        check(n > 0, "cannot read the fuzz file");
-        out.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    return out;
+    const std::string* bytes = fuzz_files().get(path);
+    check(bytes != nullptr, "the fuzz file is gone");
+    return *bytes;
 }
 
 ExpectedLoad expected_load(std::string_view bytes) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "support/memory_file_system.h"
+
 namespace duduziv::fuzz {
 
 // Stops the run with a message: the fuzzer keeps the input that led here.
@@ -14,8 +16,10 @@ inline void check(bool ok, const char* what) {
     if (!ok) fail(what);
 }
 
-// The one file of this process (in TMPDIR, else /tmp), removed when the process ends.
+// The one file of this process, in a file system held in memory that stands in for the
+// system's from the first call on.
 const std::string& fuzz_path();
+test::MemoryFileSystem& fuzz_files();
 void write_whole(const std::string& path, std::string_view bytes);
 std::string read_whole(const std::string& path);
 

@@ -94,6 +94,25 @@ int main(int argc, char** argv) {
     shortened[0x300 - 4] = 7;
     shortened.replace(0x300 + 3, 4, 4, '\0');
     write(folder / "shortened", shortened);
+    // Saves whose records chain, as real ones do, with a small screenshot.
+    struct Chained {
+        const char* file;
+        std::string name;
+        std::string screenshot;
+        std::string trailer;
+    };
+    const std::vector<Chained> chained = {
+        {"chain", "Marina", std::string(64, '@'), "Svetlana\x48"},
+        {"chain-name-in-picture", "Z", std::string(20, '@') + "Z" + std::string(20, '\0'), "Y\x01"},
+        {"chain-empty-name", "", std::string(32, '@'), "Ivan\x44"},
+        {"chain-long-name", long_name, std::string(16, '@'), "Ann\x03"},
+    };
+    for (const Chained& c : chained) {
+        duduziv::test::ChainedLayout layout;
+        layout.name = c.name;
+        layout.screenshot = c.screenshot;
+        write(folder / c.file, duduziv::test::make_chained_save(layout).bytes + c.trailer);
+    }
     write(folder / "tes3-only", "TES3");
     write(folder / "lower-case", "tes3SCRD");
     write(folder / "short", "TE");

@@ -404,6 +404,7 @@ TEST(WriteNewNameTest, ARemovedFileOrFolderIsAnErrorAndNothingIsMade) {
             std::filesystem::remove_all(dir.path() / "saves");
         else
             std::filesystem::remove(std::filesystem::u8path(path));
+        EXPECT_EQ(save_refusal(state), IoError(c.code).display_text());
         Answer answer;
         EXPECT_EQ(save_error(state, answer), c.code);
         EXPECT_FALSE(state.Save_File.is_open());

@@ -10,8 +10,14 @@ namespace {
 constexpr int kInvalidHandle = 6;  // ERROR_INVALID_HANDLE
 }
 
-void MemoryFileSystem::put(const std::string& path, std::string bytes) {
-    files_[path] = std::make_shared<std::string>(std::move(bytes));
+void MemoryFileSystem::put(const std::string& path, std::string_view bytes) {
+    // A file that nothing else shares is overwritten in its own storage: a fuzz target puts
+    // the same file again and again.
+    auto& file = files_[path];
+    if (file && file.use_count() == 1)
+        file->assign(bytes);
+    else
+        file = std::make_shared<std::string>(bytes);
 }
 
 const std::string* MemoryFileSystem::get(const std::string& path) const {

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "runtime/file_system.h"
@@ -12,7 +13,7 @@ namespace duduziv::test {
 
 class MemoryFileSystem final : public FileSystem {
   public:
-    void put(const std::string& path, std::string bytes);
+    void put(const std::string& path, std::string_view bytes);
     // The file's bytes, or nullptr when there is none.
     const std::string* get(const std::string& path) const;
     std::vector<std::string> paths() const;

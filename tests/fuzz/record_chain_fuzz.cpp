@@ -1,0 +1,123 @@
+// Fuzzing the record-chain reader: any bytes as a file, also with a large record put in after
+// the header so that the reader's window jumps and refills; what it finds must be what a plain
+// walk of the bytes in memory finds.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "fuzz_support.h"
+#include "savefile/record_chain.h"
+
+namespace {
+
+using duduziv::fuzz::check;
+
+std::uint32_t le32(std::string_view b, std::int64_t at) {
+    std::uint32_t value = 0;
+    for (int i = 3; i >= 0; --i)
+        value = value << 8 | static_cast<unsigned char>(b[static_cast<std::size_t>(at + i)]);
+    return value;
+}
+
+// The chain of the bytes, walked one record and subrecord at a time.
+duduziv::RecordChain plain_walk(std::string_view b) {
+    duduziv::RecordChain c;
+    const auto n = static_cast<std::int64_t>(b.size());
+    auto broken = [&](std::int64_t at) {
+        c.chains = false;
+        c.break_offset = at;
+        return c;
+    };
+    auto type = [&](std::int64_t at) { return b.substr(static_cast<std::size_t>(at), 4); };
+    if (n == 0) return broken(0);
+    for (std::int64_t at = 0; at < n;) {
+        if (n - at < 16) return broken(at);
+        const std::int64_t data = at + 16, end = data + le32(b, at + 4);
+        if (end > n) return broken(at);
+        const bool header = at == 0, character = !header && type(at) == "NPC_";
+        if (header && type(at) != "TES3") return broken(0);
+        std::int64_t fnam = -1, second_fnam = -1;
+        bool named = false, player = false;
+        for (std::int64_t p = data; (header || character) && p < end;) {
+            if (end - p < 8) return broken(p);
+            const std::uint32_t size = le32(b, p + 4);
+            if (p + 8 + size > end) return broken(p);
+            if (header && type(p) == "GMDT" && c.name_field_offset < 0) {
+                if (size != 124) return broken(p);
+                c.name_field_offset = p + 8 + 92;
+            } else if (character && type(p) == "FNAM") {
+                if (fnam < 0)
+                    fnam = p;
+                else if (second_fnam < 0)
+                    second_fnam = p;
+            } else if (character && type(p) == "NAME" && !named) {
+                named = true;
+                player = size == 7 && b.substr(static_cast<std::size_t>(p + 8), 7) ==
+                                          std::string_view("player\0", 7);
+                if (!player) break;
+                if (c.player_record_offset >= 0) return broken(at);
+            }
+            p += 8 + size;
+        }
+        if (header && c.name_field_offset < 0) return broken(0);
+        if (player) {
+            if (fnam < 0) return broken(at);
+            if (second_fnam >= 0) return broken(second_fnam);
+            c.player_record_offset = at;
+            c.fnam_offset = fnam;
+            c.fnam_data_offset = fnam + 8;
+            c.fnam_size = le32(b, fnam + 4);
+        }
+        at = end;
+    }
+    if (c.player_record_offset < 0) return broken(n);
+    c.chains = true;
+    return c;
+}
+
+void check_chain(std::string_view bytes) {
+    const std::string& path = duduziv::fuzz::fuzz_path();
+    duduziv::fuzz::write_whole(path, bytes);
+    duduziv::ByteFile file;
+    file.bind(path);
+    duduziv::OpenedFile open(file);
+    const duduziv::RecordChain got = duduziv::read_record_chain(*open);
+    open->close();
+    const duduziv::RecordChain want = plain_walk(bytes);
+    check(got.file_size == static_cast<std::int64_t>(bytes.size()), "wrong file size");
+    check(got.chains == want.chains, "chains or not, unlike the plain walk");
+    if (!got.chains) {
+        check(got.break_offset == want.break_offset, "the break is not where the walk breaks");
+        check(!got.break_reason.empty(), "a break without a reason");
+        check(duduziv::describe_chain(got).rfind("breaks at offset ", 0) == 0,
+              "a break described as no break");
+        return;
+    }
+    check(duduziv::describe_chain(got) == "chain", "a chain not described as one");
+    check(got.name_field_offset == want.name_field_offset, "the name field is elsewhere");
+    check(got.player_record_offset == want.player_record_offset, "the player is elsewhere");
+    check(got.fnam_offset == want.fnam_offset && got.fnam_data_offset == want.fnam_data_offset &&
+              got.fnam_size == want.fnam_size,
+          "the player's FNAM is elsewhere");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    check_chain(bytes);
+    // Again with a record of up to 320 KiB after the first one, when that one fits.
+    if (size >= 16) {
+        const std::int64_t first = 16 + static_cast<std::int64_t>(le32(bytes, 4));
+        if (first <= static_cast<std::int64_t>(size)) {
+            const std::uint32_t filler = (static_cast<unsigned char>(bytes.back()) % 80u) * 4099u;
+            std::string longer(bytes.substr(0, static_cast<std::size_t>(first)));
+            longer += "FILL";
+            for (int i = 0; i < 4; ++i) longer += static_cast<char>((filler >> (8 * i)) & 0xFF);
+            longer.append(8 + filler, '\0');
+            longer += bytes.substr(static_cast<std::size_t>(first));
+            check_chain(longer);
+        }
+    }
+    return 0;
+}
