@@ -35,9 +35,9 @@ for target in $targets; do
     echo "== $target: $jobs job(s), $seconds s${RUNS:+, $runs executions} (logs: $logs)"
     set -- -max_total_time="$seconds" -max_len=4096 -timeout=10 -rss_limit_mb=2048 \
         -print_final_stats=1 -artifact_prefix="$findings/"
-    if [ "$runs" -gt 0 ]; then set -- "$@" -runs=$((runs / jobs)); fi
+    if [ "$runs" -gt 0 ]; then set -- "$@" -runs=$(((runs + jobs - 1) / jobs)); fi
     if [ "$jobs" -gt 1 ]; then set -- "$@" -jobs="$jobs" -workers="$jobs"; fi
-    # Each job writes its fuzz-N.log in the folder it runs in.
+    # Each job writes its fuzz-N.log in the folder it runs in (main.log repeats them all).
     if (cd "$logs" && "$root/$build/tests/fuzz/$target" "$corpus" "$root/$seeds" "$@" \
         >main.log 2>&1); then
         result="no findings"
@@ -45,7 +45,10 @@ for target in $targets; do
         result="FINDINGS (see $logs)"
         status=1
     fi
-    executions=$(cat "$logs"/*.log | sed -n 's/^stat::number_of_executed_units: *//p' |
+    stats="$logs/main.log"
+    if [ "$jobs" -gt 1 ]; then stats="$logs/fuzz-*.log"; fi
+    # shellcheck disable=SC2086
+    executions=$(cat $stats | sed -n 's/^stat::number_of_executed_units: *//p' |
         awk '{ n += $1 } END { print n + 0 }')
     echo "executions: $executions; corpus: $(ls "$corpus" | wc -l) inputs; $result"
     ls "$findings" | sed 's/^/  finding: /'
