@@ -31,11 +31,17 @@ LoadReport load_save(const std::string& path, RenamingState& state) {
         report.outcome = outcome_name(result.outcome);
         if (!result.message.empty()) report.message = result.message;
     } catch (const IoError& error) {
-        report.outcome = "io_error";
-        report.message = error.display_text();
-        report.code = error.code();
-        report.system_code = error.system_code();
+        report = io_error_report(error);
     }
+    return report;
+}
+
+LoadReport io_error_report(const IoError& error) {
+    LoadReport report;
+    report.outcome = "io_error";
+    report.message = error.display_text();
+    report.code = error.code();
+    report.system_code = error.system_code();
     return report;
 }
 

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "runtime/io_error.h"
 #include "savefile/locate_name.h"
 
 namespace duduziv::cli {
@@ -19,6 +20,9 @@ struct LoadReport {
 
 // Runs the load on `path` into `state`; an I/O error becomes the outcome io_error.
 LoadReport load_save(const std::string& path, RenamingState& state);
+
+// The report of an I/O error.
+LoadReport io_error_report(const IoError& error);
 
 // Why a load found no name, in one line for people.
 std::string why_not(const LoadReport& report);

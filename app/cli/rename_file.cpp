@@ -70,12 +70,17 @@ RenameReport save_loaded(const std::string& file, RenamingState& state, const st
     const std::string old_name = stored_name(state);
     state.New_Name.assign(bytes);
     try {
-        WriteResult result = Write_New_Name(state, ask);
+        WriteResult result = Write_New_Name(state, ask, WriteOptions{options.grow});
         report.outcome = write_outcome_name(result.outcome);
         report.saved = result.outcome == WriteOutcome::Saved;
+        report.rewritten = result.rewritten;
+        if (!result.backup.empty()) report.backup = result.backup;
         switch (result.outcome) {
             case WriteOutcome::Saved:
                 report.line = "saved: " + shown(old_name) + " -> " + shown(bytes);
+                if (result.rewritten)
+                    report.line += " (the file rewritten; the original kept as " +
+                                   (report.backup ? printable(*report.backup) : "nothing") + ")";
                 break;
             case WriteOutcome::Declined:
                 report.line = "declined: nothing written";

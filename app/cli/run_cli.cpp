@@ -18,8 +18,8 @@ constexpr const char* kVersion = "duduziv-cli " DUDUZIV_VERSION_TEXT;
 
 constexpr const char* kUsage =
     "Usage: duduziv-cli show [--json] FILE|FOLDER...\n"
-    "       duduziv-cli rename [--yes] [--json] FILE NEW_NAME\n"
-    "       duduziv-cli rename-all [--yes] [--json] FOLDER OLD_NAME NEW_NAME\n"
+    "       duduziv-cli rename [--yes] [--json] [--grow] FILE NEW_NAME\n"
+    "       duduziv-cli rename-all [--yes] [--json] [--grow] FOLDER OLD_NAME NEW_NAME\n"
     "       duduziv-cli --help | --version\n"
     "\n"
     "Shows or changes the name of the player's character in Kelvaran saved games (.ess).\n"
@@ -29,11 +29,19 @@ constexpr const char* kUsage =
     "              for each *.ess file directly in it (any case of the extension)\n"
     "  rename      writes NEW_NAME over the name at both places, in place, after asking on\n"
     "              the terminal; a longer NEW_NAME is cut to the stored name's length\n"
+    "              unless --grow is given\n"
     "  rename-all  renames every *.ess file directly in FOLDER whose stored name is exactly\n"
     "              OLD_NAME: lists them on standard error, asks once, renames each and\n"
     "              prints one line per file (the others are skipped) and a summary line;\n"
     "              a file that is refused or fails does not stop the others; on a\n"
     "              terminal, standard error shows a progress line (\"12/240 FILE\")\n"
+    "  --grow      a NEW_NAME longer than the stored name is kept whole: the file is\n"
+    "              rewritten to a new file in the same folder, checked, and put in the\n"
+    "              original's place; the original is kept beside it as a backup whose name\n"
+    "              ends in .bak (an earlier backup is never overwritten); whatever fails,\n"
+    "              the original stays as it was; a stored name that is empty can only be\n"
+    "              renamed with --grow; a name that fits is written in place as without it;\n"
+    "              only a file whose records chain can be rewritten\n"
     "  --json      one JSON object per line (rename-all: one per file, then the summary)\n"
     "  --yes       rename without asking; without a terminal and without --yes nothing\n"
     "              is saved\n"
@@ -50,6 +58,7 @@ struct Arguments {
     std::vector<std::string> words;  // the command and its operands
     bool json = false;
     bool yes = false;
+    bool grow = false;
     bool help = false;
     bool version = false;
     std::string unknown;  // the first option not known
@@ -67,6 +76,8 @@ Arguments parse(const std::vector<std::string>& args) {
             parsed.json = true;
         } else if (arg == "--yes") {
             parsed.yes = true;
+        } else if (arg == "--grow") {
+            parsed.grow = true;
         } else if (arg == "--help") {
             parsed.help = true;
         } else if (arg == "--version") {
@@ -103,18 +114,19 @@ int run(const std::vector<std::string>& args, CliIo& io) {
     std::vector<std::string> operands(parsed.words.begin() + 1, parsed.words.end());
     if (command == "show") {
         if (parsed.yes) return usage_error(io, "--yes belongs to rename and rename-all only");
+        if (parsed.grow) return usage_error(io, "--grow belongs to rename and rename-all only");
         if (operands.empty()) return usage_error(io, "show needs at least one FILE or FOLDER");
         return show_command(operands, parsed.json, io);
     }
     if (command == "rename") {
         if (operands.size() != 2) return usage_error(io, "rename needs FILE and NEW_NAME");
-        return rename_command({operands[0], operands[1], parsed.yes, parsed.json}, io);
+        return rename_command({operands[0], operands[1], parsed.yes, parsed.json, parsed.grow}, io);
     }
     if (command == "rename-all") {
         if (operands.size() != 3)
             return usage_error(io, "rename-all needs FOLDER, OLD_NAME and NEW_NAME");
-        return rename_all_command({operands[0], operands[1], operands[2], parsed.yes, parsed.json},
-                                  io);
+        return rename_all_command(
+            {operands[0], operands[1], operands[2], parsed.yes, parsed.json, parsed.grow}, io);
     }
     return usage_error(io, "unknown command " + command);
 }

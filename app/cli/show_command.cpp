@@ -10,6 +10,7 @@
 #include "runtime/cp1251.h"
 #include "runtime/file_system.h"
 #include "runtime/io_error.h"
+#include "savefile/record_chain.h"
 #include "savefile/write_new_name.h"
 
 namespace duduziv::cli {
@@ -24,8 +25,26 @@ std::string hex(std::int64_t value) {
     return text;
 }
 
-std::string json_line(const std::string& file, const LoadReport& report,
-                      const RenamingState& state) {
+// What show tells of a found name beyond the load: whether the save may write and where the
+// file's records stand. Read from the file; an I/O error there becomes the file's outcome.
+struct SaveView {
+    std::optional<std::string> refusal;
+    RecordChain chain;
+};
+
+SaveView view_of(const RenamingState& state) {
+    SaveView view;
+    view.refusal = save_refusal(state);
+    ByteFile file;
+    file.bind(state.Save_File.path());
+    OpenedFile opened(file);
+    view.chain = read_record_chain(*opened);
+    opened->close();
+    return view;
+}
+
+std::string json_line(const std::string& file, const LoadReport& report, const RenamingState& state,
+                      const SaveView& view) {
     JsonObject line;
     line.string("file", file).string("outcome", report.outcome);
     line.string_or_null("message", report.message);
@@ -38,7 +57,6 @@ std::string json_line(const std::string& file, const LoadReport& report,
     if (!report.found) return line.text();
 
     const std::string name = stored_name(state);
-    const std::optional<std::string> refusal = save_refusal(state);
     line.string("name", cp1251_to_utf8(name))
         .string("name_bytes", hex_bytes(name))
         .integer("name_length", state.Name_Length)
@@ -46,19 +64,23 @@ std::string json_line(const std::string& file, const LoadReport& report,
         .integer_or_null("copy_offset", state.Record.Copy_Found
                                             ? std::optional<std::int64_t>(state.Copy_Offset)
                                             : std::nullopt)
-        .boolean("writable", !refusal)
-        .string_or_null("refusal", refusal);
+        .boolean("writable", !view.refusal)
+        .string_or_null("refusal", view.refusal)
+        .string("records", describe_chain(view.chain))
+        .integer_or_null("record_copy_offset", view.chain.chains ? std::optional<std::int64_t>(
+                                                                       view.chain.fnam_data_offset)
+                                                                 : std::nullopt);
     return line.text();
 }
 
-std::string text_line(const std::string& file, const LoadReport& report,
-                      const RenamingState& state) {
+std::string text_line(const std::string& file, const LoadReport& report, const RenamingState& state,
+                      const SaveView& view) {
     if (!report.found) return printable(file) + ": " + printable(why_not(report));
     std::string line = printable(file) + ": \"" + printable(cp1251_to_utf8(stored_name(state))) +
                        "\", " + std::to_string(state.Name_Length) + " bytes, name at " +
                        hex(state.Name_Offset) + ", copy at " +
                        (state.Record.Copy_Found ? hex(state.Copy_Offset) : "none");
-    if (auto refusal = save_refusal(state)) line += "; not writable: " + *refusal;
+    if (view.refusal) line += "; not writable: " + *view.refusal;
     return line;
 }
 
@@ -69,8 +91,18 @@ int show_command(const std::vector<std::string>& operands, bool json, CliIo& io)
     const auto show_file = [&](const std::string& file) {
         RenamingState state;
         LoadReport report = load_save(file, state);
+        SaveView view;
+        if (report.found) {
+            try {
+                view = view_of(state);
+            } catch (const IoError& error) {
+                report = io_error_report(error);
+            }
+        }
         all_found = all_found && report.found;
-        io.out << (json ? json_line(file, report, state) : text_line(file, report, state)) << '\n';
+        io.out << (json ? json_line(file, report, state, view)
+                        : text_line(file, report, state, view))
+               << '\n';
     };
     for (const std::string& operand : operands) {
         std::optional<std::vector<std::string>> saves;

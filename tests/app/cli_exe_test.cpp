@@ -407,6 +407,158 @@ TEST(CliRenameTest, ReadErrorIsReportedWithItsCode) {
 }
 
 // ---------------------------------------------------------------------------------------
+// rename --grow
+
+// The names of the files in a folder, sorted.
+std::vector<std::string> names_in(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::u8path(folder))) {
+        const std::u8string name = entry.path().filename().u8string();
+        names.emplace_back(name.begin(), name.end());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string in_folder(const std::string& folder, const std::string& name) {
+#if defined(_WIN32)
+    return folder + "\\" + name;
+#else
+    return folder + "/" + name;
+#endif
+}
+
+TEST(CliGrowTest, RealSavesGrowToThirtyOneBytesAndKeepEveryBackup) {
+    const std::string longest = "Kendo of the Red Mountain Ashla";  // 31 bytes
+    ASSERT_EQ(longest.size(), 31u);
+    for (const std::string& sample : sample_names()) {
+        SCOPED_TRACE(sample);
+        const std::string original = sample_path(sample);
+        if (original.empty()) GTEST_SKIP() << "the real saves are not there";
+        TempDir dir;
+        const std::string folder = dir.file("saves");
+        std::filesystem::create_directory(std::filesystem::u8path(folder));
+        const Bytes before = read_file(original);
+        const std::string path = in_folder(folder, sample);
+        write_file(path, before);
+        RenamingState state;
+        ASSERT_EQ(Locate_Name(path, state).outcome, LoadOutcome::Name_Found);
+        const std::string old_name(state.Old_Name.up_to_zero());
+
+        // Grown: a new file in the original's place, the original kept as the backup.
+        ProgramRun grown = cli(dir, {"rename", "--grow", "--yes", "--json", path, longest});
+        EXPECT_EQ(grown.exit_code, 0) << grown.out << grown.err;
+        JsonObject g = only_object(grown);
+        EXPECT_EQ(g["outcome"].text, "saved");
+        EXPECT_EQ(g["name"].text, longest);
+        EXPECT_TRUE(g["rewritten"].boolean);
+        EXPECT_EQ(g["backup"].text, path + ".bak");
+        EXPECT_EQ(grown.err, "");
+        EXPECT_EQ(read_file(path + ".bak"), before);
+        EXPECT_EQ(read_file(path).size(), before.size() + longest.size() - old_name.size());
+        EXPECT_EQ(names_in(folder), (std::vector<std::string>{sample, sample + ".bak"}));
+        JsonObject shown = only_object(cli(dir, {"show", "--json", path}));
+        EXPECT_EQ(shown["name"].text, longest);
+        EXPECT_EQ(shown["records"].text, "chain");
+        EXPECT_FALSE(shown["record_copy_offset"].is_null());
+
+        // A name that fits is written in place: no rewrite, no backup, the same length.
+        const Bytes grown_bytes = read_file(path);
+        ProgramRun shorter = cli(dir, {"rename", "--grow", "--yes", "--json", path, "Bo"});
+        EXPECT_EQ(shorter.exit_code, 0);
+        JsonObject sh = only_object(shorter);
+        EXPECT_FALSE(sh["rewritten"].boolean);
+        EXPECT_TRUE(sh["backup"].is_null());
+        EXPECT_EQ(read_file(path).size(), grown_bytes.size());
+        EXPECT_EQ(names_in(folder).size(), 2u);
+
+        // Grown again, in text: the first backup stays as it was, the second is numbered.
+        ProgramRun again = cli(dir, {"rename", "--grow", "--yes", path, old_name});
+        EXPECT_EQ(again.exit_code, 0) << again.err;
+        EXPECT_EQ(again.out, "saved: Bo -> " + old_name +
+                                 " (the file rewritten; the original kept as " + path +
+                                 ".1.bak)\n");
+        EXPECT_EQ(read_file(path + ".bak"), before);
+        EXPECT_EQ(names_in(folder),
+                  (std::vector<std::string>{sample, sample + ".1.bak", sample + ".bak"}));
+        EXPECT_EQ(only_object(cli(dir, {"show", "--json", path}))["name"].text, old_name);
+    }
+}
+
+TEST(CliGrowTest, OnlyAChainedFileGrowsAndOnlyGrowFillsAnEmptyName) {
+    struct Case {
+        const char* label;
+        Bytes bytes;
+        bool grow;
+        const char* outcome;
+        std::string message_holds;  // empty: no message
+        bool rewritten;
+    };
+    ChainedLayout empty;
+    empty.name = "";
+    const Case cases[] = {
+        {"no chain: refused where it breaks", make_save(named(kMarina)), true, "refused",
+         "breaks at offset ", false},
+        {"empty stored name, without --grow", make_chained_save(empty).bytes, false, "refused",
+         kEmptyStored, false},
+        {"empty stored name, with --grow", make_chained_save(empty).bytes, true, "saved", "", true},
+        {"chained, longer, with --grow", make_chained_save(ChainedLayout{}).bytes, true, "saved",
+         "", true},
+        {"chained, longer, without --grow: cut", make_chained_save(ChainedLayout{}).bytes, false,
+         "saved", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        TempDir dir;
+        const std::string folder = dir.file("saves");
+        std::filesystem::create_directory(std::filesystem::u8path(folder));
+        const std::string path = in_folder(folder, "save.ess");
+        write_file(path, c.bytes);
+        std::vector<std::string> args{"rename", "--yes", "--json"};
+        if (c.grow) args.push_back("--grow");
+        args.push_back(path);
+        args.push_back("Alexandra");
+        ProgramRun run = cli(dir, args);
+        const bool saved = std::string(c.outcome) == "saved";
+        EXPECT_EQ(run.exit_code, saved ? 0 : 1) << run.out << run.err;
+        JsonObject o = only_object(run);
+        EXPECT_EQ(o["outcome"].text, c.outcome);
+        if (c.message_holds.empty()) {
+            EXPECT_TRUE(o["message"].is_null());
+        } else {
+            EXPECT_NE(o["message"].text.find(c.message_holds), std::string::npos)
+                << o["message"].text;
+        }
+        EXPECT_EQ(o["rewritten"].boolean, c.rewritten);
+        EXPECT_EQ(names_in(folder).size(), c.rewritten ? 2u : 1u);
+        if (!saved) {
+            EXPECT_EQ(read_file(path), c.bytes);
+            continue;
+        }
+        const std::string expected = c.rewritten ? "Alexandra" : "Alexan";
+        EXPECT_EQ(only_object(cli(dir, {"show", "--json", path}))["name"].text, expected);
+    }
+}
+
+TEST(CliShowTest, RecordsSayWhetherTheyChainAndWhereThePlayersNameIs) {
+    TempDir dir;
+    const ChainedSave chained = make_chained_save(ChainedLayout{});
+    const std::string a = dir.write("chained.ess", chained.bytes);
+    JsonObject o = only_object(cli(dir, {"show", "--json", a}));
+    EXPECT_EQ(o["records"].text, "chain");
+    EXPECT_EQ(o["record_copy_offset"].number, static_cast<std::int64_t>(chained.fnam_data));
+
+    // Cut short inside the player's record: the walk says where.
+    const std::string b = dir.write("cut.ess", chained.bytes.substr(0, chained.player_record + 20));
+    JsonObject cut = only_object(cli(dir, {"show", "--json", b}));
+    EXPECT_EQ(
+        cut["records"].text.rfind("breaks at offset " + std::to_string(chained.player_record), 0),
+        0u)
+        << cut["records"].text;
+    EXPECT_TRUE(cut["record_copy_offset"].is_null());
+}
+
+// ---------------------------------------------------------------------------------------
 // rename-all and show FOLDER
 
 // A folder of saves: two characters, their saves under any case of the extension, a file
@@ -585,6 +737,42 @@ TEST(CliRenameAllTest, NothingIsWrittenUnlessItRunsToTheRenames) {
     }
 }
 
+TEST(CliRenameAllTest, GrowRewritesEachSaveOfTheCharacterAndKeepsItsBackup) {
+    TempDir dir;
+    const std::string folder = dir.file("saves");
+    std::filesystem::create_directory(std::filesystem::u8path(folder));
+    const Bytes marina = make_chained_save(ChainedLayout{}).bytes;
+    ChainedLayout bob_layout;
+    bob_layout.name = "Bob";
+    const Bytes bob = make_chained_save(bob_layout).bytes;
+    write_file(in_folder(folder, "a.ess"), marina);
+    write_file(in_folder(folder, "b.ess"), bob);
+    write_file(in_folder(folder, "c.ess"), marina);
+
+    const std::string longer = "Marina the Great";
+    ProgramRun run =
+        cli(dir, {"rename-all", "--grow", "--yes", "--json", folder, "Marina", longer});
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    std::vector<std::string> lines = lines_of(run.out);
+    ASSERT_EQ(lines.size(), 4u);
+    for (std::size_t i : {0u, 2u}) {
+        JsonObject o = read_json_object(lines[i]);
+        EXPECT_EQ(o["outcome"].text, "saved");
+        EXPECT_TRUE(o["rewritten"].boolean);
+        EXPECT_EQ(o["backup"].text, o["file"].text + ".bak");
+        EXPECT_EQ(read_file(o["backup"].text), marina);
+    }
+    EXPECT_EQ(read_json_object(lines[1])["outcome"].text, "other_name");
+    EXPECT_EQ(read_file(in_folder(folder, "b.ess")), bob);
+    EXPECT_EQ(names_in(folder),
+              (std::vector<std::string>{"a.ess", "a.ess.bak", "b.ess", "c.ess", "c.ess.bak"}));
+
+    // The backups are no saves of the folder: a second run sees the three files only.
+    ProgramRun shown = cli(dir, {"show", folder});
+    EXPECT_EQ(lines_of(shown.out).size(), 3u) << shown.out;
+    EXPECT_NE(shown.out.find("\"" + longer + "\""), std::string::npos);
+}
+
 TEST(CliShowTest, AFolderStandsForEverySaveDirectlyInIt) {
     TempDir dir;
     SaveFolder saves(dir);
@@ -613,8 +801,8 @@ TEST(CliUsageTest, HelpAndVersionGoToStandardOutput) {
     EXPECT_EQ(help.out.rfind("Usage: duduziv-cli show [--json] FILE|FOLDER...\n", 0), 0u)
         << help.out;
     // Every command and option that the program takes is in it (a man page is made from it).
-    for (const char* word : {"show ", "rename ", "rename-all ", "--json ", "--yes ", "--help",
-                             "--version", "-- ", "Exit status"})
+    for (const char* word : {"show ", "rename ", "rename-all ", "--json ", "--yes ", "--grow ",
+                             "--help", "--version", "-- ", "Exit status"})
         EXPECT_NE(help.out.find(word), std::string::npos) << word;
     EXPECT_EQ(help.err, "");
 
@@ -639,6 +827,8 @@ TEST(CliUsageTest, WrongCallsWriteNothingAndExitTwo) {
         {{"show"}, true},
         {{"show", "--json"}, true},
         {{"show", "--yes", path}, true},
+        {{"show", "--grow", path}, true},
+        {{"rename", "--grow", "--yes", path, std::string(32, 'x')}, false},
         {{"show", "-x", path}, true},
         {{"rename", "--yes", path}, true},
         {{"rename", "--yes", path, "Bob", "Tom"}, true},
