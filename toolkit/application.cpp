@@ -71,7 +71,12 @@ void TApplication::Shutdown() {
     focused_ = nullptr;
 }
 
+void TApplication::InputTaken() {
+    for (const auto& form : forms_) form->NativeInputTaken();
+}
+
 int TApplication::MessageBox(const std::string& text, const std::string& caption, unsigned flags) {
+    InputTaken();
     return backend().message_box(text, caption, flags);
 }
 

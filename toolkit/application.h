@@ -50,6 +50,10 @@ class TApplication {
     // Runs an event handler; an error that escapes it is shown, and the program goes on.
     void Dispatch(const std::function<void()>& handler);
 
+    // Another window (a message box, the file dialog, a modal form) takes the input: no
+    // button of any form stays framed or held.
+    void InputTaken();
+
     // The form that holds or last held the input focus.
     TForm* FocusedForm() const { return focused_; }
     Backend& backend();

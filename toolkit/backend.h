@@ -1,9 +1,12 @@
-// What a backend gives the toolkit: windows for forms, the message loop, message boxes and the
-// open-file dialog. Each backend folder implements this and one factory, create_backend().
+// What a backend gives the toolkit: windows for forms, a painter and the measuring of text,
+// the message loop, message boxes and the open-file dialog. Each backend folder implements
+// this and one factory, create_backend(); backend.md beside this file is the whole contract.
 #pragma once
 
 #include <memory>
 #include <string>
+
+#include "toolkit/painter.h"
 
 namespace duduziv {
 
@@ -25,8 +28,8 @@ class NativeWindow {
     virtual void hide() = 0;
     // Makes the window the active one again (after a modal window closed over it).
     virtual void activate() = 0;
-    // A control's text or bounds changed; an auto-sized control's Width and Height are set to
-    // fit its text here.
+    // Something of the control changed (text, bounds, font, colour, picture, hint, state):
+    // a native child takes it over, a drawn control is drawn again.
     virtual void control_changed(TControl& control) = 0;
     // The text that an edit box holds now.
     virtual std::string edit_text(const TEdit& edit) const = 0;
@@ -38,6 +41,9 @@ class Backend {
     // The running program's file, as the system reports it.
     virtual std::string program_path() const = 0;
     virtual std::unique_ptr<NativeWindow> create_window(TForm& form) = 0;
+    // One line of text in the font, measured with the font object that the window's painter
+    // then draws it with.
+    virtual TextMetrics measure_text(const TFont& font, const std::string& utf8) = 0;
     // Handles input until quit() is called.
     virtual void run() = 0;
     virtual void quit() = 0;

@@ -1,11 +1,38 @@
-// Controls: registration with their form and the passing of changes to the window.
+// Controls: their states, sizes and drawing, and the passing of changes to the window.
 #include "toolkit/controls.h"
+
+#include <algorithm>
 
 #include "toolkit/application.h"
 #include "toolkit/backend.h"
 #include "toolkit/forms.h"
+#include "toolkit/pictures.h"
 
 namespace duduziv {
+
+namespace {
+
+TextMetrics measure(const TControl& control) {
+    return Application.backend().measure_text(control.Font, control.Caption());
+}
+
+// Wide enough for the text's advance and for all of its ink.
+int fitted_width(const TextMetrics& m) {
+    return std::max(m.width, m.ink_right);
+}
+
+}  // namespace
+
+TRect intersection(const TRect& a, const TRect& b) {
+    const int left = std::max(a.left, b.left), top = std::max(a.top, b.top);
+    const int right = std::min(a.left + a.width, b.left + b.width);
+    const int bottom = std::min(a.top + a.height, b.top + b.height);
+    return {left, top, std::max(right - left, 0), std::max(bottom - top, 0)};
+}
+
+void property_changed(TControl& owner) {
+    owner.changed();
+}
 
 TControl::TControl(TForm& owner, std::string name, ControlKind kind)
     : owner_(owner), name_(std::move(name)), kind_(kind) {
@@ -25,8 +52,110 @@ void TControl::SetCaption(const std::string& text) {
     changed();
 }
 
+std::string TControl::HintToShow() const {
+    if (!Application.ShowHint || !ShowHint) return {};
+    return Hint;
+}
+
 void TControl::changed() {
-    if (NativeWindow* native = owner_.Native()) native->control_changed(*this);
+    NativeWindow* native = owner_.Native();
+    if (!native) return;
+    Fit();
+    native->control_changed(*this);
+}
+
+void TLabel::Fit() {
+    if (!AutoSize) return;
+    const TextMetrics m = measure(*this);
+    Width = fitted_width(m);
+    Height = m.height;
+}
+
+void TLabel::Paint(Painter& painter) const {
+    if (!Transparent) painter.fill({0, 0, Width, Height}, Color);
+    if (!Caption().empty()) painter.text(0, 0, Caption(), Font, {0, 0, Width, Height});
+}
+
+void TStaticText::Fit() {
+    if (!AutoSize) return;
+    const TextMetrics m = measure(*this);
+    Width = fitted_width(m) + 4;
+    Height = m.height + 4;
+}
+
+int TStaticText::TextLeft() const {
+    if (Alignment == TAlignment::taLeftJustify) return 0;
+    const TextMetrics m = measure(*this);
+    if (Alignment == TAlignment::taRightJustify) return Width - m.width;
+    return (Width - m.ink_width()) / 2 - m.ink_left;
+}
+
+void TStaticText::Paint(Painter& painter) const {
+    if (!Caption().empty()) painter.text(TextLeft(), 0, Caption(), Font, {0, 0, Width, Height});
+}
+
+TPoint TImage::PictureOffset() const {
+    // Integer division rounds toward zero, as the layouts expect.
+    return {(Width - Picture->width) / 2, (Height - Picture->height) / 2};
+}
+
+void TImage::Paint(Painter& painter) const {
+    if (Picture->empty()) return;
+    const TPoint at = PictureOffset();
+    painter.bitmap(at.x, at.y, Picture, {0, 0, Width, Height});
+}
+
+int TBevel::LineRow() const {
+    return Shape == TBevelShape::bsTopLine ? 0 : Height - 2;
+}
+
+void TBevel::Paint(Painter& painter) const {
+    const int row = LineRow();
+    painter.fill({0, row, Width, 1}, clBtnShadow);
+    painter.fill({0, row + 1, Width, 1}, clBtnHighlight);
+}
+
+TButtonState TSpeedButton::State() const {
+    if (held_) return inside_ ? TButtonState::bsDown : TButtonState::bsUp;
+    return hovered_ ? TButtonState::bsHover : TButtonState::bsUp;
+}
+
+void TSpeedButton::set_pointer(bool hovered, bool held, bool inside) {
+    if (hovered == hovered_ && held == held_ && inside == inside_) return;
+    hovered_ = hovered;
+    held_ = held;
+    inside_ = inside;
+    changed();
+}
+
+TPoint TSpeedButton::ContentOffset() const {
+    TSize content{Glyph->width, Glyph->height};
+    int ink_left = 0;
+    if (Glyph->empty()) {
+        const TextMetrics m = measure(*this);
+        content = {m.ink_width(), m.height};
+        ink_left = m.ink_left;
+    }
+    const int shift = State() == TButtonState::bsDown ? 1 : 0;
+    return {(Width - content.width + 1) / 2 + shift - ink_left,
+            (Height - content.height + 1) / 2 + shift};
+}
+
+void TSpeedButton::Paint(Painter& painter) const {
+    const TPoint at = ContentOffset();
+    if (!Glyph->empty())
+        painter.bitmap(at.x, at.y, transparent_glyph(Glyph), {0, 0, Width, Height});
+    else if (!Caption().empty())
+        painter.text(at.x, at.y, Caption(), Font, {0, 0, Width, Height});
+    const TButtonState state = State();
+    if (state == TButtonState::bsUp && Flat) return;
+    const bool raised = state != TButtonState::bsDown;
+    const TColor top_left = raised ? clBtnHighlight : clBtnShadow;
+    const TColor bottom_right = raised ? clBtnShadow : clBtnHighlight;
+    painter.fill({0, 0, Width - 1, 1}, top_left);
+    painter.fill({0, 0, 1, Height - 1}, top_left);
+    painter.fill({0, Height - 1, Width, 1}, bottom_right);
+    painter.fill({Width - 1, 0, 1, Height}, bottom_right);
 }
 
 void TSpeedButton::Click() {
@@ -47,6 +176,7 @@ void TEdit::SetText(const std::string& text) {
 }
 
 bool TOpenDialog::Execute() {
+    Application.InputTaken();
     return Application.backend().open_file(*this);
 }
 

@@ -1,10 +1,13 @@
 // The controls that forms are made of: labels, speed buttons, images, bevels, static texts,
-// edit boxes, push buttons, and the open-file dialog component.
+// edit boxes, push buttons, and the open-file dialog component. What a control does (its
+// states, its size, its drawing) is here; a backend only delivers input and paints.
 #pragma once
 
 #include <functional>
 #include <string>
 
+#include "toolkit/painter.h"
+#include "toolkit/property.h"
 #include "toolkit/types.h"
 
 namespace duduziv {
@@ -29,18 +32,32 @@ class TControl {
 
     int Left = 0, Top = 0, Width = 0, Height = 0;
     void SetBounds(int left, int top, int width, int height);
+    TRect BoundsRect() const { return {Left, Top, Width, Height}; }
 
-    TFont Font;
-    TColor Color = clBtnFace;  // the background where the control has one
-    std::string Hint;          // shown as a tooltip when ShowHint is set
-    bool ShowHint = false;
+    Property<TFont> Font{*this};
+    Property<TColor> Color{*this, clBtnFace};  // the background where the control has one
+    Property<std::string> Hint{*this};         // shown as a tooltip when ShowHint is set
+    Property<bool> ShowHint{*this, false};
     int TabOrder = -1;  // -1: no tab stop
 
     const std::string& Caption() const { return caption_; }
     void SetCaption(const std::string& text);
 
+    // The tooltip that resting the pointer on the control shows now: its Hint while both it
+    // and the application show hints, else nothing.
+    std::string HintToShow() const;
+    // Drawn by the toolkit through the backend's painter; the others (edit box, push button)
+    // are the system's own children.
+    bool Painted() const { return kind_ != ControlKind::Edit && kind_ != ControlKind::Button; }
+    // Draws the control in its own coordinates.
+    virtual void Paint(Painter&) const {}
+    // Takes the size of its text, for those that size themselves, once there is a window.
+    virtual void Fit() {}
+
   protected:
-    void changed();  // tells the window, once there is one
+    friend class TForm;
+    friend void property_changed(TControl& owner);
+    void changed();  // fits the control and tells the window, once there is one
 
   private:
     TForm& owner_;
@@ -55,25 +72,47 @@ class TLabel : public TControl {
     TLabel(TForm& owner, std::string name) : TControl(owner, std::move(name), ControlKind::Label) {}
     bool Transparent = true;
     bool AutoSize = true;
+    void Paint(Painter& painter) const override;
+    void Fit() override;
 };
 
+enum class TButtonState { bsUp, bsHover, bsDown };
+
 // A flat tool button with a picture (or a caption); no keyboard focus. The glyph's
-// bottom-left pixel gives the colour that is drawn transparent.
+// bottom-left pixel gives the colour that is drawn transparent. No frame at rest, a thin
+// raised frame under the pointer, a thin sunken one while held over it, when the glyph also
+// moves one pixel right and down; it clicks when released over it.
 class TSpeedButton : public TControl {
   public:
     TSpeedButton(TForm& owner, std::string name)
         : TControl(owner, std::move(name), ControlKind::SpeedButton) {}
     bool Flat = true;
-    Bitmap Glyph;  // as decoded; the transparency is applied when drawn
+    Property<Bitmap> Glyph{*this};  // as decoded; the transparency is applied when drawn
     std::function<void()> OnClick;
     void Click();  // runs OnClick as an event: an error that escapes it is shown
+
+    TButtonState State() const;
+    // Where the glyph's (or the caption ink's) top-left corner stands now: centred, an odd
+    // pixel going right and down, one more pixel right and down while held.
+    TPoint ContentOffset() const;
+    void Paint(Painter& painter) const override;
+
+  private:
+    friend class TForm;  // which delivers the pointer's moves to its buttons
+    void set_pointer(bool hovered, bool held, bool inside);
+
+    bool hovered_ = false;
+    bool held_ = false;
+    bool inside_ = false;  // while held: the pointer is over the button
 };
 
 // A picture at its natural size, offset by (control size - picture size) / 2 and clipped.
 class TImage : public TControl {
   public:
     TImage(TForm& owner, std::string name) : TControl(owner, std::move(name), ControlKind::Image) {}
-    Bitmap Picture;
+    Property<Bitmap> Picture{*this};
+    TPoint PictureOffset() const;
+    void Paint(Painter& painter) const override;
 };
 
 // An etched line of two pixel rows: button shadow over button highlight.
@@ -81,15 +120,23 @@ class TBevel : public TControl {
   public:
     TBevel(TForm& owner, std::string name) : TControl(owner, std::move(name), ControlKind::Bevel) {}
     TBevelShape Shape = TBevelShape::bsBottomLine;
+    int LineRow() const;  // the first of the two rows
+    void Paint(Painter& painter) const override;
 };
 
-// Text with its own font, colour and alignment, on the form's background.
+// Text with its own font, colour and alignment, on the form's background; sized to its text
+// it keeps a border's room of two pixels on each side.
 class TStaticText : public TControl {
   public:
     TStaticText(TForm& owner, std::string name)
         : TControl(owner, std::move(name), ControlKind::StaticText) {}
     TAlignment Alignment = TAlignment::taLeftJustify;
     bool AutoSize = true;
+    // Where the line's start stands across: left; right; or centred, with the middle of its
+    // ink on the middle of the box (rounded toward the left).
+    int TextLeft() const;
+    void Paint(Painter& painter) const override;
+    void Fit() override;
 };
 
 // A single-line edit box; MaxLength 0 means no limit.
@@ -130,5 +177,12 @@ class TOpenDialog {
   private:
     std::string name_;
 };
+
+// The hint timing: a tooltip shows when the pointer has rested this long on its control, goes
+// after the second figure, and shows at once when the pointer moves straight on from one shown
+// tooltip's control to the next.
+inline constexpr int kHintPauseMs = 500;
+inline constexpr int kHintHidePauseMs = 2500;
+inline constexpr int kHintShortPauseMs = 0;
 
 }  // namespace duduziv

@@ -1,10 +1,48 @@
-// Forms: showing, modal showing, closing, and the activation rule.
+// Forms: showing, modal showing, closing, the activation rule, and the input of their windows.
 #include "toolkit/forms.h"
+
+#include <algorithm>
 
 #include "toolkit/application.h"
 #include "toolkit/backend.h"
 
 namespace duduziv {
+
+namespace {
+
+bool contains(const TRect& r, int x, int y) {
+    return x >= r.left && x < r.left + r.width && y >= r.top && y < r.top + r.height;
+}
+
+// Draws one control through the form's painter: moved to the control's corner and cut to its
+// bounds.
+class ControlPainter final : public Painter {
+  public:
+    ControlPainter(Painter& form, const TControl& control)
+        : form_(form), bounds_(control.BoundsRect()) {}
+    void fill(const TRect& r, TColor color) override {
+        const TRect part = intersection(moved(r), bounds_);
+        if (part.width > 0 && part.height > 0) form_.fill(part, color);
+    }
+    void bitmap(int x, int y, const Bitmap& picture, const TRect& clip) override {
+        form_.bitmap(bounds_.left + x, bounds_.top + y, picture,
+                     intersection(moved(clip), bounds_));
+    }
+    void text(int x, int y, const std::string& utf8, const TFont& font,
+              const TRect& clip) override {
+        form_.text(bounds_.left + x, bounds_.top + y, utf8, font,
+                   intersection(moved(clip), bounds_));
+    }
+
+  private:
+    TRect moved(const TRect& r) const {
+        return {r.left + bounds_.left, r.top + bounds_.top, r.width, r.height};
+    }
+    Painter& form_;
+    TRect bounds_;
+};
+
+}  // namespace
 
 TForm::TForm(std::string name) : name_(std::move(name)) {}
 
@@ -17,8 +55,38 @@ TControl* TForm::FindControl(const std::string& name) const {
 }
 
 NativeWindow& TForm::native() {
-    if (!native_) native_ = Application.backend().create_window(*this);
+    if (!native_) {
+        // The texts take their size with the font the window will draw them with.
+        native_ = Application.backend().create_window(*this);
+        for (TControl* control : controls_) control->changed();
+    }
     return *native_;
+}
+
+std::vector<TControl*> TForm::TabOrderList() const {
+    std::vector<TControl*> list;
+    for (TControl* control : controls_)
+        if (!control->Painted()) list.push_back(control);
+    std::stable_sort(list.begin(), list.end(), [](const TControl* a, const TControl* b) {
+        const bool a_stop = a->TabOrder >= 0, b_stop = b->TabOrder >= 0;
+        if (a_stop != b_stop) return a_stop;
+        return a_stop && a->TabOrder < b->TabOrder;
+    });
+    return list;
+}
+
+TControl* TForm::FirstFocus() const {
+    const std::vector<TControl*> list = TabOrderList();
+    return !list.empty() && list.front()->TabOrder >= 0 ? list.front() : nullptr;
+}
+
+void TForm::PaintClient(Painter& painter) const {
+    painter.fill({0, 0, ClientWidth, ClientHeight}, Color);
+    for (const TControl* control : controls_) {
+        if (!control->Painted()) continue;
+        ControlPainter part(painter, *control);
+        control->Paint(part);
+    }
 }
 
 void TForm::Show() {
@@ -30,6 +98,7 @@ int TForm::ShowModal() {
     // The form that had the focus gets it back, without its activation event, when this one
     // closes: the activation event is for a form that becomes the focused one.
     TForm* previous = Application.focused_;
+    Application.InputTaken();
     ModalResult = mrNone;
     modal_ = true;
     visible_ = true;
@@ -58,6 +127,77 @@ void TForm::NativeActivated() {
     if (Application.focused_ == this) return;
     Application.focused_ = this;
     if (OnActivate) Application.Dispatch(OnActivate);
+}
+
+void TForm::NativeCloseRequested() {
+    Application.Dispatch([this] { Close(); });
+}
+
+TSpeedButton* TForm::button_at(int x, int y) const {
+    for (auto it = controls_.rbegin(); it != controls_.rend(); ++it)
+        if ((*it)->Kind() == ControlKind::SpeedButton && contains((*it)->BoundsRect(), x, y))
+            return static_cast<TSpeedButton*>(*it);
+    return nullptr;
+}
+
+void TForm::set_hovered(TSpeedButton* button) {
+    if (hovered_ && hovered_ != button) hovered_->set_pointer(false, false, false);
+    hovered_ = button;
+    if (button) button->set_pointer(true, false, false);
+}
+
+void TForm::NativePointerMoved(int x, int y) {
+    if (held_) {
+        const bool inside = contains(held_->BoundsRect(), x, y);
+        held_->set_pointer(inside, true, inside);
+        return;
+    }
+    set_hovered(button_at(x, y));
+}
+
+void TForm::NativePointerLeft() {
+    if (held_)
+        held_->set_pointer(false, true, false);
+    else
+        set_hovered(nullptr);
+}
+
+void TForm::NativePointerPressed(int x, int y) {
+    TSpeedButton* button = button_at(x, y);
+    if (!button) return;
+    set_hovered(button);
+    held_ = button;
+    button->set_pointer(true, true, true);
+}
+
+void TForm::NativePointerReleased(int x, int y) {
+    TSpeedButton* button = held_;
+    if (!button) return;
+    held_ = nullptr;
+    const bool inside = contains(button->BoundsRect(), x, y);
+    button->set_pointer(false, false, false);
+    set_hovered(inside ? button : button_at(x, y));
+    // The click may run a modal window or end the program; nothing of the form is touched
+    // after it.
+    if (inside) button->Click();
+}
+
+void TForm::NativeInputTaken() {
+    if (held_) held_->set_pointer(false, false, false);
+    held_ = nullptr;
+    set_hovered(nullptr);
+}
+
+bool TForm::NativeKey(TKey key) {
+    for (TControl* control : controls_) {
+        if (control->Kind() != ControlKind::Button) continue;
+        auto* button = static_cast<TButton*>(control);
+        if ((key == TKey::Enter && button->Default) || (key == TKey::Escape && button->Cancel)) {
+            button->Click();
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace duduziv

@@ -1,4 +1,5 @@
-// The form: a window with its controls, shown normally or modally, with an activation event.
+// The form: a window with its controls, shown normally or modally, with an activation event;
+// it takes the input that its window reports and hands it to its controls.
 #pragma once
 
 #include <functional>
@@ -12,6 +13,8 @@
 namespace duduziv {
 
 class NativeWindow;
+
+enum class TKey { Enter, Escape };
 
 class TForm {
   public:
@@ -45,21 +48,49 @@ class TForm {
     TControl* FindControl(const std::string& name) const;
     NativeWindow* Native() const { return native_.get(); }
 
-    // Reported by the backend: the window became the active one.
+    // The edit boxes and push buttons: those with a tab stop in their tab order, then the
+    // others as declared. The backend makes its children, and moves the focus, in this order.
+    std::vector<TControl*> TabOrderList() const;
+    // The control that has the keyboard focus when the form is activated; null for none.
+    TControl* FirstFocus() const;
+    // Paints the background and every drawn control, in the order of declaration, in the
+    // form's client coordinates.
+    void PaintClient(Painter& painter) const;
+
+    // Input reported by the backend (client coordinates of the form's window). Each entry
+    // runs what it starts as an event: nothing escapes into the backend.
+    //   - the window became the active one;
     void NativeActivated();
-    // Reported by the backend: the window system asks the window to close (close box, Alt+F4).
-    void NativeCloseRequested() { Close(); }
+    //   - the window system asks the window to close (close box, Alt+F4);
+    void NativeCloseRequested();
+    //   - the mouse pointer moved, left the window, or its left button went down or up;
+    void NativePointerMoved(int x, int y);
+    void NativePointerLeft();
+    void NativePointerPressed(int x, int y);
+    void NativePointerReleased(int x, int y);
+    //   - another window took the input (the window was disabled or deactivated): no button
+    //     stays framed or held;
+    void NativeInputTaken();
+    //   - Enter or Escape, pressed where the focus is; true when a default or cancel button
+    //     took it.
+    bool NativeKey(TKey key);
+    // A new kind of input (files dropped on the window, say) is one more entry here.
 
   private:
     friend class TControl;
+    friend class TApplication;
     void add_control(TControl& control) { controls_.push_back(&control); }
     NativeWindow& native();
+    TSpeedButton* button_at(int x, int y) const;
+    void set_hovered(TSpeedButton* button);
 
     std::string name_;
     std::vector<TControl*> controls_;
     std::unique_ptr<NativeWindow> native_;
     bool modal_ = false;
     bool visible_ = false;
+    TSpeedButton* hovered_ = nullptr;  // the speed button under the pointer
+    TSpeedButton* held_ = nullptr;     // the one the mouse button went down on
 };
 
 }  // namespace duduziv

@@ -1,4 +1,5 @@
-// The toolkit's plain value types: colours, fonts, borders, placement, pictures, button codes.
+// The toolkit's plain value types: colours, geometry, fonts, borders, placement, pictures,
+// button codes.
 #pragma once
 
 #include <cstdint>
@@ -31,6 +32,20 @@ inline constexpr int green_of(TColor c) {
 inline constexpr int blue_of(TColor c) {
     return (c >> 16) & 0xFF;
 }
+
+// Points, sizes and rectangles in pixels.
+struct TPoint {
+    int x = 0, y = 0;
+    bool operator==(const TPoint&) const = default;
+};
+struct TSize {
+    int width = 0, height = 0;
+    bool operator==(const TSize&) const = default;
+};
+struct TRect {
+    int left = 0, top = 0, width = 0, height = 0;
+    bool operator==(const TRect&) const = default;
+};
 
 // Fonts are given by the height of their characters in pixels, as the layouts store them.
 struct TFont {

@@ -26,7 +26,8 @@ TEST_F(MainWindowTest, TheAboutWindowShowsTheSameEachTimeAndClosesWithOk) {
         auto& about = dynamic_cast<TAboutForm&>(form);
         EXPECT_EQ(AboutForm, &about);
         EXPECT_EQ(Application.FocusedForm(), &about);
-        Shown now{about.Caption, {}, about.HeroImage.Picture.width, about.HeroImage.Picture.height};
+        Shown now{
+            about.Caption, {}, about.HeroImage.Picture->width, about.HeroImage.Picture->height};
         for (const TControl* control : about.Controls())
             now.texts.push_back(control->Name() + "=" + control->Caption());
         shown.push_back(now);

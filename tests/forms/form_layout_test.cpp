@@ -139,8 +139,8 @@ TEST_F(FormLayoutTest, MainWindow) {
 
     EXPECT_EQ(form.Bevel_Up.Shape, TBevelShape::bsBottomLine);
     EXPECT_EQ(form.Bevel_Down.Shape, TBevelShape::bsTopLine);
-    EXPECT_EQ(form.Back_Image.Picture.width, 551);
-    EXPECT_EQ(form.Back_Image.Picture.height, 301);
+    EXPECT_EQ(form.Back_Image.Picture->width, 551);
+    EXPECT_EQ(form.Back_Image.Picture->height, 301);
     EXPECT_EQ(form.Open_File.Filter, "");  // set by the choose-file button
     EXPECT_EQ(form.Open_File.Title, "");
     EXPECT_EQ(form.Open_File.InitialDir, "");
@@ -157,9 +157,9 @@ TEST_F(FormLayoutTest, MainWindow) {
     for (const auto& g : glyphs) {
         SCOPED_TRACE(g.button.Name());
         EXPECT_TRUE(g.button.Flat);
-        ASSERT_EQ(g.button.Glyph.width, g.size);
-        ASSERT_EQ(g.button.Glyph.height, g.size);
-        const std::uint8_t* corner = g.button.Glyph.pixel(0, g.size - 1);
+        ASSERT_EQ(g.button.Glyph->width, g.size);
+        ASSERT_EQ(g.button.Glyph->height, g.size);
+        const std::uint8_t* corner = g.button.Glyph->pixel(0, g.size - 1);
         EXPECT_EQ(corner[0], g.background);
         EXPECT_EQ(corner[1], g.background);
         EXPECT_EQ(corner[2], g.background);
@@ -202,9 +202,9 @@ TEST_F(FormLayoutTest, AboutWindow) {
             {"StaticText7", StaticText, 135, 192, 56, 20, "freeware", kRow, ""},
         });
     EXPECT_TRUE(form.SB_About_Close.Flat);
-    EXPECT_TRUE(form.SB_About_Close.Glyph.empty());
-    EXPECT_EQ(form.HeroImage.Picture.width, 108);
-    EXPECT_EQ(form.HeroImage.Picture.height, 250);
+    EXPECT_TRUE(form.SB_About_Close.Glyph->empty());
+    EXPECT_EQ(form.HeroImage.Picture->width, 108);
+    EXPECT_EQ(form.HeroImage.Picture->height, 250);
 
     using enum TAlignment;
     struct Text {

@@ -1,5 +1,9 @@
-// The scripted backend's windows: they only keep the texts and report activations.
+// The scripted backend's windows: they keep the typed texts and the focus, report activations,
+// and paint into memory.
 #include "toolkit/headless/headless_backend.h"
+
+#include <algorithm>
+#include <map>
 
 #include "toolkit/application.h"
 #include "toolkit/forms.h"
@@ -8,40 +12,169 @@ namespace duduziv {
 
 namespace {
 
+// The characters of a UTF-8 text, one string each.
+std::vector<std::string> characters(const std::string& utf8) {
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        std::size_t n = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        n = std::min(n, utf8.size() - i);
+        out.push_back(utf8.substr(i, n));
+        i += n;
+    }
+    return out;
+}
+
+int cell_of(const TFont& font) {
+    return std::max(1, font.Height / 2);
+}
+
+class HeadlessPainter final : public Painter {
+  public:
+    explicit HeadlessPainter(Pixels& pixels) : pixels_(pixels) {}
+
+    void fill(const TRect& rect, TColor color) override {
+        const TRect r = intersection(rect, whole());
+        for (int y = r.top; y < r.top + r.height; ++y)
+            for (int x = r.left; x < r.left + r.width; ++x) set(x, y, headless_rgb(color));
+    }
+
+    void bitmap(int x, int y, const Bitmap& picture, const TRect& clip) override {
+        const TRect r =
+            intersection(intersection({x, y, picture.width, picture.height}, clip), whole());
+        for (int row = r.top; row < r.top + r.height; ++row)
+            for (int col = r.left; col < r.left + r.width; ++col) {
+                const std::uint8_t* p = picture.pixel(col - x, row - y);
+                if (p[3] < 128) continue;  // no blending: a pixel shows or it does not
+                set(col, row, (std::uint32_t(p[0]) << 16) | (std::uint32_t(p[1]) << 8) | p[2]);
+            }
+    }
+
+    void text(int x, int y, const std::string& utf8, const TFont& font,
+              const TRect& clip) override {
+        const int cell = cell_of(font);
+        const int line = headless_text_metrics(font, "").height;
+        const TRect limit = intersection(clip, whole());
+        int at = x;
+        for (const std::string& c : characters(utf8)) {
+            if (c != " ") fill_in({at, y + 1, std::max(cell - 1, 1), line - 2}, limit, font.Color);
+            at += cell;
+        }
+    }
+
+  private:
+    TRect whole() const { return {0, 0, pixels_.width, pixels_.height}; }
+    void set(int x, int y, std::uint32_t rgb) {
+        pixels_.rgb[std::size_t(y) * pixels_.width + x] = rgb;
+    }
+    void fill_in(const TRect& rect, const TRect& limit, TColor color) {
+        const TRect r = intersection(rect, limit);
+        for (int yy = r.top; yy < r.top + r.height; ++yy)
+            for (int xx = r.left; xx < r.left + r.width; ++xx) set(xx, yy, headless_rgb(color));
+    }
+    Pixels& pixels_;
+};
+
 class HeadlessWindow final : public NativeWindow {
   public:
     HeadlessWindow(HeadlessBackend& backend, TForm& form) : backend_(backend), form_(form) {}
 
-    void show() override { form_.NativeActivated(); }
+    void show() override {
+        visible_ = true;
+        form_.NativeActivated();
+        focus_first();
+    }
 
     void run_modal() override {
         backend_.modal_forms.push_back(form_.Name());
         ending_ = false;
+        visible_ = true;
         form_.NativeActivated();
+        focus_first();
         if (backend_.on_modal_form) backend_.on_modal_form(form_);
         if (!ending_) form_.NativeCloseRequested();
+        visible_ = false;
     }
 
     void end_modal() override { ending_ = true; }
-    void hide() override {}
+    void hide() override { visible_ = false; }
     void activate() override { form_.NativeActivated(); }
 
     void control_changed(TControl& control) override {
-        if (control.Kind() == ControlKind::Edit) typed_ = control.Caption();
+        if (control.Kind() == ControlKind::Edit) typed_[&control] = control.Caption();
     }
 
     std::string edit_text(const TEdit& edit) const override {
-        return typed_.value_or(edit.Caption());
+        auto it = typed_.find(&edit);
+        return it == typed_.end() ? edit.Caption() : it->second;
+    }
+
+    void type(TEdit& edit, const std::string& text) { typed_[&edit] = text; }
+    TControl* focus() const { return focus_; }
+    void tab() {
+        std::vector<TControl*> stops;
+        for (TControl* c : form_.TabOrderList())
+            if (c->TabOrder >= 0) stops.push_back(c);
+        if (stops.empty()) return;
+        auto it = std::find(stops.begin(), stops.end(), focus_);
+        focus_ = it == stops.end() || it + 1 == stops.end() ? stops.front() : *(it + 1);
     }
 
   private:
+    void focus_first() { focus_ = form_.FirstFocus(); }
+
     HeadlessBackend& backend_;
     TForm& form_;
-    std::optional<std::string> typed_;
+    std::map<const TControl*, std::string> typed_;
+    TControl* focus_ = nullptr;
     bool ending_ = false;
+    bool visible_ = false;
 };
 
+HeadlessWindow* window_of(const TForm& form) {
+    return dynamic_cast<HeadlessWindow*>(form.Native());
+}
+
 }  // namespace
+
+TextMetrics headless_text_metrics(const TFont& font, const std::string& utf8) {
+    const int cell = cell_of(font);
+    const std::vector<std::string> chars = characters(utf8);
+    TextMetrics m;
+    m.width = int(chars.size()) * cell;
+    m.height = font.Height + font.Height / 4;
+    int first = -1, last = -1;
+    for (std::size_t i = 0; i < chars.size(); ++i)
+        if (chars[i] != " ") {
+            if (first < 0) first = int(i);
+            last = int(i);
+        }
+    if (first >= 0) {
+        m.ink_left = first * cell;
+        m.ink_right = last * cell + std::max(cell - 1, 1);
+    }
+    return m;
+}
+
+std::uint32_t headless_rgb(TColor color) {
+    switch (color) {
+        case clBtnFace:
+            return 0xC0C0C0;
+        case clBtnShadow:
+            return 0x808080;
+        case clBtnHighlight:
+            return 0xFFFFFF;
+        case clWindowText:
+            return 0x000000;
+        case clInfoBk:
+            return 0xFFFFE1;
+        default:
+            break;
+    }
+    if (is_system_color(color)) return 0xC0C0C0;
+    return (std::uint32_t(red_of(color)) << 16) | (std::uint32_t(green_of(color)) << 8) |
+           std::uint32_t(blue_of(color));
+}
 
 std::unique_ptr<NativeWindow> HeadlessBackend::create_window(TForm& form) {
     return std::make_unique<HeadlessWindow>(*this, form);
@@ -65,6 +198,27 @@ bool HeadlessBackend::open_file(TOpenDialog& dialog) {
 
 void switch_away_and_back(TForm& form) {
     if (NativeWindow* native = form.Native()) native->activate();
+}
+
+Pixels headless_picture(const TForm& form) {
+    Pixels pixels{form.ClientWidth, form.ClientHeight,
+                  std::vector<std::uint32_t>(std::size_t(form.ClientWidth) * form.ClientHeight)};
+    HeadlessPainter painter(pixels);
+    form.PaintClient(painter);
+    return pixels;
+}
+
+TControl* headless_focus(const TForm& form) {
+    HeadlessWindow* window = window_of(form);
+    return window ? window->focus() : nullptr;
+}
+
+void headless_tab(TForm& form) {
+    if (HeadlessWindow* window = window_of(form)) window->tab();
+}
+
+void headless_type(TEdit& edit, const std::string& text) {
+    if (HeadlessWindow* window = window_of(edit.Owner())) window->type(edit, text);
 }
 
 }  // namespace duduziv

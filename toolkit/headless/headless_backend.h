@@ -1,6 +1,8 @@
-// The scripted backend: no windows; the test answers every modal thing through callbacks.
+// The scripted backend: no windows; the test answers every modal thing through callbacks, and
+// the forms paint into pictures in memory with a simple font of its own.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -15,6 +17,21 @@ struct MessageBoxCall {
     std::string caption;
     unsigned flags = 0;
 };
+
+// A form's client area as painted: pixels 0x00RRGGBB, rows top to bottom.
+struct Pixels {
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> rgb;
+    std::uint32_t at(int x, int y) const { return rgb[std::size_t(y) * width + x]; }
+};
+
+// Its font: every character a cell of Height / 2 pixels across (at least 1), the line
+// Height + Height / 4 pixels high; each character but the space inks its cell but for the
+// cell's last column and the line's first and last rows.
+TextMetrics headless_text_metrics(const TFont& font, const std::string& utf8);
+
+// The system colours it paints with.
+std::uint32_t headless_rgb(TColor color);
 
 class HeadlessBackend final : public Backend {
   public:
@@ -36,6 +53,9 @@ class HeadlessBackend final : public Backend {
 
     std::string program_path() const override { return program; }
     std::unique_ptr<NativeWindow> create_window(TForm& form) override;
+    TextMetrics measure_text(const TFont& font, const std::string& utf8) override {
+        return headless_text_metrics(font, utf8);
+    }
     void run() override {}
     void quit() override { ++quits; }
     int message_box(const std::string& text, const std::string& caption, unsigned flags) override;
@@ -45,5 +65,14 @@ class HeadlessBackend final : public Backend {
 // Deactivates and activates a form's window again, as switching to another program and back
 // does.
 void switch_away_and_back(TForm& form);
+
+// What the form's window shows now.
+Pixels headless_picture(const TForm& form);
+// The control that holds the keyboard focus in the form's window (null for none).
+TControl* headless_focus(const TForm& form);
+// Tab pressed in the form's window: the focus goes to the next control in the tab order.
+void headless_tab(TForm& form);
+// Typing into an edit box, as the user does (the text it then holds).
+void headless_type(TEdit& edit, const std::string& text);
 
 }  // namespace duduziv

@@ -4,16 +4,17 @@
 #include <QFileDialog>
 
 #include "toolkit/controls.h"
+#include "toolkit/dialog_texts.h"
 
 namespace duduziv::qt {
 
 QStringList name_filters(const std::string& filter) {
-    const QStringList parts = QString::fromStdString(filter).split('|');
     QStringList filters;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        QString patterns = parts[i + 1];
-        patterns.replace(';', ' ');
-        filters << parts[i] + " (" + patterns.simplified() + ")";
+    for (const FilterEntry& entry : parse_filter(filter)) {
+        QStringList patterns;
+        for (const std::string& pattern : entry.patterns)
+            patterns << QString::fromStdString(pattern);
+        filters << QString::fromStdString(entry.description) + " (" + patterns.join(' ') + ")";
     }
     return filters;
 }

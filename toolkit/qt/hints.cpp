@@ -6,6 +6,7 @@
 #include <QToolTip>
 
 #include "toolkit/application.h"
+#include "toolkit/controls.h"
 
 namespace duduziv::qt {
 
@@ -15,14 +16,14 @@ const char* const kHintProperty = "duduziv_hint";
 
 HintController::HintController() {
     wake_up_.setSingleShot(true);
-    wake_up_.setInterval(kWakeUpMs);
+    wake_up_.setInterval(kHintPauseMs);
     connect(&wake_up_, &QTimer::timeout, this, [this] { show_now(); });
     just_left_.setSingleShot(true);
     just_left_.setInterval(100);
 }
 
-void HintController::attach(QWidget& widget, const QString& text) {
-    widget.setProperty(kHintProperty, text);
+void HintController::attach(QWidget& widget, const TControl& control) {
+    widget.setProperty(kHintProperty, QVariant::fromValue(static_cast<const void*>(&control)));
     widget.removeEventFilter(this);
     widget.installEventFilter(this);
 }
@@ -35,11 +36,13 @@ void HintController::detach(QWidget& widget) {
 
 void HintController::show_now() {
     QWidget* widget = pending_;
-    if (!widget || !widget->isVisible() || !Application.ShowHint) return;
-    const QString text = widget->property(kHintProperty).toString();
+    if (!widget || !widget->isVisible()) return;
+    const auto* control =
+        static_cast<const TControl*>(widget->property(kHintProperty).value<const void*>());
+    const QString text = control ? QString::fromStdString(control->HintToShow()) : QString();
     if (text.isEmpty()) return;
     shown_for_ = widget;
-    QToolTip::showText(widget->mapToGlobal(local_pos_), text, widget, QRect(), kShownMs);
+    QToolTip::showText(widget->mapToGlobal(local_pos_), text, widget, QRect(), kHintHidePauseMs);
 }
 
 bool HintController::eventFilter(QObject* watched, QEvent* event) {

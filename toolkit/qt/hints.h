@@ -1,5 +1,7 @@
-// Tooltips of the controls that have a hint: shown after the pointer has rested 500 ms, for
-// 2500 ms, and at once when the pointer moves straight from one tooltip to the next control.
+// The tooltip window and its timers: a control's tooltip shows after the pointer has rested
+// on it for the toolkit's pause, for its hide pause, and at once when the pointer moves
+// straight on from a shown tooltip; what it shows, if anything, the control tells at that
+// moment.
 #pragma once
 
 #include <QObject>
@@ -9,16 +11,17 @@
 #include <QTimer>
 #include <QWidget>
 
+namespace duduziv {
+class TControl;
+}
+
 namespace duduziv::qt {
 
 class HintController final : public QObject {
   public:
-    static constexpr int kWakeUpMs = 500;
-    static constexpr int kShownMs = 2500;
-
     HintController();
-    // The widget shows this text as its tooltip.
-    void attach(QWidget& widget, const QString& text);
+    // The widget is the control's: it shows the control's tooltip.
+    void attach(QWidget& widget, const TControl& control);
     void detach(QWidget& widget);
 
   protected:

@@ -9,65 +9,35 @@
 #include <QLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStringList>
 #include <algorithm>
 
+#include "toolkit/dialog_texts.h"
 #include "toolkit/qt/fonts.h"
 #include "toolkit/types.h"
 
 namespace duduziv::qt {
 
 QString message_lines(const std::string& text) {
-    std::string lines;
-    lines.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c != '\r' && c != '\n') {
-            lines += c;
-            continue;
-        }
-        lines += '\n';
-        const bool pair =
-            i + 1 < text.size() && (text[i + 1] == '\r' || text[i + 1] == '\n') && text[i + 1] != c;
-        if (pair) ++i;
-    }
-    return QString::fromStdString(lines);
+    const std::vector<std::string> lines = duduziv::message_lines(text);
+    QStringList joined;
+    for (const std::string& line : lines) joined << QString::fromStdString(line);
+    return joined.join('\n');
 }
-
-namespace {
-
-// The average character width as the system's fonts state it: the lower-case letters and the
-// space weighted by how often they occur in English text. (The figure a font file stores
-// for it is, in newer files such as Wine's Tahoma, the mean of all its glyphs, Cyrillic and
-// symbols included, which is wider.)
-int average_char_width(const QFontMetricsF& metrics) {
-    static constexpr int kWeights[26] = {64, 14, 27, 35, 100, 20, 14, 42, 63, 3,  6, 35, 20,
-                                         56, 56, 17, 4,  49,  56, 71, 31, 10, 18, 3, 18, 2};
-    double sum = 166 * metrics.horizontalAdvance(' ');
-    for (int i = 0; i < 26; ++i) sum += kWeights[i] * metrics.horizontalAdvance(QChar('a' + i));
-    return std::max(1, static_cast<int>(sum / 1000 + 0.5));
-}
-
-}  // namespace
 
 QString with_expanded_tabs(const QString& text, const QFont& font) {
-    // A tab stop every eight average characters, as the system's message box sets them.
     const QFontMetrics metrics(font);
-    const int stop = 8 * average_char_width(QFontMetricsF(font));
-    const int space = std::max(1, metrics.horizontalAdvance(' '));
-    QString result;
-    int column = 0;  // in pixels, from the start of the line
-    for (QChar c : text) {
-        if (c == '\t') {
-            const int next = (column / stop + 1) * stop;
-            const int spaces = (next - column + space - 1) / space;
-            result += QString(spaces, ' ');
-            column += spaces * space;
-        } else {
-            result += c;
-            column = c == '\n' ? 0 : column + metrics.horizontalAdvance(c);
-        }
-    }
-    return result;
+    const QFontMetricsF exact(font);
+    const int average = average_char_width([&](std::string_view c) {
+        return exact.horizontalAdvance(QString::fromUtf8(c.data(), qsizetype(c.size())));
+    });
+    const AdvanceOf advance = [&](std::string_view c) {
+        return double(metrics.horizontalAdvance(QString::fromUtf8(c.data(), qsizetype(c.size()))));
+    };
+    QStringList lines;
+    for (const QString& line : text.split('\n'))
+        lines << QString::fromStdString(expand_tabs(line.toStdString(), average, advance));
+    return lines.join('\n');
 }
 
 namespace {

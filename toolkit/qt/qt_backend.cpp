@@ -10,6 +10,7 @@
 #include "toolkit/qt/file_dialog.h"
 #include "toolkit/qt/fonts.h"
 #include "toolkit/qt/message_box.h"
+#include "toolkit/qt/qt_painter.h"
 #include "toolkit/qt/qt_window.h"
 
 namespace duduziv {
@@ -75,6 +76,10 @@ std::string QtBackend::program_path() const {
 
 std::unique_ptr<NativeWindow> QtBackend::create_window(TForm& form) {
     return std::make_unique<QtWindow>(form, *hints_);
+}
+
+TextMetrics QtBackend::measure_text(const TFont& font, const std::string& utf8) {
+    return qt::measure_text(font, utf8);
 }
 
 void QtBackend::run() {

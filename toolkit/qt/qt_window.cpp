@@ -11,14 +11,15 @@
 #include <QWindow>
 #include <algorithm>
 #include <exception>
+#include <optional>
 
 #include "toolkit/application.h"
 #include "toolkit/forms.h"
+#include "toolkit/placement.h"
 #include "toolkit/qt/colors.h"
-#include "toolkit/qt/control_widgets.h"
+#include "toolkit/qt/control_widget.h"
 #include "toolkit/qt/fonts.h"
 #include "toolkit/qt/hints.h"
-#include "toolkit/qt/speed_button.h"
 
 namespace duduziv::qt {
 
@@ -46,18 +47,6 @@ Qt::WindowFlags flags_for(const TForm& form) {
     return flags;
 }
 
-Qt::Alignment alignment_of(TAlignment alignment) {
-    switch (alignment) {
-        case TAlignment::taCenter:
-            return Qt::AlignHCenter;
-        case TAlignment::taRightJustify:
-            return Qt::AlignRight;
-        case TAlignment::taLeftJustify:
-            break;
-    }
-    return Qt::AlignLeft;
-}
-
 QString text_of(const TControl& control) {
     return QString::fromStdString(up_to_zero(control.Caption()));
 }
@@ -68,14 +57,6 @@ bool on_wayland() {
     return QGuiApplication::platformName().startsWith("wayland");
 }
 
-// Top-left corner for an outer size centred in an area (each half rounded toward zero), never
-// left of or above the screen's origin.
-QPoint centred(const QRect& area, const QSize& outer) {
-    const int left = area.left() + (area.width() - outer.width()) / 2;
-    const int top = area.top() + (area.height() - outer.height()) / 2;
-    return {std::max(left, 0), std::max(top, 0)};
-}
-
 }  // namespace
 
 FormWidget::FormWidget(QtWindow& window) : QWidget(nullptr), window_(window) {}
@@ -83,6 +64,8 @@ FormWidget::FormWidget(QtWindow& window) : QWidget(nullptr), window_(window) {}
 bool FormWidget::event(QEvent* event) {
     window_.frame_event(event->type());
     if (event->type() == QEvent::WindowActivate) guarded([&] { window_.form().NativeActivated(); });
+    if (event->type() == QEvent::WindowDeactivate)
+        guarded([&] { window_.form().NativeInputTaken(); });
     return QWidget::event(event);
 }
 
@@ -97,16 +80,7 @@ void FormWidget::keyPressEvent(QKeyEvent* event) {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     const bool escape = event->key() == Qt::Key_Escape;
     if ((enter || escape) && event->modifiers() == Qt::NoModifier) {
-        for (TControl* control : window_.form().Controls()) {
-            if (control->Kind() != ControlKind::Button) continue;
-            auto* button = static_cast<TButton*>(control);
-            if ((enter && button->Default) || (escape && button->Cancel)) {
-                if (QWidget* widget = window_.widget_of(*button); widget && widget->isEnabled()) {
-                    static_cast<QPushButton*>(widget)->click();
-                    return;
-                }
-            }
-        }
+        guarded([&] { window_.form().NativeKey(enter ? TKey::Enter : TKey::Escape); });
         event->accept();
         return;
     }
@@ -147,15 +121,6 @@ QtWindow::~QtWindow() {
 std::unique_ptr<QWidget> QtWindow::create_widget(TControl& control) {
     QWidget* parent = widget_.get();
     switch (control.Kind()) {
-        case ControlKind::Label:
-        case ControlKind::StaticText:
-            return std::make_unique<TextWidget>(parent);
-        case ControlKind::SpeedButton:
-            return std::make_unique<SpeedButtonWidget>(parent, static_cast<TSpeedButton&>(control));
-        case ControlKind::Image:
-            return std::make_unique<ImageWidget>(parent);
-        case ControlKind::Bevel:
-            return std::make_unique<BevelWidget>(parent, static_cast<TBevel&>(control).Shape);
         case ControlKind::Edit:
             return std::make_unique<QLineEdit>(parent);
         case ControlKind::Button: {
@@ -164,8 +129,9 @@ std::unique_ptr<QWidget> QtWindow::create_widget(TControl& control) {
             QObject::connect(button.get(), &QPushButton::clicked, [&owner] { owner.Click(); });
             return button;
         }
+        default:
+            return std::make_unique<ControlWidget>(parent, control);
     }
-    return std::make_unique<QWidget>(parent);
 }
 
 QWidget* QtWindow::widget_of(const TControl& control) const {
@@ -175,93 +141,44 @@ QWidget* QtWindow::widget_of(const TControl& control) const {
 }
 
 void QtWindow::apply(TControl& control, QWidget& widget) {
-    widget.setFont(to_qfont(control.Font));
-    switch (control.Kind()) {
-        case ControlKind::Label: {
-            auto& label = static_cast<TLabel&>(control);
-            auto& text = static_cast<TextWidget&>(widget);
-            text.set_text(text_of(label), to_qcolor(label.Font.Color), Qt::AlignLeft);
-            text.set_fill(label.Transparent ? QColor() : to_qcolor(label.Color));
-            if (label.AutoSize) {
-                const QSize size = text.text_size();
-                label.Width = size.width();
-                label.Height = size.height();
-            }
-            break;
-        }
-        case ControlKind::StaticText: {
-            auto& label = static_cast<TStaticText&>(control);
-            auto& text = static_cast<TextWidget&>(widget);
-            text.set_text(text_of(label), to_qcolor(label.Font.Color),
-                          alignment_of(label.Alignment));
-            if (label.AutoSize) {
-                // The text and a border's room of two pixels on each side, as the system's
-                // static texts take.
-                const QSize size = text.text_size();
-                label.Width = size.width() + 4;
-                label.Height = size.height() + 4;
-            }
-            break;
-        }
-        case ControlKind::SpeedButton:
-            static_cast<SpeedButtonWidget&>(widget).refresh();
-            break;
-        case ControlKind::Image:
-            static_cast<ImageWidget&>(widget).set_picture(
-                to_qimage(static_cast<TImage&>(control).Picture));
-            break;
-        case ControlKind::Bevel:
-            static_cast<BevelWidget&>(widget).set_shape(static_cast<TBevel&>(control).Shape);
-            break;
-        case ControlKind::Edit: {
-            auto& edit = static_cast<QLineEdit&>(widget);
-            const int max_length = static_cast<TEdit&>(control).MaxLength;
-            edit.setMaxLength(max_length > 0 ? max_length : 32767);
-            const QString text = text_of(control);
-            if (edit.text() != text) edit.setText(text);
-            break;
-        }
-        case ControlKind::Button: {
-            auto& button = static_cast<QPushButton&>(widget);
-            button.setText(text_of(control));
-            button.setAutoDefault(false);
-            button.setDefault(static_cast<TButton&>(control).Default);
-            break;
-        }
-    }
     widget.setGeometry(control.Left, control.Top, control.Width, control.Height);
-    const bool hinted = control.ShowHint && !control.Hint.empty();
-    if (hinted)
-        hints_.attach(widget, QString::fromStdString(control.Hint));
-    else
-        hints_.detach(widget);
-    // A painted control lets the pointer through to what lies under it, unless it has a
-    // tooltip to show.
-    const ControlKind kind = control.Kind();
-    if (kind == ControlKind::Label || kind == ControlKind::StaticText ||
-        kind == ControlKind::Image || kind == ControlKind::Bevel)
-        widget.setAttribute(Qt::WA_TransparentForMouseEvents, !hinted);
+    widget.setFont(to_qfont(control.Font));  // what its text is drawn or shown in
+    hints_.attach(widget, control);
+    if (control.Painted()) {
+        // A drawn control lets the pointer through to what lies under it, unless it is a
+        // button or has a tooltip to show.
+        widget.setAttribute(Qt::WA_TransparentForMouseEvents,
+                            control.Kind() != ControlKind::SpeedButton && control.Hint->empty());
+        widget.update();
+        return;
+    }
+    if (control.Kind() == ControlKind::Edit) {
+        auto& edit = static_cast<QLineEdit&>(widget);
+        const int max_length = static_cast<TEdit&>(control).MaxLength;
+        edit.setMaxLength(max_length > 0 ? max_length : 32767);
+        const QString text = text_of(control);
+        if (edit.text() != text) edit.setText(text);
+    } else {
+        auto& button = static_cast<QPushButton&>(widget);
+        button.setText(text_of(control));
+        button.setAutoDefault(false);
+        button.setDefault(static_cast<TButton&>(control).Default);
+    }
 }
 
 void QtWindow::apply_tab_order() {
-    std::vector<const Part*> stops;
-    for (const Part& part : parts_)
-        if (part.control->TabOrder >= 0 && part.widget->focusPolicy() != Qt::NoFocus)
-            stops.push_back(&part);
-    std::stable_sort(stops.begin(), stops.end(), [](const Part* a, const Part* b) {
-        return a->control->TabOrder < b->control->TabOrder;
-    });
-    for (std::size_t i = 1; i < stops.size(); ++i)
-        QWidget::setTabOrder(stops[i - 1]->widget.get(), stops[i]->widget.get());
+    QWidget* previous = nullptr;
+    for (TControl* control : form_.TabOrderList()) {
+        if (control->TabOrder < 0) break;
+        QWidget* widget = widget_of(*control);
+        if (previous && widget) QWidget::setTabOrder(previous, widget);
+        if (widget) previous = widget;
+    }
 }
 
 void QtWindow::focus_first_control() {
-    const Part* first = nullptr;
-    for (const Part& part : parts_) {
-        if (part.control->TabOrder < 0 || part.widget->focusPolicy() == Qt::NoFocus) continue;
-        if (!first || part.control->TabOrder < first->control->TabOrder) first = &part;
-    }
-    if (first) first->widget->setFocus(Qt::ActiveWindowFocusReason);
+    if (TControl* first = form_.FirstFocus())
+        if (QWidget* widget = widget_of(*first)) widget->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void QtWindow::control_changed(TControl& control) {
@@ -303,20 +220,21 @@ void QtWindow::frame_event(QEvent::Type type) {
 }
 
 void QtWindow::place_by(const QSize& outer) {
-    QRect area;
+    std::optional<TRect> main_window;
     if (form_.Position == TPosition::poMainFormCenter) {
         const TForm* main = Application.MainForm();
         if (QWidget* main_widget = main != &form_ ? qt::widget_of(main) : nullptr;
-            main_widget && main_widget->isVisible())
-            area = main_widget->frameGeometry();
+            main_widget && main_widget->isVisible()) {
+            const QRect r = main_widget->frameGeometry();
+            main_window = TRect{r.left(), r.top(), r.width(), r.height()};
+        }
     }
-    if (area.isNull()) {
-        // The area that all screens span together, taken from its corner at (0, 0).
-        const QScreen* screen = QGuiApplication::primaryScreen();
-        if (!screen) return;
-        area = QRect(QPoint(0, 0), screen->virtualGeometry().size());
-    }
-    widget_->move(centred(area, outer));
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QSize desktop = screen->virtualGeometry().size();
+    if (const auto at = initial_position(form_.Position, {outer.width(), outer.height()},
+                                         {desktop.width(), desktop.height()}, main_window))
+        widget_->move(at->x, at->y);
 }
 
 void raise_and_activate(QWidget& window) {

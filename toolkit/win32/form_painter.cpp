@@ -1,4 +1,5 @@
-// Painting a form's client area into a 32-bit DIB section, then onto the window in one go.
+// Painting a form's client area into a 32-bit DIB section, then onto the window in one go, and
+// the measuring of text with the same fonts.
 #include "toolkit/win32/form_painter.h"
 
 #include <algorithm>
@@ -9,7 +10,6 @@
 #include "runtime/utf16.h"
 #include "toolkit/controls.h"
 #include "toolkit/forms.h"
-#include "toolkit/win32/form_window.h"
 #include "toolkit/win32/win32_backend.h"
 
 namespace duduziv {
@@ -100,71 +100,45 @@ void draw_bitmap(BackBuffer& buffer, const Bitmap& picture, int x, int y, RECT c
     }
 }
 
-RECT bounds_of(const TControl& c) {
-    return RECT{c.Left, c.Top, c.Left + c.Width, c.Top + c.Height};
+RECT rect_of(const TRect& r) {
+    return RECT{r.left, r.top, r.left + r.width, r.top + r.height};
 }
 
-// Draws one line of text with its glyphs where the measuring put them: left of the line at x,
-// clipped to r. Left to itself the system spaces the glyphs otherwise than it measures them
-// (wider for MS Sans Serif, narrower for Tahoma), and a fitted text lost its last letters.
-void draw_text_at(BackBuffer& buffer, Win32Backend& backend, const TControl& c, int x, int y,
-                  RECT r) {
-    const std::wstring text = utf8_to_wide(c.Caption());
-    if (text.empty()) return;
-    HGDIOBJ old = SelectObject(buffer.dc(), backend.font(c.Font));
-    const TextLayout layout = text_layout(buffer.dc(), text);
-    SetBkMode(buffer.dc(), TRANSPARENT);
-    SetTextColor(buffer.dc(), color_ref(c.Font.Color));
-    ExtTextOutW(buffer.dc(), x, y, ETO_CLIPPED, &r, text.c_str(), UINT(text.size()),
-                layout.advances.data());
-    SelectObject(buffer.dc(), old);
-}
+// The toolkit's painter on the buffer, in the form's client coordinates.
+class BufferPainter final : public Painter {
+  public:
+    BufferPainter(BackBuffer& buffer, Win32Backend& backend) : buffer_(buffer), backend_(backend) {}
 
-// A text in its box: left, right, or with its ink's middle on the box's middle.
-void draw_aligned_text(BackBuffer& buffer, Win32Backend& backend, const TControl& c,
-                       TAlignment alignment) {
-    const RECT r = bounds_of(c);
-    int x = r.left;
-    if (alignment != TAlignment::taLeftJustify) {
-        const TextSize size = text_size(backend.font(c.Font), c.Caption());
-        if (alignment == TAlignment::taCenter)
-            x = r.left + (c.Width - (size.ink_right - size.ink_left)) / 2 - size.ink_left;
-        else
-            x = r.right - size.width;
+    void fill(const TRect& rect, TColor color) override {
+        duduziv::fill(buffer_, rect_of(rect), color_ref(color));
     }
-    draw_text_at(buffer, backend, c, x, r.top, r);
-}
 
-void draw_bevel(BackBuffer& buffer, const TBevel& bevel) {
-    const int first = bevel.Shape == TBevelShape::bsTopLine ? 0 : bevel.Height - 2;
-    RECT shadow{bevel.Left, bevel.Top + first, bevel.Left + bevel.Width, bevel.Top + first + 1};
-    RECT light{shadow.left, shadow.top + 1, shadow.right, shadow.bottom + 1};
-    fill(buffer, shadow, GetSysColor(COLOR_BTNSHADOW));
-    fill(buffer, light, GetSysColor(COLOR_BTNHIGHLIGHT));
-}
+    void bitmap(int x, int y, const Bitmap& picture, const TRect& clip) override {
+        draw_bitmap(buffer_, picture, x, y, rect_of(clip));
+    }
 
-// A flat button: no frame at rest, a thin raised frame under the pointer, a thin sunken one
-// while held, when the glyph or caption also moves one pixel right and down.
-void draw_speed_button(BackBuffer& buffer, Win32Backend& backend, const TSpeedButton& button,
-                       const Bitmap& glyph, bool hovered, bool held) {
-    RECT r = bounds_of(button);
-    if (held || hovered || !button.Flat) {
-        DrawEdge(buffer.dc(), &r, held ? BDR_SUNKENOUTER : BDR_RAISEDINNER, BF_RECT);
+    // The glyphs stand where the measuring put them: left to itself the system spaces them
+    // otherwise than it measures them (wider for MS Sans Serif, narrower for Tahoma), and a
+    // fitted text lost its last letters.
+    void text(int x, int y, const std::string& utf8, const TFont& font,
+              const TRect& clip) override {
+        const std::wstring text = utf8_to_wide(utf8);
+        if (text.empty()) return;
+        HDC dc = buffer_.dc();
+        HGDIOBJ old = SelectObject(dc, backend_.font(font));
+        const TextLayout layout = text_layout(dc, text);
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, color_ref(font.Color));
+        const RECT r = rect_of(clip);
+        ExtTextOutW(dc, x, y, ETO_CLIPPED, &r, text.c_str(), UINT(text.size()),
+                    layout.advances.data());
+        SelectObject(dc, old);
     }
-    const int shift = held ? 1 : 0;
-    if (!glyph.empty()) {
-        const int x = button.Left + (button.Width - glyph.width) / 2 + shift;
-        const int y = button.Top + (button.Height - glyph.height) / 2 + shift;
-        RECT inside{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
-        draw_bitmap(buffer, glyph, x, y, inside);
-    } else if (!button.Caption().empty()) {
-        const TextSize size = text_size(backend.font(button.Font), button.Caption());
-        const int x =
-            r.left + (button.Width - (size.ink_right - size.ink_left)) / 2 - size.ink_left + shift;
-        const int y = r.top + (button.Height - size.height) / 2 + shift;
-        draw_text_at(buffer, backend, button, x, y, r);
-    }
-}
+
+  private:
+    BackBuffer& buffer_;
+    Win32Backend& backend_;
+};
 
 }  // namespace
 
@@ -216,9 +190,9 @@ TextLayout text_layout(HDC dc, const std::wstring& text) {
     return layout;
 }
 
-TextSize text_size(HFONT font, const std::string& utf8) {
+TextMetrics text_size(HFONT font, const std::string& utf8) {
     const std::wstring text = utf8_to_wide(utf8);
-    TextSize size;
+    TextMetrics size;
     HDC dc = GetDC(nullptr);
     HGDIOBJ old = SelectObject(dc, font);
     TEXTMETRICW metrics{};
@@ -233,49 +207,13 @@ TextSize text_size(HFONT font, const std::string& utf8) {
     return size;
 }
 
-void paint_form(HDC dc, const FormWindow& window, Win32Backend& backend, int width, int height) {
+void paint_form(HDC dc, const TForm& form, Win32Backend& backend, int width, int height) {
     if (width <= 0 || height <= 0) return;
     BackBuffer buffer(dc, width, height);
     if (!buffer.ok()) return;
-    const TForm& form = window.form();
-    fill(buffer, RECT{0, 0, width, height}, color_ref(form.Color));
-
-    const auto& controls = form.Controls();
-    for (std::size_t i = 0; i < controls.size(); ++i) {
-        const TControl& c = *controls[i];
-        switch (c.Kind()) {
-            case ControlKind::Image: {
-                const Bitmap& picture = static_cast<const TImage&>(c).Picture;
-                const int x = c.Left + (c.Width - picture.width) / 2;
-                const int y = c.Top + (c.Height - picture.height) / 2;
-                draw_bitmap(buffer, picture, x, y, bounds_of(c));
-                break;
-            }
-            case ControlKind::Bevel:
-                draw_bevel(buffer, static_cast<const TBevel&>(c));
-                break;
-            case ControlKind::Label: {
-                const auto& label = static_cast<const TLabel&>(c);
-                if (!label.Transparent) fill(buffer, bounds_of(c), color_ref(c.Color));
-                draw_aligned_text(buffer, backend, c, TAlignment::taLeftJustify);
-                break;
-            }
-            case ControlKind::StaticText: {
-                draw_aligned_text(buffer, backend, c, static_cast<const TStaticText&>(c).Alignment);
-                break;
-            }
-            case ControlKind::SpeedButton: {
-                const auto& button = static_cast<const TSpeedButton&>(c);
-                draw_speed_button(buffer, backend, button, window.glyph_of(i),
-                                  window.hovered_button() == int(i),
-                                  window.held_button() == int(i));
-                break;
-            }
-            case ControlKind::Edit:
-            case ControlKind::Button:
-                break;  // child windows paint themselves
-        }
-    }
+    BufferPainter painter(buffer, backend);
+    painter.fill({0, 0, width, height}, form.Color);
+    form.PaintClient(painter);
     GdiFlush();
     BitBlt(dc, 0, 0, width, height, buffer.dc(), 0, 0, SRCCOPY);
 }

@@ -1,21 +1,22 @@
-// Painting a form's client area: background, pictures, bevels, labels, static texts and flat
-// speed buttons, in the order of the controls' declaration, through one off-screen buffer.
+// Painting a form's client area through one off-screen buffer (the controls draw themselves
+// through its painter), and measuring text as it is then drawn.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "toolkit/painter.h"
 #include "toolkit/types.h"
 
 #include <windows.h>
 
 namespace duduziv {
 
-class FormWindow;
+class TForm;
 class Win32Backend;
 
-// Paints the whole client area (width x height) of the window onto dc.
-void paint_form(HDC dc, const FormWindow& window, Win32Backend& backend, int width, int height);
+// Paints the whole client area (width x height) of the form's window onto dc.
+void paint_form(HDC dc, const TForm& form, Win32Backend& backend, int width, int height);
 
 // One line of text as it is measured, and drawn: each glyph's advance, the whole advance, and
 // the columns its ink spans from the start of the line.
@@ -26,12 +27,8 @@ struct TextLayout {
 };
 TextLayout text_layout(HDC dc, const std::wstring& text);
 
-// The size of one line of text in the font: its advance, the line's height, and its ink.
-struct TextSize {
-    int width = 0, height = 0;
-    int ink_left = 0, ink_right = 0;
-};
-TextSize text_size(HFONT font, const std::string& utf8);
+// One line of text in the font: its advance, the line's height, and its ink.
+TextMetrics text_size(HFONT font, const std::string& utf8);
 
 // The colour as a COLORREF, system colours resolved.
 COLORREF color_ref(TColor color);

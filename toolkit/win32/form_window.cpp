@@ -1,17 +1,18 @@
 // A form's window: styles and placement, child controls, activation, closing, the modal loop,
-// the flat speed buttons' mouse handling and the tooltips.
+// the pointer's input handed to the form, and the tooltip window.
 #include "toolkit/win32/form_window.h"
 
 #include <algorithm>
 #include <climits>
 #include <exception>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
 #include "runtime/utf16.h"
 #include "toolkit/application.h"
 #include "toolkit/controls.h"
-#include "toolkit/pictures.h"
+#include "toolkit/placement.h"
 #include "toolkit/win32/form_painter.h"
 #include "toolkit/win32/win32_backend.h"
 #include "toolkit/win32/window_class.h"
@@ -54,16 +55,6 @@ RECT bounds_of(const TControl& c) {
     return RECT{c.Left, c.Top, c.Left + c.Width, c.Top + c.Height};
 }
 
-bool text_sizes_itself(const TControl& c) {
-    if (c.Kind() == ControlKind::Label) return static_cast<const TLabel&>(c).AutoSize;
-    if (c.Kind() == ControlKind::StaticText) return static_cast<const TStaticText&>(c).AutoSize;
-    return false;
-}
-
-bool is_child_kind(const TControl& c) {
-    return c.Kind() == ControlKind::Edit || c.Kind() == ControlKind::Button;
-}
-
 }  // namespace
 
 FormWindow::FormWindow(Win32Backend& backend, TForm& form) : backend_(backend), form_(form) {
@@ -83,7 +74,7 @@ FormWindow::FormWindow(Win32Backend& backend, TForm& form) : backend_(backend), 
         SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
     }
     create_children();
-    update_tooltips();
+    create_tooltips();
 }
 
 FormWindow::~FormWindow() {
@@ -102,46 +93,23 @@ HWND FormWindow::child_of(const TControl& control) const {
     return it == children_.end() ? nullptr : it->second;
 }
 
-const Bitmap& FormWindow::glyph_of(std::size_t index) const {
-    static const Bitmap none;
-    const auto& controls = form_.Controls();
-    if (index >= controls.size()) return none;
-    auto it = glyphs_.find(controls[index]);
-    return it == glyphs_.end() ? none : it->second;
-}
-
 void FormWindow::create_children() {
     const auto& controls = form_.Controls();
     // Created in tab order, so that the dialog keys move through them in that order.
-    std::vector<std::size_t> order;
-    for (std::size_t i = 0; i < controls.size(); ++i)
-        if (is_child_kind(*controls[i])) order.push_back(i);
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        const int ta = controls[a]->TabOrder, tb = controls[b]->TabOrder;
-        return (ta < 0 ? INT_MAX : ta) < (tb < 0 ? INT_MAX : tb);
-    });
-    HFONT font = backend_.font(form_.Font);
-    for (std::size_t i : order) {
-        TControl& c = *controls[i];
-        const bool edit = c.Kind() == ControlKind::Edit;
+    for (TControl* c : form_.TabOrderList()) {
+        const std::size_t index =
+            std::size_t(std::find(controls.begin(), controls.end(), c) - controls.begin());
+        const bool edit = c->Kind() == ControlKind::Edit;
         const DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP |
                             (edit ? DWORD(ES_AUTOHSCROLL) : DWORD(BS_PUSHBUTTON));
         HWND child = CreateWindowExW(
             edit ? WS_EX_CLIENTEDGE : 0, edit ? L"EDIT" : L"BUTTON",
-            utf8_to_wide(c.Caption()).c_str(), style, c.Left, c.Top, c.Width, c.Height, hwnd_,
-            reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstChildId + i)),
+            utf8_to_wide(c->Caption()).c_str(), style, c->Left, c->Top, c->Width, c->Height, hwnd_,
+            reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstChildId + index)),
             GetModuleHandleW(nullptr), nullptr);
-        if (!child) throw std::runtime_error("cannot create the control " + c.Name());
-        SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-        children_[&c] = child;
-        update_child(c);
-    }
-    for (TControl* c : controls) {
-        if (text_sizes_itself(*c)) fit_text(*c);
-        if (c->Kind() == ControlKind::SpeedButton) {
-            const Bitmap& glyph = static_cast<TSpeedButton*>(c)->Glyph;
-            glyphs_[c] = glyph.empty() ? Bitmap{} : transparent_glyph(glyph);
-        }
+        if (!child) throw std::runtime_error("cannot create the control " + c->Name());
+        children_[c] = child;
+        update_child(*c);
     }
 }
 
@@ -151,51 +119,56 @@ void FormWindow::update_child(TControl& control) {
     const std::wstring text = utf8_to_wide(control.Caption());
     SetWindowTextW(child, text.c_str());
     MoveWindow(child, control.Left, control.Top, control.Width, control.Height, TRUE);
+    // In the control's own font.
+    SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(backend_.font(control.Font)), TRUE);
     if (control.Kind() == ControlKind::Edit) {
         const int limit = static_cast<TEdit&>(control).MaxLength;
         SendMessageW(child, EM_SETLIMITTEXT, limit > 0 ? WPARAM(limit) : 0, 0);
     }
 }
 
-void FormWindow::fit_text(TControl& control) {
-    const TextSize size = text_size(backend_.font(control.Font), control.Caption());
-    // A static text takes a border's room of two pixels on each side besides its text, as the
-    // system's static texts do; a label takes its text's size alone.
-    const int room = control.Kind() == ControlKind::StaticText ? 4 : 0;
-    control.Width = size.width + room;
-    control.Height = size.height + room;
-}
-
-void FormWindow::update_tooltips() {
-    if (!Application.ShowHint) return;
+void FormWindow::create_tooltips() {
+    tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                               WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
+                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr,
+                               GetModuleHandleW(nullptr), nullptr);
+    if (!tooltip_) return;
+    SendMessageW(tooltip_, TTM_SETDELAYTIME, TTDT_INITIAL, MAKELPARAM(kHintPauseMs, 0));
+    SendMessageW(tooltip_, TTM_SETDELAYTIME, TTDT_AUTOPOP, MAKELPARAM(kHintHidePauseMs, 0));
+    SendMessageW(tooltip_, TTM_SETDELAYTIME, TTDT_RESHOW, MAKELPARAM(kHintShortPauseMs, 0));
+    // Every control is a tool; what its tooltip shows, if anything, the control tells when
+    // the tooltip is about to show.
     const auto& controls = form_.Controls();
     for (std::size_t i = 0; i < controls.size(); ++i) {
         const TControl& c = *controls[i];
-        if (!c.ShowHint || c.Hint.empty()) continue;
-        if (!tooltip_) {
-            tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
-                                       WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
-                                       CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr,
-                                       GetModuleHandleW(nullptr), nullptr);
-            if (!tooltip_) return;
-            SendMessageW(tooltip_, TTM_SETDELAYTIME, TTDT_INITIAL, MAKELPARAM(500, 0));
-            SendMessageW(tooltip_, TTM_SETDELAYTIME, TTDT_AUTOPOP, MAKELPARAM(2500, 0));
-            SendMessageW(tooltip_, TTM_SETDELAYTIME, TTDT_RESHOW, MAKELPARAM(0, 0));
-        }
-        std::wstring text = utf8_to_wide(c.Hint);
         TTTOOLINFOW tool{};
         tool.cbSize = TTTOOLINFOW_V2_SIZE;
         tool.uFlags = TTF_SUBCLASS;
         tool.hwnd = hwnd_;
         tool.uId = i;
         tool.rect = bounds_of(c);
-        tool.lpszText = text.data();
+        tool.lpszText = LPSTR_TEXTCALLBACKW;
         if (HWND child = child_of(c)) {
             tool.uFlags |= TTF_IDISHWND;
             tool.uId = reinterpret_cast<UINT_PTR>(child);
         }
         SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
     }
+}
+
+void FormWindow::hint_text(NMTTDISPINFOW& info) {
+    const auto& controls = form_.Controls();
+    const TControl* control = nullptr;
+    if (info.uFlags & TTF_IDISHWND) {
+        for (const auto& [c, child] : children_)
+            if (reinterpret_cast<UINT_PTR>(child) == info.hdr.idFrom) control = c;
+    } else if (info.hdr.idFrom < controls.size()) {
+        control = controls[info.hdr.idFrom];
+    }
+    hint_ = control ? utf8_to_wide(control->HintToShow()) : std::wstring();
+    info.lpszText = hint_.data();
+    info.szText[0] = L'\0';
+    info.hinst = nullptr;
 }
 
 void FormWindow::place_first_time() {
@@ -205,25 +178,19 @@ void FormWindow::place_first_time() {
     placed_ = true;
     RECT r;
     GetWindowRect(hwnd_, &r);
-    const int w = r.right - r.left, h = r.bottom - r.top;
-    int x = 0, y = 0, left = 0, top = 0;
+    std::optional<TRect> main_window;
     FormWindow* main = window_of_form(Application.MainForm());
-    if (form_.Position == TPosition::poMainFormCenter && main && main != this && main->hwnd()) {
+    if (main && main != this && main->hwnd()) {
         RECT m;
         GetWindowRect(main->hwnd(), &m);
-        x = (m.right - m.left - w) / 2 + m.left;
-        y = (m.bottom - m.top - h) / 2 + m.top;
-    } else if (form_.Position != TPosition::poDesigned) {
-        // The area that all monitors span together.
-        x = (GetSystemMetrics(SM_CXVIRTUALSCREEN) - w) / 2;
-        y = (GetSystemMetrics(SM_CYVIRTUALSCREEN) - h) / 2;
-        left = GetSystemMetrics(SM_XVIRTUALSCREEN);
-        top = GetSystemMetrics(SM_YVIRTUALSCREEN);
-    } else {
-        return;
+        main_window = TRect{m.left, m.top, m.right - m.left, m.bottom - m.top};
     }
-    SetWindowPos(hwnd_, nullptr, left + std::max(x, 0), top + std::max(y, 0), 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const auto at = initial_position(
+        form_.Position, {r.right - r.left, r.bottom - r.top},
+        {GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN)}, main_window);
+    if (at)
+        SetWindowPos(hwnd_, nullptr, at->x, at->y, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void FormWindow::show() {
@@ -255,7 +222,6 @@ void FormWindow::run_modal() {
         if (hwnd_) ShowWindow(hwnd_, SW_HIDE);
     }
     last_focus_ = nullptr;
-    hovered_ = -1;
 }
 
 void FormWindow::end_modal() {
@@ -266,7 +232,6 @@ void FormWindow::end_modal() {
 void FormWindow::hide() {
     if (hwnd_) ShowWindow(hwnd_, SW_HIDE);
     last_focus_ = nullptr;
-    hovered_ = -1;
 }
 
 void FormWindow::activate() {
@@ -277,23 +242,9 @@ void FormWindow::activate() {
 
 void FormWindow::control_changed(TControl& control) {
     if (!hwnd_) return;
-    switch (control.Kind()) {
-        case ControlKind::Edit:
-        case ControlKind::Button:
-            update_child(control);
-            return;
-        case ControlKind::SpeedButton: {
-            const Bitmap& glyph = static_cast<TSpeedButton&>(control).Glyph;
-            glyphs_[&control] = glyph.empty() ? Bitmap{} : transparent_glyph(glyph);
-            break;
-        }
-        case ControlKind::Label:
-        case ControlKind::StaticText:
-            if (text_sizes_itself(control)) fit_text(control);
-            break;
-        case ControlKind::Image:
-        case ControlKind::Bevel:
-            break;
+    if (!control.Painted()) {
+        update_child(control);
+        return;
     }
     if (tooltip_) {
         const auto& controls = form_.Controls();
@@ -340,7 +291,7 @@ LRESULT FormWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
         case WM_PRINTCLIENT: {
             RECT r;
             GetClientRect(hwnd_, &r);
-            paint_form(reinterpret_cast<HDC>(wp), *this, backend_, r.right, r.bottom);
+            paint_form(reinterpret_cast<HDC>(wp), form_, backend_, r.right, r.bottom);
             return 0;
         }
         case WM_ACTIVATE:
@@ -357,33 +308,36 @@ LRESULT FormWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
         case WM_COMMAND:
             on_command(wp, lp);
             return 0;
+        case WM_NOTIFY: {
+            auto* header = reinterpret_cast<NMHDR*>(lp);
+            if (tooltip_ && header->hwndFrom == tooltip_ && header->code == TTN_GETDISPINFOW)
+                hint_text(*reinterpret_cast<NMTTDISPINFOW*>(lp));
+            return 0;
+        }
         case WM_MOUSEMOVE:
             on_mouse_move(GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
             return 0;
         case WM_MOUSELEAVE:
-            on_mouse_leave();
+            tracking_leave_ = false;
+            form_.NativePointerLeft();
+            return 0;
+        case WM_LBUTTONDOWN:
+            if (!IsWindowEnabled(hwnd_)) return 0;
+            SetCapture(hwnd_);
+            form_.NativePointerPressed(GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
+            return 0;
+        case WM_LBUTTONUP:
+            if (GetCapture() == hwnd_) ReleaseCapture();
+            form_.NativePointerReleased(GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
             return 0;
         case WM_ENABLE:
             // A modal window or a system box over this one took the input: it may keep the
             // pointer until long after the pointer has left, and no leave would come then.
-            if (!wp) end_hover();
+            if (!wp) input_taken();
             return 0;
         case WM_CANCELMODE:
-            end_hover();
+            input_taken();
             return DefWindowProcW(hwnd_, msg, wp, lp);
-        case WM_LBUTTONDOWN:
-            on_button_down(GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
-            return 0;
-        case WM_LBUTTONUP:
-            on_button_up(GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
-            return 0;
-        case WM_CAPTURECHANGED:
-            if (reinterpret_cast<HWND>(lp) != hwnd_ && held_ >= 0) {
-                held_ = -1;
-                held_inside_ = false;
-                InvalidateRect(hwnd_, nullptr, FALSE);
-            }
-            return 0;
         default:
             return DefWindowProcW(hwnd_, msg, wp, lp);
     }
@@ -394,13 +348,13 @@ void FormWindow::paint() {
     HDC dc = BeginPaint(hwnd_, &ps);
     RECT r;
     GetClientRect(hwnd_, &r);
-    paint_form(dc, *this, backend_, r.right, r.bottom);
+    paint_form(dc, form_, backend_, r.right, r.bottom);
     EndPaint(hwnd_, &ps);
 }
 
 void FormWindow::on_activate(WPARAM wp) {
     if (LOWORD(wp) == WA_INACTIVE) {
-        end_hover();
+        input_taken();
         HWND focus = GetFocus();
         if (focus && IsChild(hwnd_, focus)) last_focus_ = focus;
         return;
@@ -414,11 +368,7 @@ void FormWindow::on_activate(WPARAM wp) {
 }
 
 void FormWindow::focus_first_control() {
-    const TControl* first = nullptr;
-    for (const TControl* c : form_.Controls()) {
-        if (!is_child_kind(*c) || c->TabOrder < 0) continue;
-        if (!first || c->TabOrder < first->TabOrder) first = c;
-    }
+    TControl* first = form_.FirstFocus();
     HWND child = first ? child_of(*first) : nullptr;
     if (!child) {
         SetFocus(hwnd_);
@@ -434,14 +384,7 @@ void FormWindow::on_command(WPARAM wp, LPARAM lp) {
         // Enter and Escape, turned by the dialog keys into IDOK and IDCANCEL: they work only
         // through a button made the default or the cancel button.
         const int id = LOWORD(wp);
-        for (TControl* c : controls) {
-            if (c->Kind() != ControlKind::Button) continue;
-            auto& button = static_cast<TButton&>(*c);
-            if ((id == IDOK && button.Default) || (id == IDCANCEL && button.Cancel)) {
-                button.Click();
-                return;
-            }
-        }
+        if (id == IDOK || id == IDCANCEL) form_.NativeKey(id == IDOK ? TKey::Enter : TKey::Escape);
         return;
     }
     if (HIWORD(wp) != BN_CLICKED) return;
@@ -453,77 +396,24 @@ void FormWindow::on_command(WPARAM wp, LPARAM lp) {
     }
 }
 
-int FormWindow::button_at(int x, int y) const {
-    const auto& controls = form_.Controls();
-    const POINT p{x, y};
-    for (std::size_t i = controls.size(); i-- > 0;) {
-        const RECT r = bounds_of(*controls[i]);
-        if (controls[i]->Kind() == ControlKind::SpeedButton && PtInRect(&r, p)) return int(i);
-    }
-    return -1;
-}
-
-void FormWindow::set_hovered(int index) {
-    if (index == hovered_) return;
-    hovered_ = index;
-    InvalidateRect(hwnd_, nullptr, FALSE);
-}
-
 void FormWindow::on_mouse_move(int x, int y) {
     if (!tracking_leave_) {
         TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, hwnd_, 0};
         tracking_leave_ = TrackMouseEvent(&track) != FALSE;
     }
-    if (held_ >= 0) {
-        const RECT r = bounds_of(*form_.Controls()[std::size_t(held_)]);
-        const bool inside = PtInRect(&r, POINT{x, y}) != FALSE;
-        if (inside != held_inside_) {
-            held_inside_ = inside;
-            InvalidateRect(hwnd_, nullptr, FALSE);
-        }
-        set_hovered(inside ? held_ : -1);
-        return;
-    }
-    set_hovered(IsWindowEnabled(hwnd_) ? button_at(x, y) : -1);
+    if (IsWindowEnabled(hwnd_) || GetCapture() == hwnd_)
+        form_.NativePointerMoved(x, y);
+    else
+        form_.NativePointerLeft();
 }
 
-void FormWindow::on_mouse_leave() {
-    tracking_leave_ = false;
-    if (held_ < 0) set_hovered(-1);
-}
-
-void FormWindow::end_hover() {
+void FormWindow::input_taken() {
     if (tracking_leave_) {
         TRACKMOUSEEVENT track{sizeof track, TME_LEAVE | TME_CANCEL, hwnd_, 0};
         TrackMouseEvent(&track);
         tracking_leave_ = false;
     }
-    if (held_ < 0) set_hovered(-1);
-}
-
-void FormWindow::on_button_down(int x, int y) {
-    if (!IsWindowEnabled(hwnd_)) return;
-    const int index = button_at(x, y);
-    if (index < 0) return;
-    held_ = index;
-    held_inside_ = true;
-    hovered_ = index;
-    SetCapture(hwnd_);
-    InvalidateRect(hwnd_, nullptr, FALSE);
-}
-
-void FormWindow::on_button_up(int x, int y) {
-    if (held_ < 0) return;
-    const int index = held_;
-    const RECT r = bounds_of(*form_.Controls()[std::size_t(index)]);
-    const bool inside = PtInRect(&r, POINT{x, y}) != FALSE;
-    held_ = -1;
-    held_inside_ = false;
-    ReleaseCapture();
-    hovered_ = inside ? index : button_at(x, y);
-    InvalidateRect(hwnd_, nullptr, FALSE);
-    UpdateWindow(hwnd_);
-    if (inside) static_cast<TSpeedButton&>(*form_.Controls()[std::size_t(index)]).Click();
+    form_.NativeInputTaken();
 }
 
 }  // namespace duduziv

@@ -8,7 +8,9 @@
 #include "runtime/utf16.h"
 #include "toolkit/application.h"
 #include "toolkit/controls.h"
+#include "toolkit/dialog_texts.h"
 #include "toolkit/win32/application_window.h"
+#include "toolkit/win32/form_painter.h"
 #include "toolkit/win32/form_window.h"
 
 #include <commctrl.h>
@@ -87,6 +89,10 @@ std::unique_ptr<NativeWindow> Win32Backend::create_window(TForm& form) {
     return std::make_unique<FormWindow>(*this, form);
 }
 
+TextMetrics Win32Backend::measure_text(const TFont& font, const std::string& utf8) {
+    return text_size(this->font(font), utf8);
+}
+
 void Win32Backend::dispatch(MSG& msg) {
     // Tab, the arrow keys, Enter and Escape are the dialog keys of the form under the message.
     if (msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST) {
@@ -123,10 +129,15 @@ int Win32Backend::message_box(const std::string& text, const std::string& captio
 }
 
 bool Win32Backend::open_file(TOpenDialog& dialog) {
-    // "description|pattern|..." becomes the system's list of zero-terminated strings.
-    std::wstring filter = utf8_to_wide(dialog.Filter);
-    std::replace(filter.begin(), filter.end(), L'|', L'\0');
-    filter.append(2, L'\0');
+    // The entries become the system's list of zero-terminated strings.
+    std::wstring filter;
+    for (const FilterEntry& entry : parse_filter(dialog.Filter)) {
+        std::string patterns;
+        for (const std::string& pattern : entry.patterns)
+            patterns += (patterns.empty() ? "" : ";") + pattern;
+        filter += utf8_to_wide(entry.description) + L'\0' + utf8_to_wide(patterns) + L'\0';
+    }
+    filter += L'\0';
     std::vector<wchar_t> file(32768, L'\0');
     const std::wstring previous = utf8_to_wide(dialog.FileName);
     std::copy_n(previous.begin(), std::min(previous.size(), file.size() - 1), file.begin());
@@ -136,7 +147,7 @@ bool Win32Backend::open_file(TOpenDialog& dialog) {
     OPENFILENAMEW ofn{};
     ofn.lStructSize = sizeof ofn;
     ofn.hwndOwner = owner_window();
-    ofn.lpstrFilter = dialog.Filter.empty() ? nullptr : filter.c_str();
+    ofn.lpstrFilter = filter.size() > 1 ? filter.c_str() : nullptr;
     ofn.nFilterIndex = 1;
     ofn.lpstrFile = file.data();
     ofn.nMaxFile = DWORD(file.size());

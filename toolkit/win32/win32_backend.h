@@ -25,6 +25,7 @@ class Win32Backend final : public Backend {
 
     std::string program_path() const override;
     std::unique_ptr<NativeWindow> create_window(TForm& form) override;
+    TextMetrics measure_text(const TFont& font, const std::string& utf8) override;
     void run() override;
     void quit() override;
     int message_box(const std::string& text, const std::string& caption, unsigned flags) override;

@@ -24,27 +24,6 @@
 namespace duduziv::qt {
 namespace {
 
-TEST(MessageLinesTest, EveryCrLfCombinationIsOneLineBreak) {
-    struct Case {
-        const char* text;
-        const char* lines;
-    };
-    const Case cases[] = {
-        {"a\n\r\rb", "a\n\nb"},
-        {"a\n\rb", "a\nb"},
-        {"a\r\nb", "a\nb"},
-        {"a\rb", "a\nb"},
-        {"a\nb", "a\nb"},
-        {"a\r\n\r\nb", "a\n\nb"},
-        {"a\n\nb", "a\n\nb"},
-        {"a\r\rb", "a\n\nb"},
-        {"без переносов", "без переносов"},
-        {"a\r\n\t\tb.", "a\n\t\tb."},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(message_lines(c.text), QString::fromUtf8(c.lines)) << c.text;
-}
-
 TEST(MessageLinesTest, HelpTextStandsOneItemALineWithABlankLineAfterTheHeading) {
     const QStringList lines = message_lines(std::string(kHelpText)).split('\n');
     ASSERT_EQ(lines.size(), 13);

@@ -25,7 +25,6 @@
 #include "support/temp_dir.h"
 #include "toolkit/application.h"
 #include "toolkit/qt/hints.h"
-#include "toolkit/qt/speed_button.h"
 
 namespace duduziv::qt {
 namespace {
@@ -289,7 +288,7 @@ TEST_F(MainWindowTest, TooltipsOnTheSixButtonsAndNowhereElse) {
     for (QPoint at :
          {QPoint(300, 180), control_widget(*main, "Label_Old_Name").geometry().center()}) {
         QTest::mouseMove(window.windowHandle(), at);
-        QTest::qWait(HintController::kWakeUpMs * 2);
+        QTest::qWait(kHintPauseMs * 2);
         EXPECT_FALSE(QToolTip::isVisible()) << QToolTip::text().toStdString();
     }
 }

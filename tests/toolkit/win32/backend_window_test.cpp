@@ -1,7 +1,7 @@
-// Real windows of the Win32 backend under the display: styles, sizes and placement, the
-// painting of the drawn controls, the flat buttons' mouse states, the activation rule with
-// modal showings, the dialog keys, message boxes, the open-file dialog, tooltips, and the
-// application's window that carries the taskbar entry.
+// Real windows of the Win32 backend under the display, in what is the system's own: styles,
+// sizes and placement, the child controls, the activation rule with modal showings, the dialog
+// keys, message boxes, the open-file dialog, and the application's window that carries the
+// taskbar entry. (What every backend must draw and do is the conformance suite's.)
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,7 +11,6 @@
 #include "runtime/utf16.h"
 #include "support/temp_dir.h"
 #include "toolkit/application.h"
-#include "toolkit/win32/form_painter.h"
 #include "toolkit/win32/form_window.h"
 #include "toolkit/win32/win32_backend.h"
 #include "window_driver.h"
@@ -20,9 +19,6 @@
 
 namespace duduziv {
 namespace {
-
-using test::ClientPicture;
-using test::rgb_of;
 
 // Each pixel tells where it lies in the picture: red = column, green = row.
 Bitmap coordinate_picture(int width, int height) {
@@ -52,9 +48,6 @@ Bitmap square_glyph() {
         }
     return b;
 }
-
-constexpr std::uint32_t kBlack = 0x000000;
-constexpr std::uint32_t kRed = 0xC80000;
 
 struct SampleForm : TForm {
     SampleForm() : TForm("SampleForm") {
@@ -200,10 +193,8 @@ TEST_F(Win32WindowTest, FormWindowsHaveTheirStylesExactClientSizesAndPlaces) {
     EXPECT_EQ(client.right, 320);
     EXPECT_EQ(client.bottom, 200);
     const int w = outer.right - outer.left, h = outer.bottom - outer.top;
-    EXPECT_EQ(outer.left, std::max((GetSystemMetrics(SM_CXVIRTUALSCREEN) - w) / 2, 0) +
-                              GetSystemMetrics(SM_XVIRTUALSCREEN));
-    EXPECT_EQ(outer.top, std::max((GetSystemMetrics(SM_CYVIRTUALSCREEN) - h) / 2, 0) +
-                             GetSystemMetrics(SM_YVIRTUALSCREEN));
+    EXPECT_EQ(outer.left, std::max((GetSystemMetrics(SM_CXVIRTUALSCREEN) - w) / 2, 0));
+    EXPECT_EQ(outer.top, std::max((GetSystemMetrics(SM_CYVIRTUALSCREEN) - h) / 2, 0));
     test::save_screenshot(hwnd, test::screenshot_path("sample_form.bmp"));
 
     // The edit box and the push button are system controls at their places.
@@ -260,132 +251,6 @@ TEST_F(Win32WindowTest, FormWindowsHaveTheirStylesExactClientSizesAndPlaces) {
     GetWindowRect(hwnd, &outer);
     EXPECT_EQ(d.left, std::max(outer.left + (w - (d.right - d.left)) / 2, 0L));
     EXPECT_EQ(d.top, std::max(outer.top + (h - (d.bottom - d.top)) / 2, 0L));
-}
-
-TEST_F(Win32WindowTest, PicturesBevelsAndLabelsArePaintedInPlace) {
-    auto& main = Application.CreateForm<SampleForm>();
-    Application.ShowMainForm();
-    const ClientPicture p = test::paint_client(hwnd_of(main));
-    ASSERT_EQ(p.width, 320);
-
-    // (control size - picture size) / 2, rounded toward zero, clipped to the control.
-    struct Case {
-        int x, y;
-        std::uint32_t pixel;
-    };
-    const Case cases[] = {
-        {0, 0, 0x010140},     // 103 x 53 in 100 x 50: offset -1 (not -2)
-        {99, 49, 0x643240},   // the control's last pixel shows picture pixel 100, 50
-        {115, 5, 0x000040},   // 10 x 10 in 21 x 21: offset 5 (not 6)
-        {114, 5, kBlack},     // left of it the form's background
-        {124, 14, 0x090940},  // its last pixel
-        {125, 14, kBlack},
-        {100, 10, kBlack},  // the large picture is clipped at its control's edge
-        {5, 60, rgb_of(GetSysColor(COLOR_BTNSHADOW))},  // top line: rows 0 and 1
-        {5, 61, rgb_of(GetSysColor(COLOR_BTNHIGHLIGHT))},
-        {5, 62, kBlack},
-        {5, 75, kBlack},  // bottom line: rows Height-2 and Height-1
-        {5, 76, rgb_of(GetSysColor(COLOR_BTNSHADOW))},
-        {299, 77, rgb_of(GetSysColor(COLOR_BTNHIGHLIGHT))},
-        {300, 77, kBlack},
-        {202, 102, kBlack},  // the glyph's ground is transparent
-        {210, 110, kRed},    // its square at offset (33 - 28) / 2 = 2
-        {200, 100, kBlack},  // no frame at rest
-    };
-    for (const Case& c : cases) EXPECT_EQ(p.at(c.x, c.y), c.pixel) << "at " << c.x << ", " << c.y;
-
-    // Transparent text: yellow letters, no box behind them.
-    int yellow = 0, black = 0;
-    const TLabel& label = main.Label_Text;
-    for (int y = label.Top; y < label.Top + label.Height; ++y)
-        for (int x = label.Left; x < label.Left + label.Width; ++x) {
-            yellow += p.at(x, y) == 0xFFFF00;
-            black += p.at(x, y) == kBlack;
-        }
-    EXPECT_GT(yellow, 10);
-    EXPECT_GT(black, yellow);
-
-    // The centred static text: its letter's white columns lie about the middle of its box.
-    const TStaticText& centred = main.Static_Centred;
-    int first = INT_MAX, last = -1;
-    for (int y = centred.Top; y < centred.Top + centred.Height; ++y)
-        for (int x = centred.Left; x < centred.Left + centred.Width; ++x)
-            if (p.at(x, y) == 0xFFFFFF) {
-                first = std::min(first, x);
-                last = std::max(last, x);
-            }
-    ASSERT_GE(last, first) << "no text drawn in the static text";
-    EXPECT_NEAR((first + last) / 2.0, centred.Left + centred.Width / 2.0, 2.0);
-    test::save_screenshot(hwnd_of(main), test::screenshot_path("sample_form_painted.bmp"));
-}
-
-TEST_F(Win32WindowTest, FlatButtonsFrameUnderThePointerSinkWhileHeldAndClickOnRelease) {
-    auto& main = Application.CreateForm<SampleForm>();
-    Application.ShowMainForm();
-    HWND hwnd = hwnd_of(main);
-    const std::uint32_t light = rgb_of(GetSysColor(COLOR_BTNHIGHLIGHT));
-    const std::uint32_t shadow = rgb_of(GetSysColor(COLOR_BTNSHADOW));
-
-    SendMessageW(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(210, 110));
-    ClientPicture p = test::paint_client(hwnd);
-    EXPECT_EQ(p.at(200, 100), light) << "raised frame: light top-left";
-    EXPECT_EQ(p.at(232, 132), shadow) << "raised frame: dark bottom-right";
-    EXPECT_EQ(p.at(210, 110), kRed);
-    EXPECT_EQ(p.at(222, 122), kBlack);
-    // The pointer leaving the window is tracked, and takes the frame away.
-    TRACKMOUSEEVENT track{sizeof track, TME_QUERY, nullptr, 0};
-    ASSERT_TRUE(TrackMouseEvent(&track));
-    EXPECT_TRUE(track.dwFlags & TME_LEAVE);
-    EXPECT_EQ(track.hwndTrack, hwnd);
-    SendMessageW(hwnd, WM_MOUSELEAVE, 0, 0);
-    EXPECT_EQ(test::paint_client(hwnd).at(200, 100), kBlack);
-    SendMessageW(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(210, 110));
-    EXPECT_EQ(test::paint_client(hwnd).at(200, 100), light);
-
-    SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(210, 110));
-    p = test::paint_client(hwnd);
-    EXPECT_EQ(p.at(200, 100), shadow) << "sunken frame: dark top-left";
-    EXPECT_EQ(p.at(232, 132), light);
-    EXPECT_EQ(p.at(210, 110), kBlack) << "the glyph moved one pixel right and down";
-    EXPECT_EQ(p.at(222, 122), kRed);
-    EXPECT_EQ(GetCapture(), hwnd);
-
-    // Released outside: no click, and the frame is gone.
-    SendMessageW(hwnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(20, 190));
-    SendMessageW(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(20, 190));
-    EXPECT_EQ(main.glyph_clicks, 0);
-    p = test::paint_client(hwnd);
-    EXPECT_EQ(p.at(200, 100), kBlack);
-
-    SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(201, 101));
-    SendMessageW(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(232, 132));
-    EXPECT_EQ(main.glyph_clicks, 1);
-
-    // The captioned button ends the program's main window, as the about window's Ok does.
-    SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(260, 160));
-    SendMessageW(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(260, 160));
-    EXPECT_TRUE(Application.Terminated());
-}
-
-TEST_F(Win32WindowTest, TooltipsOnlyForHintedControlsWithTheDelays) {
-    auto& main = Application.CreateForm<SampleForm>();
-    Application.ShowMainForm();
-    HWND tip = test::wait_for_window([&](HWND h) {
-        return test::class_of(h) == TOOLTIPS_CLASSW && GetWindow(h, GW_OWNER) == hwnd_of(main);
-    });
-    ASSERT_TRUE(tip);
-    ASSERT_EQ(SendMessageW(tip, TTM_GETTOOLCOUNT, 0, 0), 1);
-    wchar_t text[256] = {};
-    TTTOOLINFOW tool{};
-    tool.cbSize = TTTOOLINFOW_V2_SIZE;
-    tool.lpszText = text;
-    ASSERT_TRUE(SendMessageW(tip, TTM_ENUMTOOLSW, 0, reinterpret_cast<LPARAM>(&tool)));
-    EXPECT_STREQ(text, L"Подсказка кнопки");
-    EXPECT_EQ(tool.rect.left, 200);
-    EXPECT_EQ(tool.rect.bottom, 133);
-    EXPECT_EQ(SendMessageW(tip, TTM_GETDELAYTIME, TTDT_INITIAL, 0), 500);
-    EXPECT_EQ(SendMessageW(tip, TTM_GETDELAYTIME, TTDT_AUTOPOP, 0), 2500);
-    EXPECT_EQ(SendMessageW(tip, TTM_GETDELAYTIME, TTDT_RESHOW, 0), 0);
 }
 
 TEST_F(Win32WindowTest, ModalFormsKeepTheActivationRuleAndIgnoreEnterAndEscape) {
@@ -609,115 +474,6 @@ TEST_F(Win32WindowTest, OpenFileDialogIsExplorerStyleAndKeepsTheLastPath) {
         EXPECT_EQ(dialog.FileName, step.type.empty() ? step.offered : step.type);
     }
     EXPECT_EQ(main.activations, 1);
-}
-
-}  // namespace
-}  // namespace duduziv
-
-namespace duduziv {
-namespace {
-
-// The first and last columns within rows top..bottom-1 that are not the black background: the
-// text's ink, its softened edges included.
-struct InkSpan {
-    int first = INT_MAX, last = -1;
-    double middle() const { return (first + last) / 2.0; }
-};
-InkSpan ink_of(const ClientPicture& p, int top, int bottom) {
-    InkSpan span;
-    for (int y = top; y < bottom; ++y)
-        for (int x = 0; x < p.width; ++x)
-            if (p.at(x, y) != kBlack) {
-                span.first = std::min(span.first, x);
-                span.last = std::max(span.last, x);
-            }
-    return span;
-}
-
-// The new-name prompt fitted to its text above the same text in a box wide enough for any,
-// and the about window's fixed, centred "freeware".
-struct TextForm : TForm {
-    TextForm() : TForm("TextForm") {
-        ClientWidth = 400;
-        ClientHeight = 140;
-        Color = clBlack;
-        Fitted.SetBounds(8, 16, 5, 5);
-        Fitted.Font = TFont{"MS Sans Serif", 11, clWhite};
-        Wide.SetBounds(8, 60, 390, 20);
-        Wide.AutoSize = false;
-        Wide.Font = Fitted.Font;
-        Boxed.SetBounds(135, 100, 56, 20);
-        Boxed.AutoSize = false;
-        Boxed.Alignment = TAlignment::taCenter;
-        Boxed.Font = TFont{"Tahoma", 13, clYellow};
-        Boxed.SetCaption("freeware");
-    }
-    TLabel Fitted{*this, "Fitted"};
-    TLabel Wide{*this, "Wide"};
-    TStaticText Boxed{*this, "Boxed"};
-};
-
-TEST_F(Win32WindowTest, FittedTextsShowAllTheirInkAndCentredTextsSitMidBox) {
-    auto& form = Application.CreateForm<TextForm>();
-    Application.ShowMainForm();
-    for (const char* length : {"1", "2", "5", "10", "31"}) {
-        const std::string prompt =
-            std::string("Введите новое имя персонажа (символов не более ") + length + "):";
-        form.Fitted.SetCaption(prompt);
-        form.Wide.SetCaption(prompt);
-        const ClientPicture p = test::paint_client(hwnd_of(form));
-        const InkSpan fitted = ink_of(p, 16, 16 + form.Fitted.Height);
-        const InkSpan wide = ink_of(p, 60, 80);
-        ASSERT_GE(wide.last, wide.first) << length;
-        EXPECT_EQ(fitted.last, wide.last) << "the prompt for " << length << " ends in its \":\"";
-        EXPECT_LT(fitted.last, form.Fitted.Left + form.Fitted.Width)
-            << "its measured width holds its ink";
-    }
-    const InkSpan boxed = ink_of(test::paint_client(hwnd_of(form)), 100, 120);
-    ASSERT_GE(boxed.last, boxed.first);
-    EXPECT_NEAR(boxed.middle(), 135 + 56 / 2.0, 1.0) << boxed.first << ".." << boxed.last;
-}
-
-TEST_F(Win32WindowTest, NoHoverFrameOutlivesAWindowThatTookThePointer) {
-    auto& main = Application.CreateForm<SampleForm>();
-    auto& ask = Application.CreateForm<AskForm>();
-    Application.ShowMainForm();
-    HWND hwnd = hwnd_of(main);
-    SetCursorPos(0, 0);  // outside the window, wherever the box or dialog comes up
-    TOpenDialog dialog("Open_File");
-    struct Case {
-        const char* what;
-        std::function<void()> action;
-        const wchar_t* window_class;
-    };
-    const Case cases[] = {
-        {"message box", [&] { backend->message_box("Текст", "Помощь", MB_OK); }, L"#32770"},
-        {"file dialog", [&] { dialog.Execute(); }, L"#32770"},
-        {"modal form", [&] { ask.ShowModal(); }, L"DuduzivForm"},
-    };
-    for (const Case& c : cases) {
-        main.SB_Glyph.OnClick = c.action;
-        test::run_with_script(
-            [&] {
-                SendMessageW(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(210, 110));
-                ASSERT_NE(test::paint_client(hwnd).at(200, 100), kBlack) << "framed at first";
-                SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(210, 110));
-                SendMessageW(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(210, 110));
-            },
-            [&] {
-                HWND shown = test::wait_for_window([&](HWND h) {
-                    DWORD pid = 0;
-                    GetWindowThreadProcessId(h, &pid);
-                    return pid == GetCurrentProcessId() && h != hwnd && IsWindowVisible(h) &&
-                           test::class_of(h) == c.window_class && IsWindowEnabled(h);
-                });
-                ASSERT_TRUE(shown) << c.what;
-                PostMessageW(shown, WM_SYSCOMMAND, SC_CLOSE, 0);
-            });
-        pump();
-        EXPECT_EQ(test::paint_client(hwnd).at(200, 100), kBlack)
-            << "no frame once the " << c.what << " has gone";
-    }
 }
 
 }  // namespace

@@ -1,0 +1,372 @@
+// One suite for every backend, with literal expected values: the flat button's states and
+// glyph, pictures and bevels, texts fitted to their ink and centred in fixed boxes, no frame
+// left by a window that took the pointer, the tab order and the default and cancel keys, the
+// placement, the children's fonts, tooltips, and changes made after the window is shown.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+
+#include "driver.h"
+#include "toolkit/application.h"
+
+namespace duduziv {
+namespace {
+
+using test::Grab;
+using test::Key;
+
+constexpr std::uint32_t kBlack = 0x000000;
+constexpr std::uint32_t kRed = 0xC80000;
+constexpr std::uint32_t kBlue = 0x0000C8;
+
+// Each pixel tells where it lies in the picture: red = column, green = row.
+Bitmap coordinate_picture(int width, int height) {
+    Bitmap b{width, height, std::vector<std::uint8_t>(std::size_t(width) * height * 4)};
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            std::uint8_t* p = &b.rgba[(std::size_t(y) * width + x) * 4];
+            p[0] = std::uint8_t(x);
+            p[1] = std::uint8_t(y);
+            p[2] = 0x40;
+            p[3] = 255;
+        }
+    return b;
+}
+
+// A 28 x 28 glyph: a near-black ground (its bottom-left pixel) with a square 8..19 of the
+// colour.
+Bitmap square_glyph(std::uint32_t colour) {
+    Bitmap b{28, 28, std::vector<std::uint8_t>(28 * 28 * 4)};
+    for (int y = 0; y < 28; ++y)
+        for (int x = 0; x < 28; ++x) {
+            std::uint8_t* p = &b.rgba[(std::size_t(y) * 28 + x) * 4];
+            const bool inside = x >= 8 && x < 20 && y >= 8 && y < 20;
+            p[0] = inside ? std::uint8_t(colour >> 16) : 10;
+            p[1] = inside ? std::uint8_t(colour >> 8) : 10;
+            p[2] = inside ? std::uint8_t(colour) : 10;
+            p[3] = 255;
+        }
+    return b;
+}
+
+// A control of every kind on a black ground.
+struct SampleForm : TForm {
+    SampleForm() : TForm("SampleForm") {
+        Caption = "Проба";
+        ClientWidth = 320;
+        ClientHeight = 220;
+        BorderStyle = TBorderStyle::bsSingle;
+        BorderIcons = TBorderIcons{.biSystemMenu = true};
+        Position = TPosition::poDesktopCenter;
+        Color = clBlack;
+
+        Picture.SetBounds(0, 0, 100, 50);
+        Picture.Picture = coordinate_picture(103, 53);
+        Small_Picture.SetBounds(110, 0, 21, 21);
+        Small_Picture.Picture = coordinate_picture(10, 10);
+        Line_Top.SetBounds(0, 60, 300, 8);
+        Line_Top.Shape = TBevelShape::bsTopLine;
+        Line_Bottom.SetBounds(0, 70, 300, 8);
+        Label_Fitted.SetBounds(8, 84, 5, 5);
+        Label_Fitted.Font = TFont{"MS Sans Serif", 11, clWhite};
+        Label_Fitted.SetCaption("Введите новое имя персонажа");
+        Label_Wide.SetBounds(8, 104, 310, 20);
+        Label_Wide.AutoSize = false;
+        Label_Wide.Font = Label_Fitted.Font;
+        Static_Boxed.SetBounds(135, 130, 56, 20);
+        Static_Boxed.AutoSize = false;
+        Static_Boxed.Alignment = TAlignment::taCenter;
+        Static_Boxed.Font = TFont{"Tahoma", 13, clYellow};
+        Static_Boxed.SetCaption("freeware");
+        Static_Auto.SetBounds(8, 155, 5, 5);
+        Static_Auto.Alignment = TAlignment::taCenter;
+        Static_Auto.Font = TFont{"Tahoma", 13, clWhite};
+        Static_Auto.SetCaption("Способ распространения:");
+        SB_Glyph.SetBounds(200, 8, 33, 33);
+        SB_Glyph.Glyph = square_glyph(kRed);
+        SB_Glyph.Hint = "Подсказка кнопки";
+        SB_Glyph.ShowHint = true;
+        SB_Glyph.OnClick = [this] { ++clicks; };
+        SB_Text.SetBounds(250, 8, 55, 30);
+        SB_Text.Font = TFont{"Tahoma", 13, clYellow};
+        SB_Text.SetCaption("Ok");
+        SB_Text.Hint = "без подсказки: ShowHint не задан";
+        Edit_Box.SetBounds(8, 180, 100, 21);
+        Edit_Box.TabOrder = 0;
+        Edit_Box.Font = TFont{"Tahoma", 13, clWindowText};
+        Button_Last.SetBounds(120, 180, 60, 25);
+        Button_Last.SetCaption("Второй");
+        Button_Last.TabOrder = 2;
+        Button_Last.OnClick = [this] { ++lasts; };
+        Button_Next.SetBounds(190, 180, 60, 25);
+        Button_Next.SetCaption("Первый");
+        Button_Next.TabOrder = 1;
+        Button_Next.OnClick = [this] { ++nexts; };
+    }
+    TImage Picture{*this, "Picture"};
+    TImage Small_Picture{*this, "Small_Picture"};
+    TBevel Line_Top{*this, "Line_Top"};
+    TBevel Line_Bottom{*this, "Line_Bottom"};
+    TLabel Label_Fitted{*this, "Label_Fitted"};
+    TLabel Label_Wide{*this, "Label_Wide"};
+    TStaticText Static_Boxed{*this, "Static_Boxed"};
+    TStaticText Static_Auto{*this, "Static_Auto"};
+    TSpeedButton SB_Glyph{*this, "SB_Glyph"};
+    TSpeedButton SB_Text{*this, "SB_Text"};
+    TEdit Edit_Box{*this, "Edit_Box"};
+    TButton Button_Last{*this, "Button_Last"};
+    TButton Button_Next{*this, "Button_Next"};
+    int clicks = 0, lasts = 0, nexts = 0;
+};
+
+// A modal form that only waits to be closed.
+struct WaitForm : TForm {
+    WaitForm() : TForm("WaitForm") {
+        Caption = "Ожидание";
+        ClientWidth = 200;
+        ClientHeight = 80;
+        BorderStyle = TBorderStyle::bsSingle;
+        BorderIcons = TBorderIcons{.biSystemMenu = true};
+        Position = TPosition::poMainFormCenter;
+    }
+};
+
+// The columns within rows top..bottom-1 and left..right-1 that are not the black ground: a
+// text's ink, its softened edges included.
+struct InkSpan {
+    int first = INT_MAX, last = -1;
+    bool any() const { return last >= first; }
+    double middle() const { return (first + last) / 2.0; }
+};
+InkSpan ink_of(const Grab& g, int left, int top, int right, int bottom) {
+    InkSpan span;
+    for (int y = std::max(top, 0); y < std::min(bottom, g.height); ++y)
+        for (int x = std::max(left, 0); x < std::min(right, g.width); ++x)
+            if (g.at(x, y) != kBlack) {
+                span.first = std::min(span.first, x);
+                span.last = std::max(span.last, x);
+            }
+    return span;
+}
+
+// The top-left pixel of the colour within the control's bounds.
+TPoint first_of(const Grab& g, const TControl& c, std::uint32_t colour) {
+    for (int y = c.Top; y < c.Top + c.Height; ++y)
+        for (int x = c.Left; x < c.Left + c.Width; ++x)
+            if (g.at(x, y) == colour) return {x, y};
+    return {-1, -1};
+}
+
+class ConformanceTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { driver = test::make_driver().release(); }
+    static void TearDownTestSuite() {
+        delete driver;
+        driver = nullptr;
+    }
+    void SetUp() override {
+        if (const std::string why = driver->unavailable(); !why.empty()) GTEST_SKIP() << why;
+        Application.Initialize(driver->backend());
+        Application.ShowHint = true;
+        form = &Application.CreateForm<SampleForm>();
+        driver->show(*form);
+    }
+    void TearDown() override {
+        Application.Shutdown();
+        driver->settle();
+    }
+    Grab grab() { return driver->grab(*form); }
+    void move_to_middle(const TControl& c) {
+        driver->move_to(*form, c.Left + c.Width / 2, c.Top + c.Height / 2);
+    }
+
+    static test::Driver* driver;
+    SampleForm* form = nullptr;
+};
+
+test::Driver* ConformanceTest::driver = nullptr;
+
+// Named after the backend (HeadlessConformance, QtConformance, Win32Conformance), so that
+// each backend's results stand apart.
+class DUDUZIV_CONFORMANCE : public ConformanceTest {};
+
+TEST_F(DUDUZIV_CONFORMANCE, FlatButtonFramesUnderThePointerSinksWhileHeldAndClicksOnRelease) {
+    const TSpeedButton& b = form->SB_Glyph;
+    const std::uint32_t light = driver->rgb(clBtnHighlight), dark = driver->rgb(clBtnShadow);
+    struct Look {
+        std::uint32_t top_left, bottom_right;
+        TPoint square;
+    };
+    // A 28-pixel glyph in a 33-pixel button stands at 3, 3: the odd pixel goes right and down.
+    const TPoint rest{200 + 3 + 8, 8 + 3 + 8};
+    auto look = [&] {
+        const Grab g = grab();
+        return Look{g.at(200, 8), g.at(232, 40), first_of(g, b, kRed)};
+    };
+    auto expect = [&](const Look& want, const char* state) {
+        const Look got = look();
+        EXPECT_EQ(got.top_left, want.top_left) << state;
+        EXPECT_EQ(got.bottom_right, want.bottom_right) << state;
+        EXPECT_EQ(got.square, want.square) << state;
+    };
+    EXPECT_EQ(grab().at(203, 11), kBlack) << "the glyph's ground is transparent";
+    expect({kBlack, kBlack, rest}, "at rest");
+    move_to_middle(b);
+    expect({light, dark, rest}, "under the pointer");
+    driver->leave(*form);
+    expect({kBlack, kBlack, rest}, "the pointer gone");
+    move_to_middle(b);
+    driver->press(*form, 216, 24);
+    expect({dark, light, {rest.x + 1, rest.y + 1}}, "held");
+    driver->move_to(*form, 100, 150);
+    driver->release(*form, 100, 150);
+    expect({kBlack, kBlack, rest}, "released away from it");
+    EXPECT_EQ(form->clicks, 0);
+    move_to_middle(b);
+    driver->press(*form, 216, 24);
+    driver->release(*form, 216, 24);
+    EXPECT_EQ(form->clicks, 1);
+}
+
+TEST_F(DUDUZIV_CONFORMANCE, PicturesAtNaturalSizeAndBevelsAsTwoRows) {
+    const Grab g = grab();
+    struct Case {
+        int x, y;
+        std::uint32_t pixel;
+    };
+    const Case cases[] = {
+        {0, 0, 0x010140},     // 103 x 53 in 100 x 50: offset -1 (not -2)
+        {99, 49, 0x643240},   // the control's last pixel shows picture pixel 100, 50
+        {100, 10, kBlack},    // clipped at the control's edge
+        {115, 5, 0x000040},   // 10 x 10 in 21 x 21: offset 5 (not 6)
+        {114, 5, kBlack},     // left of it the form's ground
+        {124, 14, 0x090940},  // its last pixel
+        {125, 14, kBlack},
+        {5, 60, driver->rgb(clBtnShadow)},  // a top line: rows 0 and 1
+        {5, 61, driver->rgb(clBtnHighlight)},
+        {5, 62, kBlack},
+        {5, 75, kBlack},  // a bottom line: rows Height-2 and Height-1
+        {5, 76, driver->rgb(clBtnShadow)},
+        {299, 77, driver->rgb(clBtnHighlight)},
+        {300, 77, kBlack},
+    };
+    for (const Case& c : cases) EXPECT_EQ(g.at(c.x, c.y), c.pixel) << "at " << c.x << ", " << c.y;
+}
+
+TEST_F(DUDUZIV_CONFORMANCE, AFittedTextHoldsAllItsInkAndThePromptEndsInItsColon) {
+    for (const char* length : {"1", "2", "31"}) {
+        const std::string prompt =
+            std::string("Введите новое имя персонажа (символов не более ") + length + "):";
+        form->Label_Fitted.SetCaption(prompt);
+        form->Label_Wide.SetCaption(prompt);
+        const Grab g = grab();
+        const TLabel& fitted = form->Label_Fitted;
+        const InkSpan drawn = ink_of(g, 0, fitted.Top, g.width, fitted.Top + fitted.Height);
+        const InkSpan roomy = ink_of(g, 0, 104, g.width, 124);
+        ASSERT_TRUE(roomy.any()) << length;
+        EXPECT_EQ(drawn.last, roomy.last) << "the prompt for " << length << " ends in its \":\"";
+        EXPECT_EQ(drawn.first, roomy.first) << length;
+        EXPECT_LT(drawn.last, fitted.Left + fitted.Width) << "its width holds its ink";
+    }
+    // Every text that sizes itself: a static text keeps two pixels round its ink's box.
+    const TStaticText& s = form->Static_Auto;
+    const InkSpan ink = ink_of(grab(), 0, s.Top, 134, s.Top + s.Height);
+    ASSERT_TRUE(ink.any());
+    EXPECT_GE(ink.first, s.Left);
+    EXPECT_LT(ink.last, s.Left + s.Width);
+}
+
+TEST_F(DUDUZIV_CONFORMANCE, ATextCentredInAFixedBoxIsCentredWithinAPixel) {
+    const TStaticText& s = form->Static_Boxed;
+    EXPECT_EQ(s.Width, 56) << "a text of fixed size keeps it";
+    const InkSpan ink = ink_of(grab(), s.Left, s.Top, s.Left + s.Width, s.Top + s.Height);
+    ASSERT_TRUE(ink.any());
+    EXPECT_NEAR(ink.middle(), 135 + 56 / 2.0, 1.0) << ink.first << ".." << ink.last;
+}
+
+TEST_F(DUDUZIV_CONFORMANCE, NoFrameStaysOnceABoxTheFileDialogOrAModalFormTookThePointer) {
+    auto& waiting = Application.CreateForm<WaitForm>();
+    TOpenDialog dialog("Open_File");
+    struct Case {
+        const char* what;
+        std::function<void()> action;
+    };
+    const Case cases[] = {
+        {"message box", [] { Application.MessageBox("Текст", "Помощь", MB_OK); }},
+        {"file dialog", [&] { dialog.Execute(); }},
+        {"modal form", [&] { waiting.ShowModal(); }},
+    };
+    for (const Case& c : cases) {
+        form->SB_Glyph.OnClick = c.action;
+        move_to_middle(form->SB_Glyph);
+        ASSERT_NE(grab().at(200, 8), kBlack) << "framed before the " << c.what;
+        driver->while_modal([&] {
+            driver->press(*form, 216, 24);
+            driver->release(*form, 216, 24);
+        });
+        EXPECT_EQ(grab().at(200, 8), kBlack) << "no frame once the " << c.what << " has gone";
+        EXPECT_EQ(form->SB_Glyph.State(), TButtonState::bsUp) << c.what;
+    }
+}
+
+TEST_F(DUDUZIV_CONFORMANCE, TheFocusGoesInTabOrderAndEnterAndEscapeOnlyThroughTheirButtons) {
+    EXPECT_EQ(driver->focus(*form), "Edit_Box") << "the first in the tab order";
+    for (const char* next : {"Button_Next", "Button_Last", "Edit_Box"}) {
+        driver->key(*form, Key::Tab);
+        EXPECT_EQ(driver->focus(*form), next);
+    }
+    driver->key(*form, Key::Enter);
+    driver->key(*form, Key::Escape);
+    EXPECT_EQ(form->nexts + form->lasts, 0) << "neither is the default or the cancel button";
+    form->Button_Next.Default = true;
+    form->Button_Last.Cancel = true;
+    driver->key(*form, Key::Enter);
+    EXPECT_EQ(form->nexts, 1);
+    driver->key(*form, Key::Escape);
+    EXPECT_EQ(form->lasts, 1);
+    driver->type(form->Edit_Box, "Вениамин Bob");
+    EXPECT_EQ(form->Edit_Box.Text(), "Вениамин Bob");
+    form->Edit_Box.SetText("Marina");
+    EXPECT_EQ(form->Edit_Box.Text(), "Marina");
+}
+
+TEST_F(DUDUZIV_CONFORMANCE, CentredOnTheDesktopByTheOuterSizeAndChildrenInTheirOwnFont) {
+    const TRect outer = driver->outer(*form);
+    const TSize desktop = driver->desktop();
+    EXPECT_EQ(outer.left, std::max((desktop.width - outer.width) / 2, 0));
+    EXPECT_EQ(outer.top, std::max((desktop.height - outer.height) / 2, 0));
+    EXPECT_EQ(driver->child_font_height(form->Edit_Box), 13) << "its own, not the form's 11";
+    EXPECT_EQ(driver->child_font_height(form->Button_Next), 11);
+}
+
+TEST_F(DUDUZIV_CONFORMANCE, TooltipsFollowShowHintAsTheyAreAboutToShow) {
+    EXPECT_EQ(driver->tooltip_after_rest(form->SB_Glyph), "Подсказка кнопки");
+    EXPECT_EQ(driver->tooltip_after_rest(form->SB_Text), "") << "ShowHint is off";
+    form->SB_Text.ShowHint = true;
+    EXPECT_EQ(driver->tooltip_after_rest(form->SB_Text), "без подсказки: ShowHint не задан");
+    form->SB_Glyph.Hint = "Новая подсказка";
+    EXPECT_EQ(driver->tooltip_after_rest(form->SB_Glyph), "Новая подсказка");
+    Application.ShowHint = false;
+    EXPECT_EQ(driver->tooltip_after_rest(form->SB_Glyph), "");
+}
+
+TEST_F(DUDUZIV_CONFORMANCE, FontColourAndGlyphSetAfterTheWindowIsShownAreDrawn) {
+    form->Label_Fitted.Font = TFont{"MS Sans Serif", 11, clYellow};
+    form->SB_Glyph.Glyph = square_glyph(kBlue);
+    const Grab g = grab();
+    const TLabel& l = form->Label_Fitted;
+    bool yellow = false;
+    for (int y = l.Top; y < l.Top + l.Height; ++y)
+        for (int x = l.Left; x < l.Left + l.Width; ++x) yellow = yellow || g.at(x, y) == 0xFFFF00;
+    EXPECT_TRUE(yellow);
+    EXPECT_EQ(first_of(g, form->SB_Glyph, kBlue), (TPoint{211, 19}));
+    EXPECT_EQ(first_of(g, form->SB_Glyph, kRed), (TPoint{-1, -1}));
+    // A larger font makes a larger label.
+    const int narrow = l.Width;
+    form->Label_Fitted.Font = TFont{"Tahoma", 13, clYellow};
+    EXPECT_GT(l.Width, narrow);
+}
+
+}  // namespace
+}  // namespace duduziv

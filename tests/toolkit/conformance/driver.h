@@ -1,0 +1,65 @@
+// What the conformance suite needs of a backend, one small driver per backend: show a form,
+// move and press the pointer, press keys, type, grab the window's pixels, get through a
+// modal window, and read what the system shows (placement, a child's font, a tooltip).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "toolkit/backend.h"
+#include "toolkit/forms.h"
+
+namespace duduziv::test {
+
+// A form's client area as drawn: pixels 0x00RRGGBB, rows top to bottom.
+struct Grab {
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> rgb;
+    std::uint32_t at(int x, int y) const { return rgb[std::size_t(y) * width + x]; }
+};
+
+enum class Key { Tab, Enter, Escape };
+
+class Driver {
+  public:
+    virtual ~Driver() = default;
+    // Why this backend cannot run here (no display), or nothing.
+    virtual std::string unavailable() const { return {}; }
+    virtual Backend& backend() = 0;
+    // Lets the windows of a test that has ended go (after the application's shutdown).
+    virtual void settle() {}
+    // Shows the form (the application's main form) and returns once it is up and active.
+    virtual void show(TForm& form) = 0;
+    // The pointer at a point of the form's client area; off the window; its left button.
+    virtual void move_to(TForm& form, int x, int y) = 0;
+    virtual void leave(TForm& form) = 0;
+    virtual void press(TForm& form, int x, int y) = 0;
+    virtual void release(TForm& form, int x, int y) = 0;
+    // A key pressed where the keyboard focus is.
+    virtual void key(TForm& form, Key key) = 0;
+    // The name of the control with the keyboard focus; empty for none.
+    virtual std::string focus(TForm& form) = 0;
+    // Types into the edit box, after what it holds.
+    virtual void type(TEdit& edit, const std::string& text) = 0;
+    virtual Grab grab(TForm& form) = 0;
+    // A system colour as this backend draws it.
+    virtual std::uint32_t rgb(TColor color) = 0;
+    // Runs the action, which puts up a message box, the open-file dialog or a modal form, and
+    // closes that window as the user would.
+    virtual void while_modal(const std::function<void()>& action) = 0;
+    // The window's outer rectangle on the screen, and the size of the area all monitors span.
+    virtual TRect outer(TForm& form) = 0;
+    virtual TSize desktop() = 0;
+    // The pixel height of the font a native child (edit box, push button) shows its text in.
+    virtual int child_font_height(TControl& control) = 0;
+    // The tooltip that shows after the pointer has rested on the control; empty for none.
+    virtual std::string tooltip_after_rest(TControl& control) = 0;
+};
+
+// The driver of the backend that this test program is built with.
+std::unique_ptr<Driver> make_driver();
+
+}  // namespace duduziv::test

@@ -1,0 +1,57 @@
+// The conformance driver of the scripted backend: the input goes straight to the form, as
+// this backend's windows report it.
+#include "driver.h"
+#include "toolkit/application.h"
+#include "toolkit/headless/headless_backend.h"
+
+namespace duduziv::test {
+
+namespace {
+
+class HeadlessDriver final : public Driver {
+  public:
+    HeadlessDriver() {
+        // A modal window is closed as soon as it is up.
+        backend_.on_modal_form = [](TForm& form) { form.Close(); };
+    }
+    Backend& backend() override { return backend_; }
+    void show(TForm& form) override { form.Show(); }
+    void move_to(TForm& form, int x, int y) override { form.NativePointerMoved(x, y); }
+    void leave(TForm& form) override { form.NativePointerLeft(); }
+    void press(TForm& form, int x, int y) override { form.NativePointerPressed(x, y); }
+    void release(TForm& form, int x, int y) override { form.NativePointerReleased(x, y); }
+    void key(TForm& form, Key key) override {
+        if (key == Key::Tab)
+            headless_tab(form);
+        else
+            form.NativeKey(key == Key::Enter ? TKey::Enter : TKey::Escape);
+    }
+    std::string focus(TForm& form) override {
+        TControl* control = headless_focus(form);
+        return control ? control->Name() : "";
+    }
+    void type(TEdit& edit, const std::string& text) override {
+        headless_type(edit, edit.Text() + text);
+    }
+    Grab grab(TForm& form) override {
+        Pixels p = headless_picture(form);
+        return {p.width, p.height, std::move(p.rgb)};
+    }
+    std::uint32_t rgb(TColor color) override { return headless_rgb(color); }
+    void while_modal(const std::function<void()>& action) override { action(); }
+    TRect outer(TForm&) override { return {}; }
+    TSize desktop() override { return {}; }
+    int child_font_height(TControl& control) override { return control.Font->Height; }
+    std::string tooltip_after_rest(TControl& control) override { return control.HintToShow(); }
+
+  private:
+    HeadlessBackend backend_;
+};
+
+}  // namespace
+
+std::unique_ptr<Driver> make_driver() {
+    return std::make_unique<HeadlessDriver>();
+}
+
+}  // namespace duduziv::test

@@ -1,0 +1,116 @@
+// The conformance driver of the Qt backend: input through the window system's path (QTest on
+// the form's QWindow), pictures by grabbing the form's widget.
+#include <QApplication>
+#include <QDialog>
+#include <QScreen>
+#include <QTest>
+#include <QToolTip>
+
+#include "driver.h"
+#include "qt_test_support.h"
+#include "toolkit/application.h"
+#include "toolkit/qt/colors.h"
+#include "toolkit/qt/qt_window.h"
+
+namespace duduziv::test {
+
+namespace {
+
+QWindow* window_of(TForm& form) {
+    return qt::form_widget(form).windowHandle();
+}
+
+class QtDriver final : public Driver {
+  public:
+    Backend& backend() override { return qt::test_backend(); }
+    void settle() override { QTest::qWait(1); }
+    void show(TForm& form) override {
+        form.Show();
+        qt::wait_active(qt::form_widget(form));
+    }
+    void move_to(TForm& form, int x, int y) override {
+        // Onto the widget that takes the pointer there, as the window system sends it.
+        QWidget& window = qt::form_widget(form);
+        QWidget* under = window.childAt(x, y);
+        if (!under) under = &window;
+        QTest::mouseMove(under, under->mapFrom(&window, QPoint(x, y)));
+        QCoreApplication::processEvents();
+    }
+    void leave(TForm& form) override {
+        // To a corner where nothing takes the pointer.
+        move_to(form, form.ClientWidth - 2, form.ClientHeight - 2);
+    }
+    void press(TForm& form, int x, int y) override {
+        QTest::mousePress(window_of(form), Qt::LeftButton, {}, QPoint(x, y));
+    }
+    void release(TForm& form, int x, int y) override {
+        QTest::mouseRelease(window_of(form), Qt::LeftButton, {}, QPoint(x, y));
+    }
+    void key(TForm&, Key key) override {
+        const Qt::Key qt_key = key == Key::Tab     ? Qt::Key_Tab
+                               : key == Key::Enter ? Qt::Key_Return
+                                                   : Qt::Key_Escape;
+        QTest::keyClick(QApplication::focusWidget(), qt_key);
+    }
+    std::string focus(TForm&) override {
+        QWidget* widget = QApplication::focusWidget();
+        return widget ? widget->objectName().toStdString() : "";
+    }
+    void type(TEdit& edit, const std::string& text) override {
+        qt::type_text(qt::control_widget(edit.Owner(), edit.Name()), QString::fromStdString(text));
+    }
+    Grab grab(TForm& form) override {
+        const QImage image =
+            qt::form_widget(form).grab().toImage().convertToFormat(QImage::Format_RGB32);
+        Grab g{image.width(), image.height(), {}};
+        g.rgb.reserve(std::size_t(g.width) * g.height);
+        for (int y = 0; y < g.height; ++y)
+            for (int x = 0; x < g.width; ++x) g.rgb.push_back(image.pixel(x, y) & 0xFFFFFF);
+        return g;
+    }
+    std::uint32_t rgb(TColor color) override { return qt::to_qcolor(color).rgb() & 0xFFFFFF; }
+    void while_modal(const std::function<void()>& action) override {
+        qt::when_modal([](QWidget& modal) {
+            // The user's pointer goes to the window that came up.
+            QTest::mouseMove(&modal, modal.rect().center());
+            if (auto* dialog = qobject_cast<QDialog*>(&modal))
+                dialog->reject();
+            else
+                modal.close();
+        });
+        action();
+    }
+    TRect outer(TForm& form) override {
+        const QRect r = qt::form_widget(form).frameGeometry();
+        return {r.left(), r.top(), r.width(), r.height()};
+    }
+    TSize desktop() override {
+        const QSize size = QGuiApplication::primaryScreen()->virtualGeometry().size();
+        return {size.width(), size.height()};
+    }
+    int child_font_height(TControl& control) override {
+        return qt::control_widget(control.Owner(), control.Name()).font().pixelSize();
+    }
+    std::string tooltip_after_rest(TControl& control) override {
+        TForm& form = control.Owner();
+        leave(form);
+        QToolTip::hideText();
+        // Gone, and past the moment in which the next tooltip would show at once.
+        (void)QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 3000);
+        QTest::qWait(200);
+        move_to(form, control.Left + control.Width / 2, control.Top + control.Height / 2);
+        (void)QTest::qWaitFor([] { return QToolTip::isVisible(); }, 3 * kHintPauseMs);
+        const std::string shown = QToolTip::isVisible() ? QToolTip::text().toStdString() : "";
+        leave(form);
+        QToolTip::hideText();
+        return shown;
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<Driver> make_driver() {
+    return std::make_unique<QtDriver>();
+}
+
+}  // namespace duduziv::test

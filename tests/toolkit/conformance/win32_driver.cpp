@@ -1,0 +1,142 @@
+// The conformance driver of the Win32 backend: the window's own messages for the pointer,
+// posted keys through the program's loop, pictures as the window paints them, and the system's
+// boxes closed from a second thread.
+#include <algorithm>
+
+#include "driver.h"
+#include "runtime/utf16.h"
+#include "toolkit/application.h"
+#include "toolkit/win32/form_painter.h"
+#include "toolkit/win32/form_window.h"
+#include "toolkit/win32/win32_backend.h"
+#include "window_driver.h"
+
+#include <commctrl.h>
+
+namespace duduziv::test {
+
+namespace {
+
+HWND hwnd_of(TForm& form) {
+    return dynamic_cast<FormWindow&>(*form.Native()).hwnd();
+}
+
+HWND child_of(TControl& control) {
+    return dynamic_cast<FormWindow&>(*control.Owner().Native()).child_of(control);
+}
+
+class Win32Driver final : public Driver {
+  public:
+    std::string unavailable() const override {
+        return have_display() ? "" : "no display (DISPLAY is not set)";
+    }
+    Backend& backend() override {
+        if (!backend_) backend_ = std::make_unique<Win32Backend>();
+        return *backend_;
+    }
+    void settle() override { pump(); }
+    void show(TForm& form) override {
+        form.Show();
+        pump();
+    }
+    void move_to(TForm& form, int x, int y) override {
+        SendMessageW(hwnd_of(form), WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
+    }
+    void leave(TForm& form) override { SendMessageW(hwnd_of(form), WM_MOUSELEAVE, 0, 0); }
+    void press(TForm& form, int x, int y) override {
+        SendMessageW(hwnd_of(form), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    }
+    void release(TForm& form, int x, int y) override {
+        SendMessageW(hwnd_of(form), WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+    }
+    void key(TForm&, Key key) override {
+        const WPARAM vk = key == Key::Tab ? VK_TAB : key == Key::Enter ? VK_RETURN : VK_ESCAPE;
+        press_key(GetFocus(), vk);
+        pump();
+    }
+    std::string focus(TForm& form) override {
+        HWND focus = GetFocus();
+        for (TControl* c : form.Controls())
+            if (focus && child_of(*c) == focus) return c->Name();
+        return "";
+    }
+    void type(TEdit& edit, const std::string& text) override {
+        HWND box = child_of(edit);
+        const auto end = SendMessageW(box, WM_GETTEXTLENGTH, 0, 0);
+        SendMessageW(box, EM_SETSEL, WPARAM(end), LPARAM(end));
+        type_text(box, utf8_to_wide(text));
+        pump();
+    }
+    Grab grab(TForm& form) override {
+        ClientPicture p = paint_client(hwnd_of(form));
+        return {p.width, p.height, std::move(p.pixels)};
+    }
+    std::uint32_t rgb(TColor color) override { return rgb_of(color_ref(color)); }
+    void while_modal(const std::function<void()>& action) override {
+        SetCursorPos(0, 0);  // the user's pointer is on the window that comes up, not here
+        HWND main = hwnd_of(*Application.MainForm());
+        run_with_script(action, [main] {
+            HWND shown = wait_for_window([main](HWND h) {
+                DWORD pid = 0;
+                GetWindowThreadProcessId(h, &pid);
+                const std::wstring kind = class_of(h);
+                return pid == GetCurrentProcessId() && h != main && IsWindowVisible(h) &&
+                       IsWindowEnabled(h) && (kind == L"#32770" || kind == L"DuduzivForm");
+            });
+            if (shown) PostMessageW(shown, WM_SYSCOMMAND, SC_CLOSE, 0);
+        });
+        pump();
+    }
+    TRect outer(TForm& form) override {
+        RECT r;
+        GetWindowRect(hwnd_of(form), &r);
+        return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+    }
+    TSize desktop() override {
+        return {GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+    }
+    int child_font_height(TControl& control) override {
+        auto font = reinterpret_cast<HFONT>(SendMessageW(child_of(control), WM_GETFONT, 0, 0));
+        LOGFONTW info{};
+        GetObjectW(font, sizeof info, &info);
+        return std::abs(info.lfHeight);
+    }
+    // What the window gives its tooltip window when that asks for the control's text.
+    std::string tooltip_after_rest(TControl& control) override {
+        HWND form = hwnd_of(control.Owner());
+        HWND tip = wait_for_window([form](HWND h) {
+            return class_of(h) == TOOLTIPS_CLASSW && GetWindow(h, GW_OWNER) == form;
+        });
+        if (!tip) return "(no tooltip window)";
+        const auto& controls = control.Owner().Controls();
+        NMTTDISPINFOW info{};
+        info.hdr.hwndFrom = tip;
+        info.hdr.code = TTN_GETDISPINFOW;
+        info.hdr.idFrom =
+            UINT_PTR(std::find(controls.begin(), controls.end(), &control) - controls.begin());
+        if (HWND child = child_of(control)) {
+            info.uFlags = TTF_IDISHWND;
+            info.hdr.idFrom = reinterpret_cast<UINT_PTR>(child);
+        }
+        SendMessageW(form, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&info));
+        return info.lpszText ? wide_to_utf8(info.lpszText) : std::string(info.szText[0] ? "?" : "");
+    }
+
+  private:
+    void pump() {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) continue;
+            if (backend_) backend_->dispatch(msg);
+        }
+    }
+    std::unique_ptr<Win32Backend> backend_;
+};
+
+}  // namespace
+
+std::unique_ptr<Driver> make_driver() {
+    return std::make_unique<Win32Driver>();
+}
+
+}  // namespace duduziv::test

@@ -1,0 +1,40 @@
+// What the controls draw themselves with: a backend's painter (fill, picture, text) and the
+// measuring of text with the very font object that then draws it.
+#pragma once
+
+#include <string>
+
+#include "toolkit/types.h"
+
+namespace duduziv {
+
+// One line of text as measured: the advance across, the line's height, and the columns that
+// its ink spans, counted from the line's start (the ink may begin left of it).
+struct TextMetrics {
+    int width = 0;
+    int height = 0;
+    int ink_left = 0;
+    int ink_right = 0;  // one past the last column with ink
+    int ink_width() const { return ink_right - ink_left; }
+    bool operator==(const TextMetrics&) const = default;
+};
+
+// A control paints in its own coordinates ((0, 0) is its top-left corner); nothing lands
+// outside its bounds. A backend's painter works in the form's client coordinates, each call
+// cut to the rectangle clip.
+class Painter {
+  public:
+    virtual ~Painter() = default;
+    virtual void fill(const TRect& rect, TColor color) = 0;
+    // The picture at its natural size, its top-left corner at (x, y), blended by its alpha.
+    virtual void bitmap(int x, int y, const Bitmap& picture, const TRect& clip) = 0;
+    // One line in the font and its colour, the line's top-left at (x, y), each glyph where
+    // the backend's measure_text puts it.
+    virtual void text(int x, int y, const std::string& utf8, const TFont& font,
+                      const TRect& clip) = 0;
+};
+
+// The part of a that lies inside b (empty when they do not meet).
+TRect intersection(const TRect& a, const TRect& b);
+
+}  // namespace duduziv
