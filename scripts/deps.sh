@@ -17,8 +17,9 @@ DUDUZIV_PKGS_WINDOWS=(cmake ninja-build mingw-w64 g++-mingw-w64-i686-posix gcc-m
 # lister.
 DUDUZIV_PKGS_PACKAGING=(desktop-file-utils appstream shared-mime-info libglib2.0-bin dpkg-dev
   lintian binutils x11-utils gzip)
-# A virtual display for window tests on a machine without one.
-DUDUZIV_PKGS_DISPLAY=(xvfb xauth)
+# A virtual display for window tests on a machine without one, and the X tools that drive and
+# grab the Linux window program there.
+DUDUZIV_PKGS_DISPLAY=(xvfb xauth xdotool x11-apps)
 # Fuzzing with libFuzzer (clang's runtime).
 DUDUZIV_PKGS_FUZZ=(clang libclang-rt-14-dev)
 
