@@ -30,6 +30,12 @@ grep -qx "Icon=$id" "$installed/share/applications/$id.desktop" || fail "the ent
 grep -qx "Exec=duduziv %f" "$installed/share/applications/$id.desktop" || fail "the entry's Exec"
 grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" \
   "$installed/share/metainfo/$id.metainfo.xml" || fail "the metainfo launches no $id.desktop"
+# The entry opens the type that the MIME package defines and the metainfo names.
+mime_type=$(sed -n 's/.*<mime-type type="\([^"]*\)".*/\1/p' "$installed/share/mime/packages/$id.xml")
+grep -qx "MimeType=$mime_type;" "$installed/share/applications/$id.desktop" ||
+  fail "the entry does not open the MIME package's type \"$mime_type\""
+grep -q "<mediatype>$mime_type</mediatype>" "$installed/share/metainfo/$id.metainfo.xml" ||
+  fail "the metainfo does not name the type \"$mime_type\""
 version=$("$installed/bin/duduziv-cli" --version)
 grep -q "<release version=\"${version#duduziv-cli }\"" "$installed/share/metainfo/$id.metainfo.xml" ||
   fail "the metainfo's release is not the program's version ($version)"
