@@ -174,7 +174,8 @@ int rename_all_command(const RenameAllRequest& request, CliIo& io) {
         written = name_to_write(*first->state, *new_name, options);
         if (written.size() < new_name->size() && !old_name->empty())
             io.err << "duduziv-cli: note: the new name is cut to " << old_name->size()
-                   << " bytes, the stored name's length: " << quoted(written)
+                   << (written.size() == 1 ? " byte" : " bytes")
+                   << ", the stored name's length: " << quoted(written)
                    << "; pass --grow to keep it whole\n";
     }
     const bool yes = tally.matched > 0 && confirmed(request, matched_paths, *old_name, written, io);

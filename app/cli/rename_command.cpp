@@ -90,8 +90,8 @@ int rename_command(const RenameRequest& request, CliIo& io) {
     const std::string written = name_to_write(state, *bytes, options);
     if (written.size() < bytes->size() && state.Name_Length > 0)
         io.err << "duduziv-cli: note: the new name is cut to " << int(state.Name_Length)
-               << " bytes, the stored name's length: \"" << printable(cp1251_to_utf8(written))
-               << "\"; pass --grow to keep it whole\n";
+               << (state.Name_Length == 1 ? " byte" : " bytes") << ", the stored name's length: \""
+               << printable(cp1251_to_utf8(written)) << "\"; pass --grow to keep it whole\n";
 
     RenameReport report =
         save_loaded(request.file, state, *bytes, options, terminal_question(request.yes, io));

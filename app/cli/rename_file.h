@@ -11,7 +11,7 @@
 namespace duduziv::cli {
 
 // A stored name holds at most this many bytes, and so does a new one.
-inline constexpr std::size_t kLongestName = 31;
+inline constexpr std::size_t kLongestName = kNameBytesRead;
 
 struct RenameOptions {
     bool grow = false;  // a new name longer than the stored one rewrites the file, uncut

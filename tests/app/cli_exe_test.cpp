@@ -583,6 +583,7 @@ struct SaveFolder {
             {"f_marina.Ess", make_save(named(kMarina))},
             {"g_marina.ess.txt", make_save(named(kMarina))},
             {"h_marina_like.ess", make_save(named("Marinas"))},
+            {"i_Марина.ess", make_save(named(kMarina))},  // a name beyond ASCII, on Windows too
         };
         for (const auto& [name, bytes] : before) write_file(path(name), bytes);
         nested = path("sub/marina.ess");
@@ -609,7 +610,8 @@ TEST(CliRenameAllTest, OnlyTheCharactersSavesAreRenamed) {
         ProgramRun run = cli(dir, args);
         EXPECT_EQ(run.exit_code, 0) << run.err;
 
-        const std::vector<std::string> renamed_ones{"a_marina.ess", "c_marina.ESS", "f_marina.Ess"};
+        const std::vector<std::string> renamed_ones{"a_marina.ess", "c_marina.ESS", "f_marina.Ess",
+                                                    "i_Марина.ess"};
         for (const auto& [name, bytes] : saves.before) {
             SCOPED_TRACE(name);
             const bool renames =
@@ -620,10 +622,11 @@ TEST(CliRenameAllTest, OnlyTheCharactersSavesAreRenamed) {
         EXPECT_EQ(read_file(saves.nested), saves.nested_bytes);
 
         // The list of the matches, on standard error before anything is written.
-        EXPECT_NE(run.err.find("3 saves of \"Marina\" in " + saves.folder + ":\n  " +
-                               saves.path("a_marina.ess") + "\n  " + saves.path("c_marina.ESS") +
-                               "\n  " + saves.path("f_marina.Ess") + "\n"),
-                  std::string::npos)
+        EXPECT_NE(
+            run.err.find("4 saves of \"Marina\" in " + saves.folder + ":\n  " +
+                         saves.path("a_marina.ess") + "\n  " + saves.path("c_marina.ESS") + "\n  " +
+                         saves.path("f_marina.Ess") + "\n  " + saves.path("i_Марина.ess") + "\n"),
+            std::string::npos)
             << run.err;
 
         // One line per *.ess file in the folder's order, then the summary.
@@ -641,9 +644,10 @@ TEST(CliRenameAllTest, OnlyTheCharactersSavesAreRenamed) {
             {"e_notes.ess", "not_save_game", std::string("skipped: ") + texts::kNotSaveGame},
             {"f_marina.Ess", "saved", "saved: Marina -> Olga"},
             {"h_marina_like.ess", "other_name", "skipped: the stored name is \"Marinas\""},
+            {"i_Марина.ess", "saved", "saved: Marina -> Olga"},
         };
         const std::string summary =
-            "renamed 3 of 3 saves of \"Marina\" to \"Olga\"; 4 other files skipped";
+            "renamed 4 of 4 saves of \"Marina\" to \"Olga\"; 4 other files skipped";
         std::vector<std::string> lines = lines_of(run.out);
         ASSERT_EQ(lines.size(), expected.size() + 1) << run.out;
         for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -669,8 +673,8 @@ TEST(CliRenameAllTest, OnlyTheCharactersSavesAreRenamed) {
         } else {
             JsonObject o = read_json_object(lines.back());
             EXPECT_EQ(o["summary"].text, summary);
-            EXPECT_EQ(o["matched"].number, 3);
-            EXPECT_EQ(o["saved"].number, 3);
+            EXPECT_EQ(o["matched"].number, 4);
+            EXPECT_EQ(o["saved"].number, 4);
             EXPECT_EQ(o["not_saved"].number, 0);
             EXPECT_EQ(o["skipped"].number, 4);
         }
@@ -787,6 +791,7 @@ TEST(CliShowTest, AFolderStandsForEverySaveDirectlyInIt) {
                            saves.path("e_notes.ess") + ": " + texts::kNotSaveGame + "\n" +
                            saves.path("f_marina.Ess") + ": \"Marina\", 6 bytes" + tail + "\n" +
                            saves.path("h_marina_like.ess") + ": \"Marinas\", 7 bytes" + tail +
+                           "\n" + saves.path("i_Марина.ess") + ": \"Marina\", 6 bytes" + tail +
                            "\n");
     for (const auto& [name, bytes] : saves.before) EXPECT_EQ(read_file(saves.path(name)), bytes);
 }
