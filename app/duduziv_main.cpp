@@ -6,18 +6,26 @@
 #include "toolkit/application.h"
 #include "toolkit/backend.h"
 
+#include <memory>
+
 using namespace duduziv;
 
 namespace {
 
+// A failure to start (no window system, a picture that does not decode) is shown as the
+// application shows any error, and the program ends with 1.
 int run_window_program(const std::optional<std::string>& file) {
-    auto backend = create_backend();
-    Application.Initialize(*backend);
-    Application.Icon = program_icon();
-    TMainForm& main_form = Application.CreateForm<TMainForm>();
-    if (file) main_form.load_at_start(*file);
-    Application.Run();
-    return 0;
+    std::unique_ptr<Backend> backend;
+    const bool ran = Application.Guard([&] {
+        backend = create_backend();
+        Application.Initialize(*backend);
+        Application.Icon = program_icon();
+        TMainForm& main_form = Application.CreateForm<TMainForm>();
+        if (file) main_form.load_at_start(*file);
+        Application.Run();
+    });
+    Application.Guard([] { Application.Shutdown(); });
+    return ran ? 0 : 1;
 }
 
 }  // namespace

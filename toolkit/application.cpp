@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <stdexcept>
 
 namespace duduziv {
@@ -44,6 +45,9 @@ void TApplication::adopt(std::unique_ptr<TForm> form) {
 }
 
 void TApplication::DestroyForm(TForm& form) {
+    if (form.Modal()) throw std::logic_error("the form " + form.Name() + " is shown modally");
+    // The window goes before the controls it shows.
+    form.native_.reset();
     if (focused_ == &form) focused_ = nullptr;
     if (main_form_ == &form) main_form_ = nullptr;
     std::erase_if(forms_, [&](const auto& owned) { return owned.get() == &form; });
@@ -65,7 +69,9 @@ void TApplication::Terminate() {
 }
 
 void TApplication::Shutdown() {
-    // Later forms first: a dialog goes before the window it was opened from.
+    // The windows before the controls they show; later forms first, a dialog before the window
+    // it was opened from.
+    for (auto it = forms_.rbegin(); it != forms_.rend(); ++it) (*it)->native_.reset();
     while (!forms_.empty()) forms_.pop_back();
     main_form_ = nullptr;
     focused_ = nullptr;
@@ -75,7 +81,8 @@ void TApplication::InputTaken() {
     for (const auto& form : forms_) form->NativeInputTaken();
 }
 
-int TApplication::MessageBox(const std::string& text, const std::string& caption, unsigned flags) {
+int TApplication::ShowMessageBox(const std::string& text, const std::string& caption,
+                                 unsigned flags) {
     InputTaken();
     return backend().message_box(text, caption, flags);
 }
@@ -84,14 +91,34 @@ void TApplication::ShowException(const std::exception& error) {
     MessageBox(with_closing_stop(error.what()), Title, MB_OK | MB_ICONSTOP);
 }
 
-void TApplication::Dispatch(const std::function<void()>& handler) {
+namespace {
+
+void to_standard_error(const std::string& title, const char* message) noexcept {
+    std::fprintf(stderr, "%s: %s\n", title.empty() ? "duduziv" : title.c_str(), message);
+}
+
+}  // namespace
+
+bool TApplication::Guard(const std::function<void()>& call) noexcept {
+    std::string message;
     try {
-        handler();
+        call();
+        return true;
     } catch (const std::exception& error) {
-        ShowException(error);
+        try {
+            message = error.what();
+        } catch (...) {
+        }
     } catch (...) {
-        ShowException(std::runtime_error("Unknown error"));
+        message = "Unknown error";
     }
+    try {
+        if (!backend_) throw std::logic_error("no backend");
+        ShowException(std::runtime_error(message));
+    } catch (...) {
+        to_standard_error(Title, message.c_str());
+    }
+    return false;
 }
 
 }  // namespace duduziv

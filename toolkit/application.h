@@ -11,6 +11,12 @@
 #include "toolkit/backend.h"
 #include "toolkit/forms.h"
 
+// <windows.h> names its MessageBoxA or MessageBoxW "MessageBox" by a macro: the member keeps
+// its own name in every file, whichever header came first. Where that macro is in force, the
+// box is called as ShowMessageBox.
+#pragma push_macro("MessageBox")
+#undef MessageBox
+
 namespace duduziv {
 
 class TApplication {
@@ -30,6 +36,8 @@ class TApplication {
         adopt(std::move(form));
         return ref;
     }
+    // Destroys the form: its window first, then its controls. A form shown modally cannot be
+    // destroyed (std::logic_error): its showing has to end first.
     void DestroyForm(TForm& form);
     TForm* MainForm() const { return main_form_; }
 
@@ -43,12 +51,21 @@ class TApplication {
     // Destroys every form, the main form included.
     void Shutdown();
 
-    int MessageBox(const std::string& text, const std::string& caption, unsigned flags);
+    // A modal message box; no button of any form stays framed behind it.
+    int MessageBox(const std::string& text, const std::string& caption, unsigned flags) {
+        return ShowMessageBox(text, caption, flags);
+    }
+    int ShowMessageBox(const std::string& text, const std::string& caption, unsigned flags);
     // The default display of an error: its message with the full-stop rule, captioned with
     // the title, with the stop icon and one OK button.
     void ShowException(const std::exception& error);
     // Runs an event handler; an error that escapes it is shown, and the program goes on.
-    void Dispatch(const std::function<void()>& handler);
+    void Dispatch(const std::function<void()>& handler) { Guard(handler); }
+    // The one guard between the toolkit and a backend's event loop: runs the call and shows
+    // whatever escapes it (an unknown error as "Unknown error."), as ShowException does; with
+    // no backend to show it, or should showing it fail too, the message goes to the standard
+    // error. Nothing leaves it. False when something escaped.
+    bool Guard(const std::function<void()>& call) noexcept;
 
     // Another window (a message box, the file dialog, a modal form) takes the input: no
     // button of any form stays framed or held.
@@ -79,3 +96,5 @@ std::string title_from_program_path(const std::string& path);
 std::string with_closing_stop(std::string message);
 
 }  // namespace duduziv
+
+#pragma pop_macro("MessageBox")

@@ -2,6 +2,7 @@
 #include "toolkit/forms.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "toolkit/application.h"
 #include "toolkit/backend.h"
@@ -95,18 +96,30 @@ void TForm::Show() {
 }
 
 int TForm::ShowModal() {
+    if (modal_) throw std::logic_error("the form " + Name() + " is shown modally already");
     // The form that had the focus gets it back, without its activation event, when this one
-    // closes: the activation event is for a form that becomes the focused one.
-    TForm* previous = Application.focused_;
+    // closes (the activation event is for a form that becomes the focused one) - also when an
+    // error ends the showing.
+    struct Restore {
+        TForm& form;
+        TForm* previous;
+        ~Restore() {
+            form.modal_ = false;
+            form.visible_ = false;
+            Application.focused_ = previous;
+            try {
+                if (previous && previous->native_) previous->native_->activate();
+            } catch (...) {
+            }
+        }
+    };
     Application.InputTaken();
+    NativeWindow& window = native();
+    Restore restore{*this, Application.focused_};
     ModalResult = mrNone;
     modal_ = true;
     visible_ = true;
-    native().run_modal();
-    modal_ = false;
-    visible_ = false;
-    Application.focused_ = previous;
-    if (previous && previous->native_) previous->native_->activate();
+    window.run_modal();
     return ModalResult;
 }
 

@@ -77,16 +77,31 @@ struct Bitmap {
     }
 };
 
-// Message box flags and answers, with the values the Windows calls use.
+// Message box flags and answers, with the values the Windows calls use. Where <windows.h> came
+// first its macros of the same names and values stand in for them.
+#ifndef MB_OK
 inline constexpr unsigned MB_OK = 0x0;
+#endif
+#ifndef MB_YESNO
 inline constexpr unsigned MB_YESNO = 0x4;
+#endif
+#ifndef MB_ICONSTOP
 inline constexpr unsigned MB_ICONSTOP = 0x10;
+#endif
+#ifndef IDOK
+inline constexpr int IDOK = 1;
+#endif
+#ifndef IDCANCEL
+inline constexpr int IDCANCEL = 2;
+#endif
+#ifndef IDYES
+inline constexpr int IDYES = 6;
+#endif
+#ifndef IDNO
+inline constexpr int IDNO = 7;
+#endif
 inline constexpr unsigned kButtonsMask = 0xF;
 inline constexpr unsigned kIconMask = 0xF0;
-inline constexpr int IDOK = 1;
-inline constexpr int IDCANCEL = 2;
-inline constexpr int IDYES = 6;
-inline constexpr int IDNO = 7;
 
 // Modal results.
 inline constexpr int mrNone = 0;

@@ -1,7 +1,10 @@
 // The toolkit's own rules on the scripted backend: the title, the activation rule, modal
-// showing, the error display, texts ending at a zero byte, and the pictures.
+// showing and what an error does to it, the error display and its one guard, texts ending at
+// a zero byte, and the pictures.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <new>
 #include <stdexcept>
 
 #include "resources/embedded.h"
@@ -37,7 +40,8 @@ TEST(TitleTest, FromTheProgramFileName) {
 #if defined(_WIN32)
     const Case cases[] = {{"C:\\GAMES\\DEZURUR.EXE", "Dezurur"},
                           {"Duduziv.exe", "Duduziv"},
-                          {"C:\\a.b\\My.prog.exe", "My"}, {"mY.exe", "my"}};
+                          {"C:\\a.b\\My.prog.exe", "My"},
+                          {"mY.exe", "my"}};
 #else
     const Case cases[] = {{"/usr/bin/duduziv", "duduziv"},
                           {"/opt/DEZURUR.EXE", "Dezurur"},
@@ -102,6 +106,62 @@ TEST_F(ToolkitTest, AnErrorEscapingAHandlerIsShownAndTheProgramGoesOn) {
     }
     EXPECT_EQ(backend.message_boxes.size(), std::size(cases));
     EXPECT_FALSE(Application.Terminated());
+}
+
+TEST_F(ToolkitTest, TheOneGuardShowsEveryErrorUnknownOnesTooAndLetsNothingThrough) {
+    struct Case {
+        std::function<void()> call;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {[] { throw std::runtime_error("Disk full"); }, "Disk full."},
+        {[] { throw 42; }, "Unknown error."},
+        {[] { throw std::string("not an exception class"); }, "Unknown error."},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(Application.Guard(c.call));
+        ASSERT_FALSE(backend.message_boxes.empty());
+        EXPECT_EQ(backend.message_boxes.back().text, c.shown);
+        EXPECT_EQ(backend.message_boxes.back().caption, Application.Title);
+        EXPECT_EQ(backend.message_boxes.back().flags, MB_OK | MB_ICONSTOP);
+    }
+    EXPECT_TRUE(Application.Guard([] {}));
+    // The display itself failing: the message goes to the standard error, nothing escapes.
+    backend.on_message_box = [](const MessageBoxCall&) -> int { throw std::bad_alloc(); };
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(Application.Guard([] { throw std::runtime_error("I/O error 5"); }));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), Application.Title + ": I/O error 5\n");
+}
+
+TEST_F(ToolkitTest, AModalShowingEndedByAnErrorLeavesNoModalStateBehind) {
+    auto& main = Application.CreateForm<CountingForm>();
+    auto& dialog = Application.CreateForm<CountingForm>();
+    Application.ShowMainForm();
+    backend.on_modal_form = [](TForm&) { throw std::runtime_error("the window went"); };
+    EXPECT_THROW(dialog.ShowModal(), std::runtime_error);
+    EXPECT_FALSE(dialog.Modal());
+    EXPECT_FALSE(dialog.Visible());
+    EXPECT_EQ(Application.FocusedForm(), &main) << "the form under it has the focus again";
+    EXPECT_EQ(main.activations, 1) << "without a new activation";
+    // It can be shown again, and destroyed.
+    backend.on_modal_form = [](TForm& form) { form.Close(); };
+    EXPECT_EQ(dialog.ShowModal(), mrCancel);
+    Application.DestroyForm(dialog);
+}
+
+TEST_F(ToolkitTest, AFormCannotBeDestroyedWhileItIsShownModally) {
+    Application.CreateForm<CountingForm>();
+    auto& dialog = Application.CreateForm<CountingForm>();
+    Application.ShowMainForm();
+    dialog.OnActivate = [&] { Application.DestroyForm(dialog); };
+    backend.on_modal_form = [&](TForm& form) {
+        EXPECT_TRUE(form.Modal()) << "still there";
+        form.Close();
+    };
+    EXPECT_EQ(dialog.ShowModal(), mrCancel);
+    ASSERT_EQ(backend.message_boxes.size(), 1u) << "the refusal is shown";
+    EXPECT_EQ(backend.message_boxes[0].text, "the form CountingForm is shown modally.");
+    Application.DestroyForm(dialog);  // once the showing has ended
 }
 
 TEST_F(ToolkitTest, TextsEndAtTheirFirstZeroByte) {

@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "toolkit/application.h"
 #include "toolkit/controls.h"
 #include "toolkit/forms.h"
 #include "toolkit/qt/qt_painter.h"
@@ -28,29 +29,29 @@ void ControlWidget::paintEvent(QPaintEvent*) {
 
 void ControlWidget::enterEvent(QEnterEvent* event) {
     const QPoint at = in_form(event->position());
-    control_.Owner().NativePointerMoved(at.x(), at.y());
+    Application.Guard([&] { control_.Owner().NativePointerMoved(at.x(), at.y()); });
 }
 
 void ControlWidget::leaveEvent(QEvent*) {
-    control_.Owner().NativePointerLeft();
+    Application.Guard([&] { control_.Owner().NativePointerLeft(); });
 }
 
 void ControlWidget::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
     const QPoint at = in_form(event->position());
-    control_.Owner().NativePointerPressed(at.x(), at.y());
+    Application.Guard([&] { control_.Owner().NativePointerPressed(at.x(), at.y()); });
 }
 
 void ControlWidget::mouseMoveEvent(QMouseEvent* event) {
     const QPoint at = in_form(event->position());
-    control_.Owner().NativePointerMoved(at.x(), at.y());
+    Application.Guard([&] { control_.Owner().NativePointerMoved(at.x(), at.y()); });
 }
 
 void ControlWidget::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
     const QPoint at = in_form(event->position());
     // The click may run a modal window or end the program: nothing here is touched after it.
-    control_.Owner().NativePointerReleased(at.x(), at.y());
+    Application.Guard([&] { control_.Owner().NativePointerReleased(at.x(), at.y()); });
 }
 
 }  // namespace duduziv::qt

@@ -11,6 +11,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <exception>
+#include <functional>
 #include <optional>
 
 #include "toolkit/application.h"
@@ -26,14 +27,8 @@ namespace duduziv::qt {
 namespace {
 
 // No error may leave an event handler into Qt's loop.
-template <typename Call>
-void guarded(Call&& call) {
-    try {
-        call();
-    } catch (const std::exception& error) {
-        Application.ShowException(error);
-    } catch (...) {
-    }
+void guarded(const std::function<void()>& call) {
+    Application.Guard(call);
 }
 
 Qt::WindowFlags flags_for(const TForm& form) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/types.h"  // before the system's header, whose macros would hide its names
+#include "toolkit/types.h"
 
 #include <windows.h>
 

@@ -35,20 +35,13 @@ Window* window_object(HWND hwnd, UINT msg, LPARAM lp) {
     return reinterpret_cast<Window*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
 }
 
-// The handlers of controls show their own errors already (Application.Dispatch); what arrives
-// here is the window's own trouble, shown the same way, and the message counts as handled.
+// Nothing may leave a window procedure into the system's code: the application's one guard
+// shows it, and the message counts as handled.
 template <typename Handler>
 LRESULT guarded_call(Handler&& handler) noexcept {
-    try {
-        return handler();
-    } catch (const std::exception& error) {
-        try {
-            Application.ShowException(error);
-        } catch (...) {
-        }
-    } catch (...) {
-    }
-    return 0;
+    LRESULT result = 0;
+    Application.Guard([&] { result = handler(); });
+    return result;
 }
 
 }  // namespace duduziv

@@ -368,5 +368,48 @@ TEST_F(DUDUZIV_CONFORMANCE, FontColourAndGlyphSetAfterTheWindowIsShownAreDrawn) 
     EXPECT_GT(l.Width, narrow);
 }
 
+// A label that tells, as it goes, whether its form's window was still there.
+bool g_window_outlived_a_control = false;
+struct WatchingLabel : TLabel {
+    using TLabel::TLabel;
+    ~WatchingLabel() override { g_window_outlived_a_control = Owner().Native() != nullptr; }
+};
+
+// A second window with controls of its own.
+struct OtherForm : TForm {
+    OtherForm() : TForm("OtherForm") {
+        Caption = "Другое окно";
+        ClientWidth = 200;
+        ClientHeight = 100;
+        BorderStyle = TBorderStyle::bsSingle;
+        Color = clBlack;
+        SB_Other.SetBounds(10, 10, 33, 33);
+        SB_Other.Glyph = square_glyph(kRed);
+        Label_Other.SetBounds(60, 10, 5, 5);
+        Label_Other.SetCaption("Метка");
+        Edit_Other.SetBounds(60, 40, 100, 21);
+        Edit_Other.TabOrder = 0;
+    }
+    TSpeedButton SB_Other{*this, "SB_Other"};
+    WatchingLabel Label_Other{*this, "Label_Other"};
+    TEdit Edit_Other{*this, "Edit_Other"};
+};
+
+TEST_F(DUDUZIV_CONFORMANCE, AFormDestroyedWhileShownLetsItsWindowGoBeforeItsControls) {
+    auto& other = Application.CreateForm<OtherForm>();
+    driver->show(other);
+    driver->move_to(other, 26, 26);
+    ASSERT_EQ(other.SB_Other.State(), TButtonState::bsHover);
+    // Its window goes with the pointer over its button: whatever the window reports as it
+    // goes reaches a form whose controls are all still there.
+    g_window_outlived_a_control = true;
+    Application.DestroyForm(other);
+    driver->settle();
+    EXPECT_FALSE(g_window_outlived_a_control);
+    driver->show(*form);
+    move_to_middle(form->SB_Glyph);
+    EXPECT_NE(grab().at(200, 8), kBlack) << "the main form goes on";
+}
+
 }  // namespace
 }  // namespace duduziv
