@@ -106,12 +106,19 @@ int show_command(const std::vector<std::string>& operands, bool json, CliIo& io)
     };
     for (const std::string& operand : operands) {
         std::optional<std::vector<std::string>> saves;
+        std::optional<LoadReport> unreadable;  // a folder that could not be listed
         try {
             if (probe_path(operand) == PathKind::Folder) saves = saves_in_folder(operand);
         } catch (const IoError& error) {
-            // Reported by the load as for any file that cannot be read.
+            unreadable = io_error_report(error);
         }
-        if (!saves) {
+        if (unreadable) {
+            all_found = false;
+            const RenamingState none;
+            io.out << (json ? json_line(operand, *unreadable, none, {})
+                            : text_line(operand, *unreadable, none, {}))
+                   << '\n';
+        } else if (!saves) {
             show_file(operand);
         } else if (saves->empty()) {
             all_found = false;
