@@ -93,7 +93,9 @@ TEST(RunCliTest, RenameAllDrawsItsProgressOnlyOnATerminal) {
     std::filesystem::create_directory(folder);
     for (const char* name : {"a.ess", "b.ess", "c.ess"})
         write_file((folder / name).string(), make_save(SaveLayout{}));
-    write_file((folder / "d.ess").string(), "TE");
+    // A name too long for the line: its end is what the line keeps.
+    const std::string long_name = std::string(90, 'd') + ".ess";
+    write_file((folder / long_name).string(), "TE");
     for (bool terminal : {false, true}) {
         SCOPED_TRACE(terminal ? "terminal" : "no terminal");
         std::istringstream in;
@@ -117,7 +119,9 @@ TEST(RunCliTest, RenameAllDrawsItsProgressOnlyOnATerminal) {
             ASSERT_NE(at, std::string::npos) << step << " in " << e;
         }
         EXPECT_EQ(e.back(), '\r');
-        EXPECT_EQ(e.find((folder / "d.ess").string(), e.find("\r4/4 ")), e.find("\r4/4 ") + 5);
+        const std::size_t last = e.find("\r4/4 ");
+        const std::string line = e.substr(last + 1, e.find('\r', last + 1) - last - 1);
+        EXPECT_EQ(line, "4/4 \xE2\x80\xA6" + std::string(70, 'd') + ".ess");  // 79 columns
     }
 }
 
