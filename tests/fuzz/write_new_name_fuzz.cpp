@@ -83,7 +83,8 @@ std::string grown(std::string_view old, const duduziv::RecordChain& c, std::stri
 }
 
 // One save of `new_name`; returns whether it saved.
-bool save_once(duduziv::RenamingState& state, std::string_view new_name, bool answer, bool grow) {
+bool save_once(duduziv::RenamingState& state, std::string_view new_name, bool answer, bool grow,
+               bool* rewritten = nullptr) {
     const std::string& path = duduziv::fuzz::fuzz_path();
     const std::string before = duduziv::fuzz::read_whole(path);
     const std::size_t files_before = duduziv::fuzz::fuzz_files().paths().size();
@@ -144,6 +145,7 @@ bool save_once(duduziv::RenamingState& state, std::string_view new_name, bool an
                   state.Copy_Offset == now.fnam_data_offset &&
                   state.Old_Name.view().substr(0, name.size()) == name,
               "the state does not describe the rewritten file");
+        if (rewritten) *rewritten = true;
         return true;
     }
     check(result.backup.empty(), "a backup without a rewrite");
@@ -189,11 +191,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view new_name = bytes.substr(size - 1 - length, length);
     const bool answer = last % 7 != 0;
     const bool grow = (last / 33) % 2 == 1;
-    if (save_once(state, new_name, answer, grow)) {
-        // A second save over what the first one wrote, with the name turned round; only a
-        // file whose records do not chain refuses to grow.
+    bool rewritten = false;
+    if (save_once(state, new_name, answer, grow, &rewritten)) {
+        // A second save over what the first one wrote, with the name turned round. A grow
+        // after a save in place may meet what that save did not look at (a file whose records
+        // do not chain, a player's FNAM that holds more than an empty stored name).
         std::string again(new_name.rbegin(), new_name.rend());
-        const bool may_refuse = grow && !chain_of(path).chains;
+        const bool may_refuse = grow && !rewritten;
         check(save_once(state, again, true, grow) || again.empty() || may_refuse,
               "a second save over the first one's name did not save");
     }

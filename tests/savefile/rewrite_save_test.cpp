@@ -86,6 +86,25 @@ TEST(RewriteSaveTest, ALongerNameRewritesTheFileAndKeepsTheOriginalAsABackup) {
     }
 }
 
+// Files that stand where the new file or the backup would go are the user's: never touched.
+TEST(RewriteSaveTest, TakenNamesBesideTheSaveAreLeftAlone) {
+    TempDir dir;
+    const Bytes original = make_chained_save({}).bytes;
+    const std::string path = dir.write("a.ess", original);
+    dir.write("a.ess.tmp", "mine");
+    dir.write("a.ess.bak", "an older backup");
+    RenamingState state;
+    ASSERT_EQ(Locate_Name(path, state).outcome, LoadOutcome::Name_Found);
+    const WriteResult result = grow(state, kLongest);
+    ASSERT_EQ(result.outcome, WriteOutcome::Saved) << result.message;
+    EXPECT_EQ(result.backup, dir.file("a.ess.1.bak"));
+    EXPECT_EQ(test::read_file(result.backup), original);
+    EXPECT_EQ(test::read_file(dir.file("a.ess.tmp")), "mine");
+    EXPECT_EQ(test::read_file(dir.file("a.ess.bak")), "an older backup");
+    EXPECT_EQ(names_in(dir),
+              (std::vector<std::string>{"a.ess", "a.ess.1.bak", "a.ess.bak", "a.ess.tmp"}));
+}
+
 TEST(RewriteSaveTest, ANameThatFitsIsWrittenInPlace) {
     TempDir dir;
     const test::ChainedSave save = make_chained_save({});
