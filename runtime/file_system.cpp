@@ -40,6 +40,10 @@ void remove_path(const std::string& path) {
     if (SysError error = current_file_system().remove(path)) throw IoError(error);
 }
 
+void copy_permissions(const std::string& from, const std::string& to) {
+    if (SysError error = current_file_system().copy_permissions(from, to)) throw IoError(error);
+}
+
 void remove_path_quietly(const std::string& path) noexcept {
     (void)current_file_system().remove(path);
 }

@@ -43,6 +43,9 @@ class FileSystem {
     // Gives an existing file a second name; kFileExists when anything stands at `link`.
     virtual SysError link(const std::string& existing, const std::string& link) = 0;
     virtual SysError remove(const std::string& path) = 0;
+    // Gives the file at `to` the permissions (POSIX) or attributes (Windows) of the one at
+    // `from`.
+    virtual SysError copy_permissions(const std::string& from, const std::string& to) = 0;
 };
 
 // The operating system's own file calls.
@@ -70,6 +73,7 @@ PathKind probe_path(const std::string& path);
 void replace_path(const std::string& from, const std::string& to);
 bool link_path(const std::string& existing, const std::string& link);  // false: `link` exists
 void remove_path(const std::string& path);
+void copy_permissions(const std::string& from, const std::string& to);
 // For the ways out of a failure that is reported already.
 void remove_path_quietly(const std::string& path) noexcept;
 

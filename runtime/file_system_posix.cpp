@@ -140,6 +140,13 @@ class PosixFileSystem final : public FileSystem {
         return {};
     }
 
+    SysError copy_permissions(const std::string& from, const std::string& to) override {
+        struct stat st {};
+        if (::stat(from.c_str(), &st) != 0 || ::chmod(to.c_str(), st.st_mode & 07777) != 0)
+            return last_error();
+        return {};
+    }
+
   private:
     // A new name in a folder lasts once the folder itself is on the disk. The name is in
     // place already; a folder that cannot be synced (some file systems refuse) changes

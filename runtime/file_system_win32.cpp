@@ -123,6 +123,19 @@ class Win32FileSystem final : public FileSystem {
         return {};
     }
 
+    SysError copy_permissions(const std::string& from, const std::string& to) override {
+        constexpr DWORD kKept = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN |
+                                FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                                FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+        DWORD attributes = GetFileAttributesW(utf8_to_wide(from).c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES) return last_error();
+        attributes &= kKept;
+        if (!SetFileAttributesW(utf8_to_wide(to).c_str(),
+                                attributes ? attributes : FILE_ATTRIBUTE_NORMAL))
+            return last_error();
+        return {};
+    }
+
   private:
     // Windows says "already exists" in two ways; the callers know one.
     static SysError exists_as_file_exists(SysError error) {

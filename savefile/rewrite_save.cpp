@@ -168,6 +168,8 @@ RewriteOutcome rewrite_save(RenamingState& state, const NamePlaces& before, std:
         outcome.refusal = texts::kRewriteNotChecked;
         return outcome;
     }
+    // The new file keeps what the system allowed on the original (its mode, say 0600).
+    copy_permissions(path, out.path);
     Backup backup(path);
     try {
         replace_path(out.path, path);

@@ -105,6 +105,21 @@ TEST(RewriteSaveTest, TakenNamesBesideTheSaveAreLeftAlone) {
               (std::vector<std::string>{"a.ess", "a.ess.1.bak", "a.ess.bak", "a.ess.tmp"}));
 }
 
+#if !defined(_WIN32)
+// A save that only its owner may read stays so once rewritten.
+TEST(RewriteSaveTest, TheNewFileKeepsTheOriginalsPermissions) {
+    namespace fs = std::filesystem;
+    TempDir dir;
+    const std::string path = dir.write("a.ess", make_chained_save({}).bytes);
+    const fs::perms mode = fs::perms::owner_read | fs::perms::owner_write;
+    fs::permissions(path, mode);
+    RenamingState state;
+    ASSERT_EQ(Locate_Name(path, state).outcome, LoadOutcome::Name_Found);
+    ASSERT_EQ(grow(state, kLongest).outcome, WriteOutcome::Saved);
+    EXPECT_EQ(fs::status(path).permissions(), mode);
+}
+#endif
+
 TEST(RewriteSaveTest, ANameThatFitsIsWrittenInPlace) {
     TempDir dir;
     const test::ChainedSave save = make_chained_save({});
@@ -188,7 +203,7 @@ TEST(RewriteSaveTest, AFaultAtAnyFileCallLeavesTheOriginalOrTheCompleteNewFile) 
         test::FaultyFileSystem fs;
         ASSERT_EQ(run(dir, fs), WriteOutcome::Saved);
         calls = static_cast<int>(fs.log().size());
-        for (Call kind : {Call::Create, Call::Flush, Call::Replace, Call::Link})
+        for (Call kind : {Call::Create, Call::Flush, Call::Permissions, Call::Replace, Call::Link})
             EXPECT_EQ(fs.count(kind), 1);
     }
     for (int n = 1; n <= calls; ++n) {

@@ -109,4 +109,9 @@ SysError FaultyFileSystem::remove(const std::string& path) {
     return real_.remove(path);
 }
 
+SysError FaultyFileSystem::copy_permissions(const std::string& from, const std::string& to) {
+    if (SysError e = next(Call::Permissions, "permissions")) return e;
+    return real_.copy_permissions(from, to);
+}
+
 }  // namespace duduziv::test

@@ -22,7 +22,8 @@ enum class Call {
     Flush,
     Replace,
     Link,
-    Remove
+    Remove,
+    Permissions
 };
 
 class FaultyFileSystem final : public FileSystem {
@@ -55,6 +56,7 @@ class FaultyFileSystem final : public FileSystem {
     SysError replace(const std::string& from, const std::string& to) override;
     SysError link(const std::string& existing, const std::string& link) override;
     SysError remove(const std::string& path) override;
+    SysError copy_permissions(const std::string& from, const std::string& to) override;
 
   private:
     // Counts the call and gives the fault planned for it, if any.

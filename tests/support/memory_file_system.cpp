@@ -131,4 +131,8 @@ SysError MemoryFileSystem::remove(const std::string& path) {
     return files_.erase(path) ? SysError{} : SysError::of(kFileNotFound);
 }
 
+SysError MemoryFileSystem::copy_permissions(const std::string& from, const std::string& to) {
+    return files_.count(from) && files_.count(to) ? SysError{} : SysError::of(kFileNotFound);
+}
+
 }  // namespace duduziv::test

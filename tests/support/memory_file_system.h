@@ -32,6 +32,8 @@ class MemoryFileSystem final : public FileSystem {
     SysError replace(const std::string& from, const std::string& to) override;
     SysError link(const std::string& existing, const std::string& link) override;
     SysError remove(const std::string& path) override;
+    // Files in memory have no permissions: only both must exist.
+    SysError copy_permissions(const std::string& from, const std::string& to) override;
 
   private:
     struct OpenFile {
