@@ -1,13 +1,17 @@
 // One suite for every backend, with literal expected values: the flat button's states and
 // glyph, pictures and bevels, texts fitted to their ink and centred in fixed boxes, no frame
 // left by a window that took the pointer, the tab order and the default and cancel keys, the
-// placement, the children's fonts, tooltips, and changes made after the window is shown.
+// placement, the children's fonts, tooltips, changes made after the window is shown, a
+// window released before its controls, and the program's own about window and prompt.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <climits>
 
 #include "driver.h"
+#include "forms/about.h"
+#include "forms/query.h"
+#include "forms/renaming.h"
 #include "toolkit/application.h"
 
 namespace duduziv {
@@ -409,6 +413,60 @@ TEST_F(DUDUZIV_CONFORMANCE, AFormDestroyedWhileShownLetsItsWindowGoBeforeItsCont
     driver->show(*form);
     move_to_middle(form->SB_Glyph);
     EXPECT_NE(grab().at(200, 8), kBlack) << "the main form goes on";
+}
+
+// The program's own windows, on every backend: the about window's texts each within its box
+// and its fixed "freeware" centred; the dialog's prompt whole for short and long names.
+TEST_F(DUDUZIV_CONFORMANCE, TheAboutWindowsTextsStandInTheirBoxesAndFreewareIsCentred) {
+    auto& about = Application.CreateForm<TAboutForm>();
+    driver->show(about);
+    const Grab g = driver->grab(about);
+    for (const TControl* c : about.Controls()) {
+        if (c->Kind() != ControlKind::StaticText) continue;
+        SCOPED_TRACE(c->Name());
+        // Right of the picture, in the text's rows: nothing else is drawn there.
+        const InkSpan ink = ink_of(g, 130, c->Top, g.width, c->Top + c->Height);
+        ASSERT_TRUE(ink.any());
+        EXPECT_GE(ink.first, c->Left);
+        EXPECT_LT(ink.last, c->Left + c->Width);
+    }
+    const TStaticText& freeware = about.StaticText7;
+    EXPECT_EQ(freeware.Width, 56);
+    EXPECT_NEAR(ink_of(g, 130, 192, g.width, 212).middle(), 135 + 56 / 2.0, 1.0);
+}
+
+TEST_F(DUDUZIV_CONFORMANCE, TheNewNamePromptEndsInItsColonForShortAndLongNames) {
+    for (int length : {1, 2, 31}) {
+        SCOPED_TRACE(length);
+        Renaming.Name_Length = std::uint8_t(length);
+        auto& query = Application.CreateForm<TQueryForm>();
+        driver->show(query);
+        TLabel& prompt = query.Label_Query;
+        ASSERT_NE(prompt.Caption().find("):"), std::string::npos);
+        // The prompt's rows hold nothing but the prompt: its ink is what differs from the
+        // face colour there. Fitted, then in a box with room to spare.
+        const std::uint32_t face = driver->rgb(clBtnFace);
+        auto ink = [&] {
+            const Grab g = driver->grab(query);
+            InkSpan span;
+            for (int y = prompt.Top; y < prompt.Top + prompt.Height; ++y)
+                for (int x = 0; x < g.width; ++x)
+                    if (g.at(x, y) != face) {
+                        span.first = std::min(span.first, x);
+                        span.last = std::max(span.last, x);
+                    }
+            return span;
+        };
+        const InkSpan fitted = ink();
+        const int width = prompt.Width;
+        prompt.AutoSize = false;
+        prompt.SetBounds(prompt.Left, prompt.Top, 330, prompt.Height);
+        const InkSpan roomy = ink();
+        ASSERT_TRUE(roomy.any());
+        EXPECT_EQ(fitted.last, roomy.last) << "nothing of \"):\" is cut off";
+        EXPECT_LT(roomy.last, prompt.Left + width) << "the fitted width holds the ink";
+        Application.DestroyForm(query);
+    }
 }
 
 }  // namespace
