@@ -12,7 +12,7 @@ samples=../shared/samples
 [ -d "$samples" ] || { echo "bench/rename_all.sh: no real saves in $samples" >&2; exit 1; }
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" --target duduziv-cli >/dev/null
+cmake --build "$build" --target duduziv-cli make_chained_save >/dev/null
 cli=$build/app/duduziv-cli
 
 # mixed: 50 copies of each of the four saves (four characters); one: 200 copies of one save.
@@ -93,4 +93,22 @@ echo "one, --grow (200 rewrites with fsync): ${grow_us} us; cat of the 200: ${ca
 rm -f "$folder"/*.bak
 peak=$(peak_kib "$cli" rename-all --yes --grow "$folder" "Kendo the Bold" "Kendo the Boldest")
 echo "  peak RSS of a second grow: ${peak} KiB"
+
+# Memory whatever the file sizes: two synthetic 256 MiB chained saves (records of 1 KiB, the
+# player's near the end), renamed in place and then grown.
+big=$data/big
+mkdir -p "$big"
+"$build/bench/make_chained_save" "$big/a.ess" 256 1024
+cp "$big/a.ess" "$big/b.ess"
+cat "$big"/*.ess >/dev/null
+cat_us=$(time_runs cat_all "$big")
+flip_state=0
+cli_us=$(time_runs flip "$big" Marina Svetla)
+"$cli" rename-all --yes "$big" Svetla Marina >/dev/null 2>&1 || true
+peak=$(peak_kib "$cli" rename-all --yes "$big" Marina Svetla)
+echo "big: 2 files of 256 MiB; cat of both: ${cat_us} us; rename-all in place: ${cli_us} us;" \
+    "ratio $(awk "BEGIN { printf \"%.2f\", $cli_us / $cat_us }")x; peak RSS ${peak} KiB"
+peak=$(peak_kib "$cli" rename-all --yes --grow "$big" Svetla "Vsevolod Yaroslavich Mudryi III")
+echo "  rename-all --grow of both (31 bytes): peak RSS ${peak} KiB"
+rm -rf "$big"
 echo "/bin/true (for scale): $(peak_kib /bin/true) KiB"
