@@ -126,6 +126,8 @@ TMainForm::TMainForm() : TForm("MainForm") {
         FormActivate();
         load_start_file();
     };
+    // A save dropped on the window loads as if chosen in the dialog; of several, the first.
+    OnDropFiles = [this](const std::vector<std::string>& files) { load_save(files.front()); };
     SB_Choose_Name.OnClick = [this] { SB_Choose_NameClick(); };
     SB_Save_Changes.OnClick = [this] { SB_Save_ChangesClick(); };
     SB_Rules.OnClick = [this] { SB_RulesClick(); };

@@ -48,7 +48,8 @@ class TMainForm : public TForm {
     void SB_RulesClick();
     void SB_AuthorClick();
 
-    // Loads the save at `path` (UTF-8) and shows the outcome as after a choice in the dialog:
+    // Loads the save at `path` (UTF-8) and shows the outcome as after a choice in the dialog
+    // (also for a file dropped on the window):
     // the three labels, the outcome's box, the error's box, or nothing for a missing file.
     void load_save(const std::string& path);
     // Loads `path` as load_save() does when the window first comes up, after its first

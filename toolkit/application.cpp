@@ -83,8 +83,13 @@ void TApplication::InputTaken() {
 
 int TApplication::ShowMessageBox(const std::string& text, const std::string& caption,
                                  unsigned flags) {
-    InputTaken();
-    return backend().message_box(text, caption, flags);
+    return RunSystemModal([&] { return backend().message_box(text, caption, flags); });
+}
+
+bool TApplication::ModalUp() const {
+    if (system_modals_ > 0) return true;
+    return std::any_of(forms_.begin(), forms_.end(),
+                       [](const auto& form) { return form->Modal(); });
 }
 
 void TApplication::ShowException(const std::exception& error) {

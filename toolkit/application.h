@@ -70,6 +70,16 @@ class TApplication {
     // Another window (a message box, the file dialog, a modal form) takes the input: no
     // button of any form stays framed or held.
     void InputTaken();
+    // Runs a system window that takes the input until it closes (a message box, the file
+    // dialog) and returns what it gives; ModalUp() holds meanwhile.
+    template <typename Call>
+    auto RunSystemModal(Call&& call) {
+        InputTaken();
+        SystemModalScope scope(system_modals_);
+        return call();
+    }
+    // A modal form, a message box or the file dialog is up.
+    bool ModalUp() const;
 
     // The form that holds or last held the input focus.
     TForm* FocusedForm() const { return focused_; }
@@ -78,6 +88,19 @@ class TApplication {
   private:
     friend class TForm;
     void adopt(std::unique_ptr<TForm> form);
+
+    // Counts a system window up for its scope, however the scope ends.
+    class SystemModalScope {
+      public:
+        explicit SystemModalScope(int& count) : count_(count) { ++count_; }
+        ~SystemModalScope() { --count_; }
+        SystemModalScope(const SystemModalScope&) = delete;
+        SystemModalScope& operator=(const SystemModalScope&) = delete;
+
+      private:
+        int& count_;
+    };
+    int system_modals_ = 0;
 
     Backend* backend_ = nullptr;
     std::vector<std::unique_ptr<TForm>> forms_;

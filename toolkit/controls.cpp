@@ -176,8 +176,7 @@ void TEdit::SetText(const std::string& text) {
 }
 
 bool TOpenDialog::Execute() {
-    Application.InputTaken();
-    return Application.backend().open_file(*this);
+    return Application.RunSystemModal([this] { return Application.backend().open_file(*this); });
 }
 
 }  // namespace duduziv

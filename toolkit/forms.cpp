@@ -201,6 +201,15 @@ void TForm::NativeInputTaken() {
     set_hovered(nullptr);
 }
 
+bool TForm::TakesDrop() const {
+    return OnDropFiles && visible_ && !Application.ModalUp();
+}
+
+void TForm::NativeFilesDropped(const std::vector<std::string>& paths) {
+    if (paths.empty() || !TakesDrop()) return;
+    Application.Dispatch([&] { OnDropFiles(paths); });
+}
+
 bool TForm::NativeKey(TKey key) {
     for (TControl* control : controls_) {
         if (control->Kind() != ControlKind::Button) continue;

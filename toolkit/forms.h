@@ -33,6 +33,9 @@ class TForm {
     TColor Color = clBtnFace;
     TFont Font;
     std::function<void()> OnActivate;
+    // Files dropped on the form's window, as UTF-8 paths in the order the system lists them.
+    // A form without it takes no drops; one with it has its window accept files.
+    std::function<void(const std::vector<std::string>&)> OnDropFiles;
 
     void Show();
     // Shows the form with every other window of the program disabled, and returns when it
@@ -74,7 +77,11 @@ class TForm {
     //   - Enter or Escape, pressed where the focus is; true when a default or cancel button
     //     took it.
     bool NativeKey(TKey key);
-    // A new kind of input (files dropped on the window, say) is one more entry here.
+    //   - files dropped on the window (UTF-8 paths): OnDropFiles runs with them, unless a
+    //     modal window, a message box or the file dialog is up, when the drop is ignored;
+    void NativeFilesDropped(const std::vector<std::string>& paths);
+    // Whether a drop would be taken now (for the pointer's feedback while files are dragged).
+    bool TakesDrop() const;
 
   private:
     friend class TControl;

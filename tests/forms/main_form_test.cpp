@@ -305,12 +305,12 @@ void PrintTo(const LoadSeen& seen, std::ostream* out) {
          << seen.name_length << " at " << seen.name_offset << ", " << seen.copy_offset;
 }
 
-enum class Given { InDialog, AtStart, OnceUp };
+enum class Given { InDialog, AtStart, OnceUp, Dropped };
 
 // Starts the program on the scripted backend, with junk in the state from before, and gives it
 // the file: chosen in the dialog once the window is up, named before it comes up (the command
-// line), or named once it is up.
-LoadSeen run_with(const std::string& path, Given given) {
+// line), named once it is up, or dropped on the window ahead of `second`.
+LoadSeen run_with(const std::string& path, Given given, const std::string& second = "") {
     HeadlessBackend backend;
 #if defined(_WIN32)
     backend.program = "C:\\Program Files\\Duduziv\\Duduziv.exe";
@@ -323,6 +323,7 @@ LoadSeen run_with(const std::string& path, Given given) {
     if (given == Given::AtStart) main.load_at_start(path);
     Application.ShowMainForm();
     if (given == Given::OnceUp) main.load_at_start(path);
+    if (given == Given::Dropped) main.NativeFilesDropped({path, second});
     if (given == Given::InDialog) {
         backend.on_open_file = [&path](TOpenDialog&) { return path; };
         main.SB_Choose_File.Click();
@@ -339,9 +340,11 @@ LoadSeen run_with(const std::string& path, Given given) {
 }
 
 // The same labels, boxes and state as the dialog's choice gives, for every outcome of a load;
-// the first activation's emptying comes before the load, never after it.
-TEST(StartFileTest, AFileNamedAtStartLoadsAsIfChosenInTheDialog) {
+// the first activation's emptying comes before the load, never after it; of several files
+// dropped, the first loads.
+TEST(StartFileTest, AFileNamedAtStartOrDroppedLoadsAsIfChosenInTheDialog) {
     TempDir dir;
+    const std::string second = dir.write("second.ess", make_save({.name = "Olga"}));
     struct Case {
         const char* what;
         std::string path;
@@ -366,9 +369,61 @@ TEST(StartFileTest, AFileNamedAtStartLoadsAsIfChosenInTheDialog) {
         EXPECT_EQ(chosen.boxes.size(), c.boxes);
         EXPECT_EQ(run_with(c.path, Given::AtStart), chosen);
         EXPECT_EQ(run_with(c.path, Given::OnceUp), chosen);
+        EXPECT_EQ(run_with(c.path, Given::Dropped, second), chosen);
     }
     EXPECT_EQ(run_with(cases[3].path, Given::AtStart).boxes,
               (Boxes{error_box("Read beyond end of file.")}));
+}
+
+// While a box, the file dialog or a modal window is up, a drop on the main window does
+// nothing; once it takes input again, a drop loads.
+TEST_F(MainWindowTest, ADropWhileAModalWindowOrBoxIsUpIsIgnored) {
+    const std::string path = dir.write("Marina.ess", make_save({.name = "Marina"}));
+    auto drop = [&] { main->NativeFilesDropped({path}); };
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        std::size_t boxes;
+    };
+    const Case cases[] = {
+        {"the help box",
+         [&] {
+             backend.on_message_box = [&](const MessageBoxCall&) {
+                 drop();
+                 return IDOK;
+             };
+             main->SB_Rules.Click();
+         },
+         1},
+        {"the file dialog",
+         [&] {
+             backend.on_open_file = [&](TOpenDialog&) {
+                 drop();
+                 return std::optional<std::string>();
+             };
+             main->SB_Choose_File.Click();
+         },
+         0},
+        {"the about window",
+         [&] {
+             backend.on_modal_form = [&](TForm& form) {
+                 drop();
+                 dynamic_cast<TAboutForm&>(form).SB_About_Close.Click();
+             };
+             main->SB_Author.Click();
+         },
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        backend.message_boxes.clear();
+        c.act();
+        EXPECT_EQ(labels(), kStartLabels);
+        EXPECT_TRUE(Renaming.Old_Name.empty());
+        EXPECT_EQ(backend.message_boxes.size(), c.boxes);
+    }
+    drop();
+    EXPECT_EQ(labels(), (Labels{"Marina.ess", "Marina", "Сохранить изменения"}));
 }
 
 // Named at start, the save then goes through the dialog and the save as one chosen would.

@@ -3,11 +3,17 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
+#include <QUrl>
 #include <QWindow>
 #include <algorithm>
 #include <exception>
@@ -52,9 +58,46 @@ bool on_wayland() {
     return QGuiApplication::platformName().startsWith("wayland");
 }
 
+// The local files among dragged data, as the file system names them.
+std::vector<std::string> local_files(const QMimeData* data) {
+    std::vector<std::string> paths;
+    if (!data) return paths;
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile()) paths.push_back(QFile::encodeName(url.toLocalFile()).toStdString());
+    return paths;
+}
+
 }  // namespace
 
 FormWidget::FormWidget(QtWindow& window) : QWidget(nullptr), window_(window) {}
+
+void FormWidget::dragEnterEvent(QDragEnterEvent* event) {
+    if (window_.form().TakesDrop() && !local_files(event->mimeData()).empty())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void FormWidget::dragMoveEvent(QDragMoveEvent* event) {
+    if (window_.form().TakesDrop() && !local_files(event->mimeData()).empty())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void FormWidget::dropEvent(QDropEvent* event) {
+    std::vector<std::string> paths = local_files(event->mimeData());
+    if (paths.empty() || !window_.form().TakesDrop()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    // Delivered once the drop has ended: the program that dragged the files is not held up
+    // by a box that the load may show.
+    QTimer::singleShot(0, this, [this, paths = std::move(paths)] {
+        guarded([&] { window_.form().NativeFilesDropped(paths); });
+    });
+}
 
 bool FormWidget::event(QEvent* event) {
     window_.frame_event(event->type());
@@ -96,6 +139,7 @@ QtWindow::QtWindow(TForm& form, HintController& hints)
     widget_->setPalette(palette);
     widget_->setAutoFillBackground(true);
     widget_->setFont(to_qfont(form.Font));
+    widget_->setAcceptDrops(static_cast<bool>(form.OnDropFiles));
     // Created in the order of declaration: the first lowest.
     for (TControl* control : form.Controls()) {
         std::unique_ptr<QWidget> widget = create_widget(*control);

@@ -14,7 +14,8 @@ namespace duduziv::qt {
 class HintController;
 class QtWindow;
 
-// The form's top-level widget: reports activations and close requests to the form.
+// The form's top-level widget: reports activations, close requests, keys and dropped files to
+// the form.
 class FormWidget final : public QWidget {
   public:
     explicit FormWidget(QtWindow& window);
@@ -23,6 +24,9 @@ class FormWidget final : public QWidget {
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
   private:
     QtWindow& window_;

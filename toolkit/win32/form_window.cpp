@@ -18,6 +18,7 @@
 #include "toolkit/win32/window_class.h"
 
 #include <commctrl.h>
+#include <shellapi.h>
 #include <windowsx.h>
 
 namespace duduziv {
@@ -55,6 +56,21 @@ RECT bounds_of(const TControl& c) {
     return RECT{c.Left, c.Top, c.Left + c.Width, c.Top + c.Height};
 }
 
+// The files of a drop, as UTF-8 paths in the order the drop lists them; the drop is released.
+std::vector<std::string> dropped_files(HDROP drop) {
+    std::vector<std::string> paths;
+    const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+    for (UINT i = 0; i < count; ++i) {
+        const UINT length = DragQueryFileW(drop, i, nullptr, 0);
+        std::wstring path(length + 1, L'\0');
+        if (DragQueryFileW(drop, i, path.data(), length + 1) != length) continue;
+        path.resize(length);
+        paths.push_back(wide_to_utf8(path));
+    }
+    DragFinish(drop);
+    return paths;
+}
+
 }  // namespace
 
 FormWindow::FormWindow(Win32Backend& backend, TForm& form) : backend_(backend), form_(form) {
@@ -75,6 +91,7 @@ FormWindow::FormWindow(Win32Backend& backend, TForm& form) : backend_(backend), 
     }
     create_children();
     create_tooltips();
+    if (form.OnDropFiles) DragAcceptFiles(hwnd_, TRUE);
 }
 
 FormWindow::~FormWindow() {
@@ -338,6 +355,12 @@ LRESULT FormWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
         case WM_CANCELMODE:
             input_taken();
             return DefWindowProcW(hwnd_, msg, wp, lp);
+        case WM_DROPFILES: {
+            // The drop's memory goes back before the form acts: its load may show a box.
+            const std::vector<std::string> paths = dropped_files(reinterpret_cast<HDROP>(wp));
+            form_.NativeFilesDropped(paths);
+            return 0;
+        }
         default:
             return DefWindowProcW(hwnd_, msg, wp, lp);
     }

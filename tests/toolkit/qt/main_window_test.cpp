@@ -412,6 +412,56 @@ TEST_F(MainWindowTest, WholeRenameHelpAndAboutWithRealInput) {
     EXPECT_TRUE(label_text("Label_Old_Name").endsWith(" -> Ol"));
 }
 
+// Files dropped on the main window with real drop events: the first loads as if chosen in the
+// dialog, a wrong one shows its box, a missing one changes nothing; while the about window or
+// a box is up, the window takes no drop.
+TEST_F(MainWindowTest, DroppedFilesLoadTheFirstAndNothingWhileAModalWindowIsUp) {
+    test::TempDir folder;
+    const std::string save = folder.write("Marina.ess", test::make_save({.name = "Marina"}));
+    const std::string other = folder.write("Olga.ess", test::make_save({.name = "Olga"}));
+    const std::string wrong = folder.write("wrong.ess", "tes3 and more");
+    QWidget& window = form_widget(*main);
+
+    // While a modal window or a box is up.
+    bool about_took = true, box_took = true;
+    when_modal([&](QWidget&) {
+        about_took = drop_files(window, {save});
+        QCoreApplication::processEvents();
+        system_click(control_widget(*AboutForm, "SB_About_Close"));
+    });
+    system_click(control_widget(*main, "SB_Author"));
+    when_modal([&](QWidget& modal) {
+        box_took = drop_files(window, {save});
+        QCoreApplication::processEvents();
+        QTest::keyClick(&modal, Qt::Key_Return);
+    });
+    system_click(control_widget(*main, "SB_Rules"));
+    QTest::qWait(50);
+    EXPECT_FALSE(about_took);
+    EXPECT_FALSE(box_took);
+    EXPECT_EQ(label_text("Label_Old_Name"), "(имени нет)");
+    ASSERT_TRUE(wait_active(window));
+
+    // A missing file, then a wrong one, then two saves.
+    EXPECT_TRUE(drop_files(window, {folder.file("missing.ess")}));
+    QTest::qWait(50);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(label_text("Label_Filename"), "(файл не выбран)");
+    QString box_text;
+    when_modal([&](QWidget& modal) {
+        box_text = static_cast<QMessageBox&>(modal).text();
+        QTest::keyClick(&modal, Qt::Key_Return);
+    });
+    EXPECT_TRUE(drop_files(window, {wrong, save}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !box_text.isEmpty(); }));
+    EXPECT_EQ(box_text.toStdString(), texts::kNotSaveGame);
+    EXPECT_EQ(label_text("Label_Filename"), "(файл не выбран)");
+    ASSERT_TRUE(wait_active(window));
+    EXPECT_TRUE(drop_files(window, {save, other}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return label_text("Label_Old_Name") == "Marina"; }));
+    EXPECT_EQ(label_text("Label_Filename"), "Marina.ess");
+}
+
 // The program started with a file named (its command line): the main window comes up with it
 // loaded as after the dialog, or with the load's box, or as at a plain start.
 TEST_F(QtWindowTest, AFileNamedAtStartShowsAsAfterTheDialog) {

@@ -11,6 +11,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "toolkit/forms.h"
 #include "toolkit/qt/qt_backend.h"
@@ -52,6 +53,11 @@ bool is_up(const QWidget& window);
 // Runs the step from within the next modal window's loop, once that window is up (is_up). Should
 // the step leave the window open, it is closed after a while, failing the test.
 void when_modal(std::function<void(QWidget& modal)> step);
+
+// Drags the files onto the window (a QDragEnterEvent, then a QDropEvent at a point of its
+// client area, through the window as the platform delivers them); true when the window took
+// the drop. What the drop starts runs once the events are processed.
+bool drop_files(QWidget& window, const std::vector<std::string>& paths);
 
 // Types the text into the widget, one key press a character (Cyrillic too).
 void type_text(QWidget& widget, const QString& text);

@@ -1,7 +1,8 @@
 // The program's windows on Wayland, under weston's headless backend (no keyboard, no pointer:
 // the compositor never activates a window there), worked from inside with QTest: a whole
 // rename through the file dialog, the new-name dialog and the question, with the tooltips, the
-// help message and the about window; every window left where the compositor puts it.
+// help message, the about window and a dropped save; every window left where the compositor
+// puts it.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
@@ -135,6 +136,12 @@ TEST_F(WaylandTest, WholeRenameWithTooltipsDialogsAndBoxes) {
     EXPECT_TRUE(about_shown);
     EXPECT_EQ(Application.FocusedForm(), &main);
     EXPECT_EQ(text_of(main.Label_Old_Name), "Kendo -> Ол");
+
+    // Another save dropped on the window loads as after the dialog.
+    const std::string other = folder.write("Olga.ess", test::make_save({.name = "Olga"}));
+    EXPECT_TRUE(drop_files(window, {other}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return text_of(main.Label_Old_Name) == "Olga"; }));
+    EXPECT_EQ(text_of(main.Label_Filename), "Olga.ess");
 }
 
 }  // namespace

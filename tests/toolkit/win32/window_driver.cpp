@@ -1,6 +1,8 @@
 // Driving real windows from a second thread: polling for windows, posted input, pictures.
 #include "window_driver.h"
 
+#include <shlobj.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <exception>
@@ -131,6 +133,23 @@ void type_text(HWND hwnd, const std::wstring& text) {
 void press_key(HWND hwnd, WPARAM key) {
     PostMessageW(hwnd, WM_KEYDOWN, key, 1);
     PostMessageW(hwnd, WM_KEYUP, key, LPARAM(0xC0000001));
+}
+
+void drop_files(HWND hwnd, const std::vector<std::wstring>& paths) {
+    std::size_t chars = 1;  // the list ends with an empty path
+    for (const std::wstring& path : paths) chars += path.size() + 1;
+    HGLOBAL drop = GlobalAlloc(GHND, sizeof(DROPFILES) + chars * sizeof(wchar_t));
+    if (!drop) throw std::runtime_error("GlobalAlloc failed");
+    auto* header = static_cast<DROPFILES*>(GlobalLock(drop));
+    header->pFiles = sizeof(DROPFILES);
+    header->fWide = TRUE;
+    auto* names = reinterpret_cast<wchar_t*>(reinterpret_cast<char*>(header) + sizeof(DROPFILES));
+    for (const std::wstring& path : paths) {
+        std::copy(path.begin(), path.end(), names);
+        names += path.size() + 1;  // the zero is there already (GHND)
+    }
+    GlobalUnlock(drop);
+    if (!PostMessageW(hwnd, WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0)) GlobalFree(drop);
 }
 
 HWND focus_of(HWND hwnd) {

@@ -38,6 +38,9 @@ void click_at(HWND hwnd, int x, int y);
 void type_text(HWND hwnd, const std::wstring& text);
 // A key pressed and released (WM_KEYDOWN/WM_KEYUP) on the window with the focus.
 void press_key(HWND hwnd, WPARAM key);
+// Files dropped on the window as the shell drops them: a WM_DROPFILES posted with an HDROP
+// (a DROPFILES block of wide paths made with GlobalAlloc), which the window releases.
+void drop_files(HWND hwnd, const std::vector<std::wstring>& paths);
 // The window holding the keyboard focus in the thread that owns hwnd.
 HWND focus_of(HWND hwnd);
 
