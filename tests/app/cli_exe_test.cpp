@@ -926,6 +926,27 @@ TEST(CliShowTest, PathBytesThatAreNotUtf8StillGiveValidJson) {
     EXPECT_EQ(o["outcome"].text, "name_found");
 }
 
+TEST(CliRenameAllTest, OnATerminalTheQuestionIsAskedOnceForAll) {
+    for (const char* typed : {"да\n", "n\n"}) {
+        SCOPED_TRACE(typed);
+        const bool yes = std::string(typed) == "да\n";
+        TempDir dir;
+        const std::string folder = dir.file("saves");
+        std::filesystem::create_directory(folder);
+        const Bytes before = make_save(named(kMarina));
+        write_file(folder + "/a.ess", before);
+        write_file(folder + "/b.ess", before);
+        ProgramRun run = run_program_on_terminal(
+            cli_path(), {"rename-all", folder, "Marina", "Olga"}, typed, dir);
+        EXPECT_EQ(run.exit_code, yes ? 0 : 1);
+        EXPECT_EQ(run.err, "2 saves of \"Marina\" in " + folder + ":\n  " + folder + "/a.ess\n  " +
+                               folder + "/b.ess\nRename them to \"Olga\"? [y/N] ");
+        const Bytes after = yes ? renamed(before, kNameAt, kCopyAt, "Olga", 6) : before;
+        EXPECT_EQ(read_file(folder + "/a.ess"), after);
+        EXPECT_EQ(read_file(folder + "/b.ess"), after);
+    }
+}
+
 TEST(CliRenameTest, OnATerminalTheQuestionIsAsked) {
     struct Case {
         const char* typed;
