@@ -92,6 +92,7 @@ struct SampleForm : TForm {
         SB_Glyph.Hint = "Подсказка кнопки";
         SB_Glyph.ShowHint = true;
         SB_Glyph.OnClick = [this] { ++clicks; };
+        OnDropFiles = [this](const std::vector<std::string>& files) { drops.push_back(files); };
         SB_Text.SetBounds(250, 8, 55, 30);
         SB_Text.Font = TFont{"Tahoma", 13, clYellow};
         SB_Text.SetCaption("Ok");
@@ -122,6 +123,7 @@ struct SampleForm : TForm {
     TButton Button_Last{*this, "Button_Last"};
     TButton Button_Next{*this, "Button_Next"};
     int clicks = 0, lasts = 0, nexts = 0;
+    std::vector<std::vector<std::string>> drops;
 };
 
 // A modal form that only waits to be closed.
@@ -398,6 +400,19 @@ struct OtherForm : TForm {
     WatchingLabel Label_Other{*this, "Label_Other"};
     TEdit Edit_Other{*this, "Edit_Other"};
 };
+
+// The files of a drop, with names beyond ASCII, reach the form as they were named, in their
+// order, once per drop.
+TEST_F(DUDUZIV_CONFORMANCE, DroppedFilesReachTheFormInTheirOrderWithTheirNames) {
+#if defined(_WIN32)
+    const std::vector<std::string> files = {"C:\\Игры\\Сохранение 1.ess", "D:\\save Ω.ess"};
+#else
+    const std::vector<std::string> files = {"/home/игрок/Сохранение 1.ess", "/tmp/save Ω.ess"};
+#endif
+    EXPECT_TRUE(driver->drop(*form, files));
+    EXPECT_TRUE(driver->drop(*form, {files[1]}));
+    EXPECT_EQ(form->drops, (std::vector<std::vector<std::string>>{files, {files[1]}}));
+}
 
 TEST_F(DUDUZIV_CONFORMANCE, AFormDestroyedWhileShownLetsItsWindowGoBeforeItsControls) {
     auto& other = Application.CreateForm<OtherForm>();

@@ -55,6 +55,9 @@ class Driver {
     virtual TSize desktop() = 0;
     // The pixel height of the font a native child (edit box, push button) shows its text in.
     virtual int child_font_height(TControl& control) = 0;
+    // Files dropped on the form's window as the system drops them (UTF-8 paths); true when
+    // the window took them. Returns once the form has had them.
+    virtual bool drop(TForm& form, const std::vector<std::string>& paths) = 0;
     // The tooltip that shows after the pointer has rested on the control; empty for none.
     virtual std::string tooltip_after_rest(TControl& control) = 0;
 };

@@ -43,6 +43,11 @@ class HeadlessDriver final : public Driver {
     TSize desktop() override { return {}; }
     int child_font_height(TControl& control) override { return control.Font->Height; }
     std::string tooltip_after_rest(TControl& control) override { return control.HintToShow(); }
+    bool drop(TForm& form, const std::vector<std::string>& paths) override {
+        const bool takes = form.TakesDrop();
+        form.NativeFilesDropped(paths);
+        return takes;
+    }
 
   private:
     HeadlessBackend backend_;

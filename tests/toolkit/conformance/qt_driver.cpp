@@ -22,6 +22,11 @@ QWindow* window_of(TForm& form) {
 
 class QtDriver final : public Driver {
   public:
+    bool drop(TForm& form, const std::vector<std::string>& paths) override {
+        const bool took = qt::drop_files(qt::form_widget(form), paths);
+        QTest::qWait(1);  // the drop reaches the form once it has ended
+        return took;
+    }
     Backend& backend() override { return qt::test_backend(); }
     void settle() override { QTest::qWait(1); }
     void show(TForm& form) override {

@@ -122,6 +122,16 @@ class Win32Driver final : public Driver {
         return info.lpszText ? wide_to_utf8(info.lpszText) : std::string(info.szText[0] ? "?" : "");
     }
 
+    bool drop(TForm& form, const std::vector<std::string>& paths) override {
+        std::vector<std::wstring> wide;
+        for (const std::string& path : paths) wide.push_back(utf8_to_wide(path));
+        HWND hwnd = hwnd_of(form);
+        const bool accepts = GetWindowLongW(hwnd, GWL_EXSTYLE) & WS_EX_ACCEPTFILES;
+        drop_files(hwnd, wide);
+        pump();
+        return accepts;
+    }
+
   private:
     void pump() {
         MSG msg;
