@@ -25,7 +25,7 @@ if ! diff -u <(expected_tree) <(printf '%s\n' "$listed") >"$scratch/tree.diff"; 
   fail "the package's files differ from the install's (- expected, + in the package):"
   cat "$scratch/tree.diff" >&2
 fi
-if dpkg-deb -c "$deb" | awk '{print $2}' | grep -v '^root/root$' | grep -q .; then
+if [[ -n $(dpkg-deb -c "$deb" | awk '$2 != "root/root"') ]]; then
   fail "files not owned by root in the package"
 fi
 

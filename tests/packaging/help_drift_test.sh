@@ -21,18 +21,20 @@ for word in $commands $options; do
 done
 
 # What the completion offers for the words typed so far ($@, the last one being completed).
+# Its output is taken whole before it is searched: under pipefail a grep -q that stops reading
+# at its match fails the pipe when the writer is still writing (SIGPIPE).
 offered() {
   bash -c 'source "$1"; shift; COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); _duduziv_cli
     printf "%s\n" "${COMPREPLY[@]}"' _ "$completion" duduziv-cli "$@"
 }
 for command in $commands; do
-  offered "" | grep -qxF -- "$command" || fail "the completion does not offer the command $command"
+  grep -qxF -- "$command" <<<"$(offered "")" || fail "the completion does not offer the command $command"
   for option in $(grep -E "^$command " <<<"$usage" | grep -oE -- '--[a-z-]+' || true); do
-    offered "$command" "-" | grep -qxF -- "$option" ||
+    grep -qxF -- "$option" <<<"$(offered "$command" "-")" ||
       fail "the completion does not offer $option after $command"
   done
 done
 for option in $(grep -E '^--' <<<"$usage" | grep -oE -- '--[a-z-]+'); do
-  offered "-" | grep -qxF -- "$option" || fail "the completion does not offer $option first"
+  grep -qxF -- "$option" <<<"$(offered "-")" || fail "the completion does not offer $option first"
 done
 finish

@@ -40,14 +40,14 @@ version=$("$installed/bin/duduziv-cli" --version)
 grep -q "<release version=\"${version#duduziv-cli }\"" "$installed/share/metainfo/$id.metainfo.xml" ||
   fail "the metainfo's release is not the program's version ($version)"
 for page in duduziv duduziv-cli; do
-  zcat "$installed/share/man/man1/$page.1.gz" | grep -q "\"Duduziv ${version#duduziv-cli }\"" ||
+  grep -qF "\"Duduziv ${version#duduziv-cli }\"" <<<"$(zcat "$installed/share/man/man1/$page.1.gz")" ||
     fail "the manual page $page.1 does not carry the version ${version#duduziv-cli }"
 done
 
 # Nothing of the build folder or the prefix is baked into the programs: no run path, and the
 # pictures and texts are inside them.
 for program in duduziv duduziv-cli; do
-  if readelf -d "$installed/bin/$program" | grep -qE 'RUNPATH|RPATH'; then
+  if grep -qE 'RUNPATH|RPATH' <<<"$(readelf -d "$installed/bin/$program")"; then
     fail "$program carries a run path: $(readelf -d "$installed/bin/$program" | grep PATH)"
   fi
 done

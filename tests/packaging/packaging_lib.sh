@@ -66,7 +66,7 @@ shows_its_window() {
   "$@" >"$scratch/window.log" 2>&1 &
   local pid=$! shown=0 _
   for _ in $(seq 200); do
-    if xwininfo -root -tree 2>/dev/null | grep -qF "\"$main_caption\""; then
+    if grep -qF "\"$main_caption\"" <<<"$(xwininfo -root -tree 2>/dev/null)"; then
       shown=1
       break
     fi
