@@ -144,5 +144,33 @@ TEST_F(WaylandTest, WholeRenameWithTooltipsDialogsAndBoxes) {
     EXPECT_EQ(text_of(main.Label_Filename), "Olga.ess");
 }
 
+// Started with a file named, the window comes up with it loaded, or with the load's box, though
+// the compositor never activates it.
+TEST_F(WaylandTest, AFileNamedAtStartLoadsOrShowsItsBox) {
+    test::TempDir folder;
+    const std::string save = folder.write("Marina.ess", test::make_save({.name = "Marina"}));
+    const std::string wrong = folder.write("wrong.ess", "tes3 and more");
+    {
+        auto& main = Application.CreateForm<TMainForm>();
+        main.load_at_start(save);
+        Application.ShowMainForm();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form_widget(main)));
+        EXPECT_EQ(text_of(main.Label_Filename), "Marina.ess");
+        EXPECT_EQ(text_of(main.Label_Old_Name), "Marina");
+        Application.Shutdown();
+    }
+    auto& main = Application.CreateForm<TMainForm>();
+    main.load_at_start(wrong);
+    std::string box_text;
+    when_modal([&](QWidget& modal) {
+        box_text = static_cast<QMessageBox&>(modal).text().toStdString();
+        QTest::keyClick(&modal, Qt::Key_Return);
+    });
+    Application.ShowMainForm();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !box_text.empty(); }));
+    EXPECT_EQ(box_text, "Файл не является сохранной игрой!");
+    EXPECT_EQ(text_of(main.Label_Old_Name), "(имени нет)");
+}
+
 }  // namespace
 }  // namespace duduziv::qt
