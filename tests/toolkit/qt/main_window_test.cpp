@@ -417,7 +417,11 @@ TEST_F(MainWindowTest, WholeRenameHelpAndAboutWithRealInput) {
 // a box is up, the window takes no drop.
 TEST_F(MainWindowTest, DroppedFilesLoadTheFirstAndNothingWhileAModalWindowIsUp) {
     test::TempDir folder;
-    const std::string save = folder.write("Marina.ess", test::make_save({.name = "Marina"}));
+    // A real save where the samples are there, else one of the same name made here.
+    const std::string sample = test::sample_path("Kendo0000.ess");
+    const std::string save =
+        folder.write("Kendo0000.ess",
+                     sample.empty() ? test::make_save({.name = "Kendo"}) : test::read_file(sample));
     const std::string other = folder.write("Olga.ess", test::make_save({.name = "Olga"}));
     const std::string wrong = folder.write("wrong.ess", "tes3 and more");
     QWidget& window = form_widget(*main);
@@ -458,8 +462,8 @@ TEST_F(MainWindowTest, DroppedFilesLoadTheFirstAndNothingWhileAModalWindowIsUp) 
     EXPECT_EQ(label_text("Label_Filename"), "(файл не выбран)");
     ASSERT_TRUE(wait_active(window));
     EXPECT_TRUE(drop_files(window, {save, other}));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return label_text("Label_Old_Name") == "Marina"; }));
-    EXPECT_EQ(label_text("Label_Filename"), "Marina.ess");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return label_text("Label_Old_Name") == "Kendo"; }));
+    EXPECT_EQ(label_text("Label_Filename"), "Kendo0000.ess");
 }
 
 // The program started with a file named (its command line): the main window comes up with it

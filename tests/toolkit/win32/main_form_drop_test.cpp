@@ -66,7 +66,10 @@ class MainFormDropTest : public ::testing::Test {
   protected:
     void SetUp() override {
         if (!test::have_display()) GTEST_SKIP() << "no display (DISPLAY is not set)";
-        save = dir.write("Копия.ess", test::make_save({.name = "Marina"}));
+        // A real save where the samples are there, else one of the same name made here.
+        const std::string sample = test::sample_path("Kendo0000.ess");
+        save = dir.write("Копия.ess", sample.empty() ? test::make_save({.name = "Kendo"})
+                                                     : test::read_file(sample));
         other = dir.write("other.ess", test::make_save({.name = "Olga"}));
         wrong = dir.write("wrong.ess", "tes3 and more");
     }
@@ -82,7 +85,7 @@ TEST_F(MainFormDropTest, TheFirstFileDroppedLoadsAsIfChosenInTheDialog) {
         const wchar_t* box;  // the text of the box it shows, if any
     };
     const Case cases[] = {
-        {"a save, then another", {save, other}, {"Копия.ess", "Marina"}, nullptr},
+        {"a save, then another", {save, other}, {"Копия.ess", "Kendo"}, nullptr},
         {"not a saved game", {wrong, save}, kStart, L"Файл не является сохранной игрой!"},
         {"no such file", {dir.file("missing.ess"), save}, kStart, nullptr},
     };
@@ -130,7 +133,7 @@ TEST_F(MainFormDropTest, ADropWhileTheHelpBoxOrTheAboutWindowIsUpIsIgnored) {
     EXPECT_EQ(during_about, kStart);
     // Once the window takes input again, the same drop loads.
     EXPECT_EQ(run_main_window([&](HWND main) { test::drop_files(main, {file}); }),
-              (Labels{"Копия.ess", "Marina"}));
+              (Labels{"Копия.ess", "Kendo"}));
 }
 
 }  // namespace
