@@ -27,8 +27,6 @@ offered() {
   bash -c 'source "$1"; shift; COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); _duduziv_cli
     printf "%s\n" "${COMPREPLY[@]}"' _ "$completion" duduziv-cli "$@"
 }
-# (Taken whole before grep reads it: grep -q stops at its first match, and under pipefail the
-# writer cut off by that would fail the check.)
 for command in $commands; do
   grep -qxF -- "$command" <<<"$(offered "")" || fail "the completion does not offer the command $command"
   for option in $(grep -E "^$command " <<<"$usage" | grep -oE -- '--[a-z-]+' || true); do
