@@ -3,28 +3,31 @@
 
 DUDUZIV_XVFB_PID=
 
-# Starts Xvfb on the first free display from :99 up, waits until it accepts connections and
-# exports DISPLAY. Its output goes to /dev/null so it holds no pipe of the caller's.
+# Starts Xvfb on a display number that the server itself picks as free (-displayfd: it claims
+# the number's lock first, so two runs starting at once never share a display), waits until it
+# says which one it took, and exports DISPLAY. Its output goes to /dev/null so it holds no
+# pipe of the caller's.
 duduziv_start_xvfb() {
-  local n tries
-  for ((n = 99; n < 199; n++)); do
-    [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp </dev/null >/dev/null 2>&1 &
-    DUDUZIV_XVFB_PID=$!
-    for ((tries = 0; tries < 100; tries++)); do
-      if [[ -S /tmp/.X11-unix/X$n ]]; then
-        export DISPLAY=":$n"
-        echo "==> Started Xvfb on display $DISPLAY"
-        return 0
-      fi
-      kill -0 "$DUDUZIV_XVFB_PID" 2>/dev/null || break # lost the race for this number
-      sleep 0.1
-    done
-    kill "$DUDUZIV_XVFB_PID" 2>/dev/null || true
-    wait "$DUDUZIV_XVFB_PID" 2>/dev/null || true
-    DUDUZIV_XVFB_PID=
+  local out tries n=
+  out=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$out" </dev/null >/dev/null 2>&1 &
+  DUDUZIV_XVFB_PID=$!
+  for ((tries = 0; tries < 200; tries++)); do
+    n=$(tr -dc 0-9 <"$out")
+    [[ -n $n ]] && break
+    kill -0 "$DUDUZIV_XVFB_PID" 2>/dev/null || break
+    sleep 0.05
   done
-  echo "error: could not start Xvfb on any display from :99 to :198" >&2
+  rm -f "$out"
+  if [[ -n $n ]]; then
+    export DISPLAY=":$n"
+    echo "==> Started Xvfb on display $DISPLAY"
+    return 0
+  fi
+  kill "$DUDUZIV_XVFB_PID" 2>/dev/null || true
+  wait "$DUDUZIV_XVFB_PID" 2>/dev/null || true
+  DUDUZIV_XVFB_PID=
+  echo "error: could not start Xvfb" >&2
   return 1
 }
 
