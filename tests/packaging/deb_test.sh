@@ -20,6 +20,11 @@ for library in libc6 libqt6widgets6 libjpeg62-turbo libstdc++6; do
   [[ ",$depends," =~ [,\ ]"$library"\ \( ]] || fail "Depends lacks $library: $depends"
 done
 
+# What the programs load at run time, out of dpkg-shlibdeps' sight.
+for package in fonts-wine qt6-translations-l10n qt6-wayland; do
+  [[ ", $(field Recommends)," == *", $package,"* ]] || fail "Recommends lacks $package: $(field Recommends)"
+done
+
 listed=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $NF}' | sed 's|^\./usr/||' | LC_ALL=C sort)
 if ! diff -u <(expected_tree) <(printf '%s\n' "$listed") >"$scratch/tree.diff"; then
   fail "the package's files differ from the install's (- expected, + in the package):"
