@@ -90,13 +90,6 @@ void copy_range(ByteFile& from, ByteFile& to, std::int64_t begin, std::int64_t e
     }
 }
 
-bool same_places(const RecordChain& a, const RecordChain& b) {
-    return a.chains && b.chains && a.file_size == b.file_size &&
-           a.name_field_offset == b.name_field_offset &&
-           a.player_record_offset == b.player_record_offset && a.fnam_offset == b.fnam_offset &&
-           a.fnam_size == b.fnam_size;
-}
-
 std::string read_at(ByteFile& file, std::int64_t at, std::size_t count) {
     std::string bytes(count, '\0');
     file.seek(at);
@@ -127,8 +120,15 @@ RewriteOutcome rewrite_save(RenamingState& state, const NamePlaces& before, std:
     RewriteOutcome outcome;
     const std::string& path = state.Save_File.path();
     OpenedFile original(state.Save_File);
-    const RecordChain chain = read_record_chain(*original);
-    if (!same_places(chain, before.chain) || !places_unchanged(*original, state, before, {})) {
+    // The file still has its size and the places their bytes, and the player's record still
+    // stands where it stood; whether everything else still chains, the new file's chain, read
+    // back before it replaces the original, tells.
+    const RecordChain& chain = before.chain;
+    const std::string player = before.size_changed || !chain.chains
+                                   ? std::string()
+                                   : read_at(*original, chain.player_record_offset, 8);
+    if (std::string_view(player).substr(0, 4) != "NPC_" ||
+        !places_unchanged(*original, state, before, {})) {
         original->close();
         outcome.refusal = texts::kChangedSinceLoad;
         return outcome;
@@ -139,8 +139,7 @@ RewriteOutcome rewrite_save(RenamingState& state, const NamePlaces& before, std:
     std::string field(name);
     field.resize(kNameFieldSize, '\0');
     const std::int64_t growth = static_cast<std::int64_t>(fnam.size()) - chain.fnam_size;
-    const std::int64_t record_size =
-        le32(read_at(*original, chain.player_record_offset + 4, 4).data()) + growth;
+    const std::int64_t record_size = le32(player.data() + 4) + growth;
     if (record_size < 0 || record_size > std::numeric_limits<std::uint32_t>::max())
         throw IoError(kFileTooLarge);
 

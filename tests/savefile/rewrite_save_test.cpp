@@ -180,6 +180,52 @@ TEST(RewriteSaveTest, RefusesFilesWhoseRecordsDoNotChainOrWhosePlacesDisagree) {
     }
 }
 
+// The game may save again while the question is up: the grow then writes nothing, and a new
+// file that would not chain never takes the original's place.
+TEST(RewriteSaveTest, AFileChangedDuringTheQuestionIsNotReplaced) {
+    const test::ChainedSave save = make_chained_save({});
+    auto size_of = [&](std::size_t record, std::uint32_t size) {
+        std::string le;
+        for (int i = 0; i < 4; ++i) le += static_cast<char>((size >> (8 * i)) & 0xFF);
+        return test::with(save.bytes, record + 4, le);
+    };
+    struct Case {
+        const char* what;
+        Bytes changed;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"another name in the FNAM", test::with(save.bytes, save.fnam_data, "Irina"),
+         texts::kChangedSinceLoad},
+        {"another name in the field", test::with(save.bytes, save.name_field, "Irina"),
+         texts::kChangedSinceLoad},
+        {"a record more", save.bytes + test::record("GLOB", ""), texts::kChangedSinceLoad},
+        {"the player's record elsewhere", test::with(save.bytes, save.player_record, "CELL"),
+         texts::kChangedSinceLoad},
+        {"the record before the player's a byte longer", size_of(save.player_record - 28, 13),
+         texts::kRewriteNotChecked},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const std::string path = dir.write("a.ess", save.bytes);
+        RenamingState state;
+        ASSERT_EQ(Locate_Name(path, state).outcome, LoadOutcome::Name_Found);
+        state.New_Name.assign(kLongest);
+        const WriteResult result = Write_New_Name(
+            state,
+            [&](const SaveQuestion&) {
+                test::write_file(path, c.changed);
+                return true;
+            },
+            WriteOptions{.grow = true});
+        EXPECT_EQ(result.outcome, WriteOutcome::Refused);
+        EXPECT_EQ(result.message, c.message);
+        EXPECT_EQ(test::read_file(path), c.changed);
+        EXPECT_EQ(names_in(dir), std::vector<std::string>{"a.ess"});
+    }
+}
+
 // Whichever call of a grow fails, the original is in place byte for byte with nothing beside
 // it, or the new file is complete with the original as its backup; never neither, and never
 // a temporary file left.
