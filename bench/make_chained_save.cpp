@@ -55,9 +55,17 @@ int main(int argc, char** argv) {
     const std::uint64_t tail = 64 * 1024;  // the player's record stands this far from the end
     std::ofstream out(argv[1], std::ios::binary | std::ios::trunc);
     std::uint64_t written = 0;
+    // Written to the file 1 MiB at a time whatever the records' size, so that the page cache
+    // holds every such file alike (a file written in small pieces reads back slower).
+    std::string pending;
+    auto flush = [&] {
+        out.write(pending.data(), static_cast<std::streamsize>(pending.size()));
+        pending.clear();
+    };
     auto put = [&](const std::string& bytes) {
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        pending += bytes;
         written += bytes.size();
+        if (pending.size() >= (1u << 20)) flush();
     };
     put(head);
     const std::string cell = record("CELL", filler(random, record_bytes));
@@ -65,6 +73,7 @@ int main(int argc, char** argv) {
     put(record("CELL", filler(random, size - written - 16 - player.size() - tail)));
     put(player);
     put(record("GLOB", filler(random, tail - 16)));
+    flush();
     out.close();
     if (!out || written != size) {
         std::fprintf(stderr, "make_chained_save: cannot write %s\n", argv[1]);
