@@ -106,8 +106,7 @@ std::optional<std::string> find_name_places(ByteFile& file, const RenamingState&
         return std::nullopt;
     }
     if (rewrite)
-        return std::string(texts::kBrokenChain) + " (" + describe_chain(chain) + ")" +
-               texts::kBrokenChainEnd;
+        return std::string(texts::kBrokenChain) + describe_chain(chain) + texts::kBrokenChainEnd;
     // With an empty stored name nothing is written, so nothing can land in the wrong place.
     if (state.Name_Length == 0) {
         places.nothing_to_write = true;

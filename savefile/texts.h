@@ -31,10 +31,11 @@ inline constexpr const char* kNameFieldElsewhere =
     "Имя найдено не в поле имени заголовка файла! Запись невозможна.";
 inline constexpr const char* kPlayerRecordOtherName =
     "Запись персонажа игрока хранит другое имя! Запись невозможна.";
-// A longer name needs the file rewritten, which only a file whose records chain allows; the
-// place where the chain breaks follows, then kBrokenChainEnd.
-inline constexpr const char* kBrokenChain = "Цепочка записей файла нарушена";
-inline constexpr const char* kBrokenChainEnd = "! Запись невозможна.";
+// A longer name needs the file rewritten, which only a file whose records chain allows; only
+// the command line grows a name, so this one is in its language: the place where the chain
+// breaks follows kBrokenChain ("breaks at offset N: why"), then kBrokenChainEnd.
+inline constexpr const char* kBrokenChain = "the file's records do not chain (the chain ";
+inline constexpr const char* kBrokenChainEnd = "), so it cannot be rewritten for a longer name";
 inline constexpr const char* kRewriteNotChecked =
     "Новый файл не прошёл проверку после записи! Исходный файл не изменён.";
 

@@ -37,11 +37,15 @@ struct Tally {
     std::size_t skipped = 0;  // files of other names, not saves, or unreadable
 };
 
+// A name in double quotes; a quote or a backslash inside it is escaped, so that the name
+// ends where the closing quote stands.
 std::string quoted(const std::string& cp1251) {
-    std::string text = "\"";
-    text += printable(cp1251_to_utf8(cp1251));
-    text += '"';
-    return text;
+    std::string escaped;
+    for (char c : cp1251_to_utf8(cp1251)) {
+        if (c == '"' || c == '\\') escaped += '\\';
+        escaped += c;
+    }
+    return '"' + printable(escaped) + '"';
 }
 
 void print_line(const RenameAllRequest& request, const RenameReport& report, Progress& progress,

@@ -29,10 +29,6 @@ std::string shown(const std::string& cp1251) {
     return printable(cp1251_to_utf8(cp1251));
 }
 
-constexpr const char* kEmptyStoredName =
-    "the stored name is empty, so no name fits in its place; rename with --grow to rewrite "
-    "the file with the new name";
-
 }  // namespace
 
 RenameReport load_failure(const std::string& file, const LoadReport& load) {

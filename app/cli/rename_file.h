@@ -13,6 +13,11 @@ namespace duduziv::cli {
 // A stored name holds at most this many bytes, and so does a new one.
 inline constexpr std::size_t kLongestName = kNameBytesRead;
 
+// Why a save whose stored name is empty takes no new name without --grow.
+inline constexpr const char* kEmptyStoredName =
+    "the stored name is empty, so no name fits in its place; rename with --grow to rewrite "
+    "the file with the new name";
+
 struct RenameOptions {
     bool grow = false;  // a new name longer than the stored one rewrites the file, uncut
 };

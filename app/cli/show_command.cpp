@@ -7,6 +7,7 @@
 #include "app/cli/json.h"
 #include "app/cli/load_report.h"
 #include "app/cli/printable.h"
+#include "app/cli/rename_file.h"
 #include "runtime/cp1251.h"
 #include "runtime/file_system.h"
 #include "runtime/io_error.h"
@@ -34,7 +35,9 @@ struct SaveView {
 
 SaveView view_of(const RenamingState& state) {
     SaveView view;
-    view.refusal = save_refusal(state);
+    // The save itself would write nothing into an empty name; rename refuses it as this.
+    view.refusal =
+        state.Name_Length == 0 ? std::optional<std::string>(kEmptyStoredName) : save_refusal(state);
     ByteFile file;
     file.bind(state.Save_File.path());
     OpenedFile opened(file);

@@ -126,6 +126,10 @@ std::vector<ShowCase> show_cases() {
          std::nullopt,
          std::string("\"Marina\", 6 bytes, name at 0x219, copy at 0x800; not writable: ") +
              texts::kNotUnique},
+        // The same refusal as rename gives it, not a writable save that takes no name.
+        {"empty stored name", "empty.ess", [](auto& p) { save_of(p, named("")); }, "name_found",
+         std::nullopt, "", "", 0x239, kEmptyStored, std::nullopt,
+         "\"\", 0 bytes, name at 0x219, copy at 0x239; not writable: " + kEmptyStored},
         {"other tag", "tes4.ess", [](auto& p) { write_file(p, "TES4" + std::string(60, 'x')); },
          "not_save_game", texts::kNotSaveGame, "", "", std::nullopt, std::nullopt, std::nullopt,
          texts::kNotSaveGame},
@@ -498,7 +502,7 @@ TEST(CliGrowTest, OnlyAChainedFileGrowsAndOnlyGrowFillsAnEmptyName) {
     empty.name = "";
     const Case cases[] = {
         {"no chain: refused where it breaks", make_save(named(kMarina)), true, "refused",
-         "breaks at offset ", false},
+         "the file's records do not chain (the chain breaks at offset 0: ", false},
         {"empty stored name, without --grow", make_chained_save(empty).bytes, false, "refused",
          kEmptyStored, false},
         {"empty stored name, with --grow", make_chained_save(empty).bytes, true, "saved", "", true},
@@ -775,6 +779,26 @@ TEST(CliRenameAllTest, GrowRewritesEachSaveOfTheCharacterAndKeepsItsBackup) {
     ProgramRun shown = cli(dir, {"show", folder});
     EXPECT_EQ(lines_of(shown.out).size(), 3u) << shown.out;
     EXPECT_NE(shown.out.find("\"" + longer + "\""), std::string::npos);
+}
+
+// A quote or a backslash in a name cannot end the quoted name early in the list, the skipped
+// lines or the summary.
+TEST(CliRenameAllTest, QuotesAndBackslashesInNamesAreEscaped) {
+    TempDir dir;
+    const std::string folder = dir.file("saves");
+    std::filesystem::create_directory(std::filesystem::u8path(folder));
+    const std::string odd = "Q\"u\\o";
+    const std::string a = in_folder(folder, "a.ess");
+    const std::string b = in_folder(folder, "b.ess");
+    write_file(a, make_save(named(odd)));
+    write_file(b, make_save(named("x\"y")));
+    ProgramRun run = cli(dir, {"rename-all", "--yes", folder, odd, "Bo\"b"});
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_NE(run.err.find("1 save of \"Q\\\"u\\\\o\" in "), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, a + ": saved: Q\"u\\o -> Bo\"b\n" + b +
+                           ": skipped: the stored name is \"x\\\"y\"\n" +
+                           "renamed 1 of 1 save of \"Q\\\"u\\\\o\" to \"Bo\\\"b\"; 1 other file "
+                           "skipped\n");
 }
 
 TEST(CliShowTest, AFolderStandsForEverySaveDirectlyInIt) {

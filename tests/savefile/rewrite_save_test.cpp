@@ -145,14 +145,14 @@ TEST(RewriteSaveTest, RefusesFilesWhoseRecordsDoNotChainOrWhosePlacesDisagree) {
     };
     const Case cases[] = {
         {"a trailing byte", chained + "x",
-         std::string(texts::kBrokenChain) + " (breaks at offset " + std::to_string(chained.size()) +
-             ": a record header needs 16 bytes, 1 are left before the end of the file)" +
-             texts::kBrokenChainEnd},
+         "the file's records do not chain (the chain breaks at offset " +
+             std::to_string(chained.size()) +
+             ": a record header needs 16 bytes, 1 are left before the end of the file), so it "
+             "cannot be rewritten for a longer name"},
         {"no chain at all", test::make_save({}),
-         std::string(texts::kBrokenChain) +
-             " (breaks at offset 0: the record \"TES3\" of 16843009 bytes runs past the end of "
-             "the file (4080 bytes are left))" +
-             texts::kBrokenChainEnd},
+         "the file's records do not chain (the chain breaks at offset 0: the record \"TES3\" "
+         "of 16843009 bytes runs past the end of the file (4080 bytes are left)), so it cannot "
+         "be rewritten for a longer name"},
         {"the player's FNAM holds another name", make_chained_save(named("Marina", "Irina")).bytes,
          texts::kPlayerRecordOtherName},
     };
