@@ -4,6 +4,7 @@
 #include "app/cli/json.h"
 #include "app/cli/printable.h"
 #include "runtime/cp1251.h"
+#include "runtime/held_signals.h"
 #include "runtime/io_error.h"
 
 namespace duduziv::cli {
@@ -66,7 +67,16 @@ RenameReport save_loaded(const std::string& file, RenamingState& state, const st
     const std::string old_name = stored_name(state);
     state.New_Name.assign(bytes);
     try {
-        WriteResult result = Write_New_Name(state, ask, WriteOptions{options.grow});
+        // Once the user has said yes, a Ctrl-C, kill or hang-up waits until the file is
+        // written, or its rewrite cleaned up, and ends the program right after.
+        std::optional<HeldSignals> held;
+        const AskSave ask_then_hold = [&](const SaveQuestion& question) {
+            const bool yes = ask(question);
+            if (yes) held.emplace();
+            return yes;
+        };
+        WriteResult result = Write_New_Name(state, ask_then_hold, WriteOptions{options.grow});
+        held.reset();
         report.outcome = write_outcome_name(result.outcome);
         report.saved = result.outcome == WriteOutcome::Saved;
         report.rewritten = result.rewritten;
