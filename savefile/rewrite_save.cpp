@@ -57,15 +57,34 @@ struct NewFile {
     NewFile& operator=(const NewFile&) = delete;
 };
 
-// The original's second name, removed again when the new file does not take its place.
+void copy_range(ByteFile& from, ByteFile& to, std::int64_t begin, std::int64_t end, char* buffer) {
+    from.seek(begin);
+    while (begin < end) {
+        const auto n = static_cast<std::size_t>(
+            std::min<std::int64_t>(static_cast<std::int64_t>(kCopyBlock), end - begin));
+        from.read_exact(buffer, n);
+        to.write_exact(buffer, n);
+        begin += static_cast<std::int64_t>(n);
+    }
+}
+
+// The original's second name: a hard link, or where the file system has none (FAT, exFAT,
+// some shares) a flushed copy. Removed again when the new file does not take the original's
+// place.
 struct Backup {
-    std::string path;
+    std::string path;  // set once this program made it
     bool kept = false;
 
-    explicit Backup(const std::string& original) {
+    Backup(const std::string& original, char* buffer) {
         for (int n = 0; n < kMaxNumbered; ++n) {
             std::string candidate = numbered(original, n, ".bak");
-            if (link_path(original, candidate)) {
+            bool made = false;
+            try {
+                made = link_path(original, candidate);
+            } catch (const IoError&) {
+                made = copied(original, candidate, buffer);
+            }
+            if (made) {
                 path = std::move(candidate);
                 return;
             }
@@ -77,18 +96,31 @@ struct Backup {
     }
     Backup(const Backup&) = delete;
     Backup& operator=(const Backup&) = delete;
-};
 
-void copy_range(ByteFile& from, ByteFile& to, std::int64_t begin, std::int64_t end, char* buffer) {
-    from.seek(begin);
-    while (begin < end) {
-        const auto n = static_cast<std::size_t>(
-            std::min<std::int64_t>(static_cast<std::int64_t>(kCopyBlock), end - begin));
-        from.read_exact(buffer, n);
-        to.write_exact(buffer, n);
-        begin += static_cast<std::int64_t>(n);
+  private:
+    // False when the name is taken. A copy that fails is removed again (the constructor
+    // has not finished, so the destructor would not).
+    static bool copied(const std::string& original, const std::string& candidate, char* buffer) {
+        ByteFile copy;
+        copy.bind(candidate);
+        if (!copy.create_new()) return false;
+        try {
+            ByteFile source;
+            source.bind(original);
+            OpenedFile from(source);
+            copy_range(*from, copy, 0, from->size(), buffer);
+            copy.flush();
+            copy.close();
+            from->close();
+            copy_permissions(original, candidate);
+        } catch (const IoError&) {
+            copy.close_quietly();
+            remove_path_quietly(candidate);
+            throw;
+        }
+        return true;
     }
-}
+};
 
 std::string read_at(ByteFile& file, std::int64_t at, std::size_t count) {
     std::string bytes(count, '\0');
@@ -169,7 +201,7 @@ RewriteOutcome rewrite_save(RenamingState& state, const NamePlaces& before, std:
     }
     // The new file keeps what the system allowed on the original (its mode, say 0600).
     copy_permissions(path, out.path);
-    Backup backup(path);
+    Backup backup(path, buffer.get());
     try {
         replace_path(out.path, path);
     } catch (const IoError&) {

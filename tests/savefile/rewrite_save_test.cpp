@@ -232,42 +232,52 @@ TEST(RewriteSaveTest, AFileChangedDuringTheQuestionIsNotReplaced) {
 TEST(RewriteSaveTest, AFaultAtAnyFileCallLeavesTheOriginalOrTheCompleteNewFile) {
     const Bytes original = make_chained_save({}).bytes;
     const Bytes grown = make_chained_save(named(kLongest)).bytes;
-    auto run = [&](TempDir& dir, test::FaultyFileSystem& fs) {
-        const std::string path = dir.write("a.ess", original);
-        RenamingState state;
-        EXPECT_EQ(Locate_Name(path, state).outcome, LoadOutcome::Name_Found);
-        ScopedFileSystem use(fs);
-        try {
-            return grow(state, kLongest).outcome;
-        } catch (const IoError&) {
-            return WriteOutcome::Nothing_Pending;
-        }
+    // On a file system without hard links (FAT, say) the backup is a copy.
+    struct Plan {
+        const char* what;
+        bool links;
     };
-    int calls = 0;
-    {
-        TempDir dir;
-        test::FaultyFileSystem fs;
-        ASSERT_EQ(run(dir, fs), WriteOutcome::Saved);
-        calls = static_cast<int>(fs.log().size());
-        for (Call kind : {Call::Create, Call::Flush, Call::Permissions, Call::Replace, Call::Link})
-            EXPECT_EQ(fs.count(kind), 1);
-    }
-    for (int n = 1; n <= calls; ++n) {
-        TempDir dir;
-        test::FaultyFileSystem fs;
-        fs.fail_call(n, SysError::of(1117));
-        const WriteOutcome outcome = run(dir, fs);
-        SCOPED_TRACE("call " + std::to_string(n) + ": " + fs.log()[n - 1]);
-        EXPECT_EQ(fs.open_handles(), 0);
-        const Bytes now = test::read_file(dir.file("a.ess"));
-        if (now == original) {
-            EXPECT_NE(outcome, WriteOutcome::Saved);
-            EXPECT_EQ(names_in(dir), std::vector<std::string>{"a.ess"});
-        } else {
-            EXPECT_EQ(outcome, WriteOutcome::Saved);
-            EXPECT_EQ(now, grown);
+    for (const Plan plan : {Plan{"with hard links", true}, Plan{"without hard links", false}}) {
+        SCOPED_TRACE(plan.what);
+        auto run = [&](TempDir& dir, test::FaultyFileSystem& fs) {
+            const std::string path = dir.write("a.ess", original);
+            RenamingState state;
+            EXPECT_EQ(Locate_Name(path, state).outcome, LoadOutcome::Name_Found);
+            if (!plan.links) fs.fail(Call::Link, 1, SysError::of(1));  // ERROR_INVALID_FUNCTION
+            ScopedFileSystem use(fs);
+            try {
+                return grow(state, kLongest).outcome;
+            } catch (const IoError&) {
+                return WriteOutcome::Nothing_Pending;
+            }
+        };
+        int calls = 0;
+        {
+            TempDir dir;
+            test::FaultyFileSystem fs;
+            ASSERT_EQ(run(dir, fs), WriteOutcome::Saved);
+            calls = static_cast<int>(fs.log().size());
+            EXPECT_EQ(fs.count(Call::Create), plan.links ? 1 : 2);
+            EXPECT_EQ(fs.count(Call::Flush), plan.links ? 1 : 2);
             EXPECT_EQ(test::read_file(dir.file("a.ess.bak")), original);
-            EXPECT_EQ(names_in(dir), (std::vector<std::string>{"a.ess", "a.ess.bak"}));
+        }
+        for (int n = 1; n <= calls; ++n) {
+            TempDir dir;
+            test::FaultyFileSystem fs;
+            fs.fail_call(n, SysError::of(1117));
+            const WriteOutcome outcome = run(dir, fs);
+            SCOPED_TRACE("call " + std::to_string(n) + ": " + fs.log()[n - 1]);
+            EXPECT_EQ(fs.open_handles(), 0);
+            const Bytes now = test::read_file(dir.file("a.ess"));
+            if (now == original) {
+                EXPECT_NE(outcome, WriteOutcome::Saved);
+                EXPECT_EQ(names_in(dir), std::vector<std::string>{"a.ess"});
+            } else {
+                EXPECT_EQ(outcome, WriteOutcome::Saved);
+                EXPECT_EQ(now, grown);
+                EXPECT_EQ(test::read_file(dir.file("a.ess.bak")), original);
+                EXPECT_EQ(names_in(dir), (std::vector<std::string>{"a.ess", "a.ess.bak"}));
+            }
         }
     }
 }
