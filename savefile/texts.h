@@ -23,6 +23,8 @@ inline constexpr const char* kOverlapsTags =
     "Имя перекрывает служебные метки файла! Запись невозможна.";
 inline constexpr const char* kNotUnique =
     "Имя не уникально: его коды найдены внутри других данных (см. правило 9). Запись невозможна.";
+inline constexpr const char* kNameMakesTag =
+    "Новое имя образует метку SCRD перед полем имени! Запись невозможна.";
 inline constexpr const char* kChangedSinceLoad =
     "Файл изменился после загрузки! Загрузите его заново.";
 // When the file's records chain, the save writes in the header's name field and in the

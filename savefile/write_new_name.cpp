@@ -38,6 +38,26 @@ std::string in_place_bytes(const RenamingState& state) {
     return bytes;
 }
 
+// The 32-byte name field of a rewrite: the longer name, zero bytes after it.
+std::string rewritten_field(const RenamingState& state) {
+    std::string field(longer_name(state));
+    field.resize(kNameFieldSize, '\0');
+    return field;
+}
+
+// Whether "SCRD" would stand in the name field once `written` is there, alone or with the
+// three bytes before the field: the next load would take the tag from there and read other
+// bytes as the name. (The tag itself cannot be part of such a match: "SCRD" does not overlap
+// itself.)
+bool makes_tag_early(ByteFile& file, const RenamingState& state, std::string_view written) {
+    const std::int64_t from = std::max<std::int64_t>(0, state.Name_Offset - 3);
+    std::string bytes(static_cast<std::size_t>(state.Name_Offset + kNameFieldSize - from), '\0');
+    file.seek(from);
+    file.read_exact(bytes.data(), bytes.size());
+    bytes.replace(static_cast<std::size_t>(state.Name_Offset - from), written.size(), written);
+    return bytes.find("SCRD") != std::string::npos;
+}
+
 // The checks before the question, with the file open only while they read it.
 std::optional<std::string> refusal(const RenamingState& state, bool rewrite, NamePlaces& places) {
     if (!state.Record.Loaded || state.Name_Offset < 0)
@@ -46,6 +66,9 @@ std::optional<std::string> refusal(const RenamingState& state, bool rewrite, Nam
     save.bind(state.Save_File.path());
     OpenedFile file(save);
     auto why = find_name_places(*file, state, rewrite, in_place_bytes(state), places);
+    if (!why && !places.size_changed &&
+        makes_tag_early(*file, state, rewrite ? rewritten_field(state) : in_place_bytes(state)))
+        why = texts::kNameMakesTag;
     file->close();
     return why;
 }

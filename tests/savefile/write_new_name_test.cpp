@@ -265,6 +265,58 @@ TEST(WriteNewNameTest, RefusesToWriteOutsideTheLoadedName) {
     }
 }
 
+// A new name that would put "SCRD" into the name field is refused: every later load would
+// take the tag from there and read other bytes as the name.
+TEST(WriteNewNameTest, RefusesANameThatWouldMakeTheTagEarlier) {
+    struct Case {
+        const char* what;
+        bool chained;
+        std::string before_field;  // over the three bytes before the name field
+        const char* new_name;
+        bool grow;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"the tag as the name", false, "", "SCRD", false, true},
+        {"the tag inside the name", true, "", "xSCRDx", false, true},
+        {"the tag's last letters begin the name", false, "xSC", "RDolf", false, true},
+        {"the tag at the end of a grown name", true, "", "MarinaMariSCRD", true, true},
+        {"the tag's letters in another order", true, "", "SCDR", false, false},
+        {"three of its letters before the field and a name not ending it", false, "SCR", "Olga",
+         false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        std::size_t field = 0x239 - 32;
+        Bytes bytes;
+        if (c.chained) {
+            const test::ChainedSave save = test::make_chained_save({});
+            bytes = save.bytes;
+            field = save.name_field;
+        } else {
+            bytes = make_save({});
+        }
+        if (!c.before_field.empty()) bytes = with(bytes, field - 3, c.before_field);
+        const std::string path = dir.write("a.ess", bytes);
+        RenamingState state;
+        ASSERT_EQ(Locate_Name(path, state).outcome, LoadOutcome::Name_Found);
+        state.New_Name.assign(c.new_name);
+        const WriteOptions options{c.grow};
+        Answer answer;
+        const WriteResult result = Write_New_Name(state, answer.ask(), options);
+        if (c.refused) {
+            EXPECT_EQ(result.outcome, WriteOutcome::Refused);
+            EXPECT_EQ(result.message, texts::kNameMakesTag);
+            EXPECT_EQ(answer.asked, 0);
+            EXPECT_EQ(test::read_file(path), bytes);
+            EXPECT_EQ(save_refusal(state, options), texts::kNameMakesTag);
+        } else {
+            EXPECT_EQ(result.outcome, WriteOutcome::Saved);
+        }
+    }
+}
+
 TEST(WriteNewNameTest, RefusesAfterYesWhenAnotherProgramChangedTheFile) {
     const SaveLayout layout;  // "Marina" at 0x219 and 0x800, 4 KB
     struct Case {
