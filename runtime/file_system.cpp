@@ -29,11 +29,19 @@ void replace_path(const std::string& from, const std::string& to) {
     if (SysError error = current_file_system().replace(from, to)) throw IoError(error);
 }
 
-bool link_path(const std::string& existing, const std::string& link) {
+std::string resolved_path(const std::string& path) {
+    std::string resolved;
+    if (SysError error = current_file_system().resolve(path, resolved)) throw IoError(error);
+    return resolved;
+}
+
+LinkOutcome link_path(const std::string& existing, const std::string& link) {
     SysError error = current_file_system().link(existing, link);
-    if (error.code == kFileExists && !error.raw) return false;
-    if (error) throw IoError(error);
-    return true;
+    if (!error) return LinkOutcome::Linked;
+    if (error.raw) throw IoError(error);
+    if (error.code == kFileExists) return LinkOutcome::Taken;
+    if (error.code == kNotSupported) return LinkOutcome::Unsupported;
+    throw IoError(error);
 }
 
 void remove_path(const std::string& path) {

@@ -20,6 +20,9 @@ class FileSystem {
 
     // What stands at the path, links followed. Nothing there is Missing, not an error.
     virtual SysError probe(const std::string& path, PathKind& kind) = 0;
+    // The path of the existing file that `path` leads to: `path` itself unless a symbolic
+    // link stands in its way, else the file at the end of the links, as a full path.
+    virtual SysError resolve(const std::string& path, std::string& resolved) = 0;
     // Opens an existing regular file for reading and writing, shared with other programs
     // for both; never creates or truncates it.
     virtual SysError open(const std::string& path, NativeHandle& handle) = 0;
@@ -40,7 +43,9 @@ class FileSystem {
     // Puts the file at `from` in the place of the one at `to` in one step, written through
     // to the disk: `to` is the old file or the new one, never neither.
     virtual SysError replace(const std::string& from, const std::string& to) = 0;
-    // Gives an existing file a second name; kFileExists when anything stands at `link`.
+    // Gives an existing file a second name; kFileExists when anything stands at `link`,
+    // kNotSupported when the file system gives no file a second name there (FAT32, exFAT,
+    // some network shares, another device).
     virtual SysError link(const std::string& existing, const std::string& link) = 0;
     virtual SysError remove(const std::string& path) = 0;
     // Gives the file at `to` the permissions (POSIX) or attributes (Windows) of the one at
@@ -69,9 +74,13 @@ class ScopedFileSystem {
 // The existence test: what stands at the path, or an I/O error when the system cannot tell.
 PathKind probe_path(const std::string& path);
 
+// What a second name for a file came to.
+enum class LinkOutcome { Linked, Taken, Unsupported };
+
 // The calls on paths, throwing IoError; the two that may find the path taken say so instead.
+std::string resolved_path(const std::string& path);
 void replace_path(const std::string& from, const std::string& to);
-bool link_path(const std::string& existing, const std::string& link);  // false: `link` exists
+LinkOutcome link_path(const std::string& existing, const std::string& link);
 void remove_path(const std::string& path);
 void copy_permissions(const std::string& from, const std::string& to);
 // For the ways out of a failure that is reported already.

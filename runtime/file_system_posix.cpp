@@ -5,6 +5,8 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 
 #include "runtime/errno_codes.h"
 #include "runtime/file_system.h"
@@ -43,6 +45,20 @@ class PosixFileSystem final : public FileSystem {
         kind = S_ISREG(st.st_mode)   ? PathKind::Regular
                : S_ISDIR(st.st_mode) ? PathKind::Folder
                                      : PathKind::Other;
+        return {};
+    }
+
+    SysError resolve(const std::string& path, std::string& resolved) override {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0) return last_error();
+        if (!S_ISLNK(st.st_mode)) {
+            resolved = path;
+            return {};
+        }
+        std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.c_str(), nullptr),
+                                                         &std::free);
+        if (!real) return last_error();
+        resolved = real.get();
         return {};
     }
 
@@ -130,7 +146,14 @@ class PosixFileSystem final : public FileSystem {
     }
 
     SysError link(const std::string& existing, const std::string& link) override {
-        if (::link(existing.c_str(), link.c_str()) != 0) return last_error();
+        if (::link(existing.c_str(), link.c_str()) != 0) {
+            // What a file system without hard links (or with none across devices, or none
+            // more for this file) says; EPERM is also Linux's word for "not here".
+            if (errno == EPERM || errno == EXDEV || errno == ENOTSUP || errno == EOPNOTSUPP ||
+                errno == EMLINK || errno == ENOSYS)
+                return SysError::from_system(kNotSupported, errno);
+            return last_error();
+        }
         sync_folder_of(link);
         return {};
     }

@@ -39,6 +39,36 @@ class Win32FileSystem final : public FileSystem {
         return {};
     }
 
+    // Windows and Wine follow a link (a symbolic link, a junction, or under Wine a link of
+    // the host's file system) to the file, whose own path the opened handle gives; a path
+    // that leads to the file directly stays as the caller spelled it.
+    SysError resolve(const std::string& path, std::string& resolved) override {
+        const std::wstring wide = utf8_to_wide(path);
+        HANDLE h =
+            CreateFileW(wide.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        if (h == INVALID_HANDLE_VALUE) return last_error();
+        std::wstring final_path(MAX_PATH, L'\0');
+        DWORD length = 0;
+        for (;;) {
+            length = GetFinalPathNameByHandleW(h, final_path.data(),
+                                               static_cast<DWORD>(final_path.size()),
+                                               FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+            if (length < final_path.size()) break;
+            final_path.resize(length + 1);
+        }
+        SysError error = length == 0 ? last_error() : SysError{};
+        CloseHandle(h);
+        if (error) return error;
+        final_path.resize(length);
+        if (final_path.rfind(L"\\\\?\\UNC\\", 0) == 0)
+            final_path = L"\\\\" + final_path.substr(8);
+        else if (final_path.rfind(L"\\\\?\\", 0) == 0)
+            final_path = final_path.substr(4);
+        resolved = same_path(wide, final_path) ? path : wide_to_utf8(final_path);
+        return {};
+    }
+
     SysError open(const std::string& path, NativeHandle& handle) override {
         HANDLE h = CreateFileW(utf8_to_wide(path).c_str(), GENERIC_READ | GENERIC_WRITE,
                                FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
@@ -113,8 +143,20 @@ class Win32FileSystem final : public FileSystem {
     }
 
     SysError link(const std::string& existing, const std::string& link) override {
-        if (!CreateHardLinkW(utf8_to_wide(link).c_str(), utf8_to_wide(existing).c_str(), nullptr))
-            return exists_as_file_exists(last_error());
+        if (!CreateHardLinkW(utf8_to_wide(link).c_str(), utf8_to_wide(existing).c_str(), nullptr)) {
+            SysError error = exists_as_file_exists(last_error());
+            // What FAT32, exFAT, some network shares and another drive say.
+            switch (error.system) {
+                case ERROR_INVALID_FUNCTION:
+                case ERROR_NOT_SUPPORTED:
+                case ERROR_NOT_SAME_DEVICE:
+                case ERROR_TOO_MANY_LINKS:
+                case ERROR_CALL_NOT_IMPLEMENTED:
+                    return SysError::from_system(kNotSupported, error.system);
+                default:
+                    return error;
+            }
+        }
         return {};
     }
 
@@ -137,6 +179,17 @@ class Win32FileSystem final : public FileSystem {
     }
 
   private:
+    // The full path that `path` stands for, compared as Windows compares names.
+    static bool same_path(const std::wstring& path, const std::wstring& final_path) {
+        DWORD length = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+        if (length == 0) return false;
+        std::wstring full(length, L'\0');
+        length = GetFullPathNameW(path.c_str(), length, full.data(), nullptr);
+        full.resize(length);
+        return CompareStringOrdinal(full.c_str(), static_cast<int>(full.size()), final_path.c_str(),
+                                    static_cast<int>(final_path.size()), TRUE) == CSTR_EQUAL;
+    }
+
     // Windows says "already exists" in two ways; the callers know one.
     static SysError exists_as_file_exists(SysError error) {
         if (error.code == static_cast<int>(ERROR_ALREADY_EXISTS)) return SysError::of(kFileExists);

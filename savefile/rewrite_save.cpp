@@ -32,6 +32,17 @@ std::string numbered(const std::string& path, int n, const char* suffix) {
     return n == 0 ? path + suffix : path + "." + std::to_string(n) + suffix;
 }
 
+void copy_range(ByteFile& from, ByteFile& to, std::int64_t begin, std::int64_t end, char* buffer) {
+    from.seek(begin);
+    while (begin < end) {
+        const auto n = static_cast<std::size_t>(
+            std::min<std::int64_t>(static_cast<std::int64_t>(kCopyBlock), end - begin));
+        from.read_exact(buffer, n);
+        to.write_exact(buffer, n);
+        begin += static_cast<std::int64_t>(n);
+    }
+}
+
 // The new file, removed on every way out until it has taken the original's place.
 struct NewFile {
     ByteFile file;
@@ -57,34 +68,50 @@ struct NewFile {
     NewFile& operator=(const NewFile&) = delete;
 };
 
-void copy_range(ByteFile& from, ByteFile& to, std::int64_t begin, std::int64_t end, char* buffer) {
-    from.seek(begin);
-    while (begin < end) {
-        const auto n = static_cast<std::size_t>(
-            std::min<std::int64_t>(static_cast<std::int64_t>(kCopyBlock), end - begin));
-        from.read_exact(buffer, n);
-        to.write_exact(buffer, n);
-        begin += static_cast<std::int64_t>(n);
+// A copy of the file at `from` as a new file at `to`, flushed, with its permissions: false
+// when something stands at `to` already. A failure leaves nothing at `to`.
+bool copy_as_new(const std::string& from, const std::string& to) {
+    ByteFile out;
+    out.bind(to);
+    if (!out.create_new()) return false;
+    try {
+        ByteFile in;
+        in.bind(from);
+        OpenedFile source(in);
+        auto buffer = std::make_unique_for_overwrite<char[]>(kCopyBlock);
+        copy_range(*source, out, 0, source->size(), buffer.get());
+        source->close();
+        out.flush();
+        out.close();
+        copy_permissions(from, to);
+    } catch (const IoError&) {
+        out.close_quietly();
+        remove_path_quietly(to);
+        throw;
     }
+    return true;
 }
 
-// The original's second name: a hard link, or where the file system has none (FAT, exFAT,
-// some shares) a flushed copy. Removed again when the new file does not take the original's
-// place.
+// The original's second name (a copy where the file system has no second names), removed
+// again when the new file does not take its place.
 struct Backup {
-    std::string path;  // set once this program made it
+    std::string path;
     bool kept = false;
 
-    Backup(const std::string& original, char* buffer) {
+    explicit Backup(const std::string& original) {
+        bool links = true;
         for (int n = 0; n < kMaxNumbered; ++n) {
             std::string candidate = numbered(original, n, ".bak");
-            bool made = false;
-            try {
-                made = link_path(original, candidate);
-            } catch (const IoError&) {
-                made = copied(original, candidate, buffer);
+            if (links) {
+                const LinkOutcome linked = link_path(original, candidate);
+                if (linked == LinkOutcome::Linked) {
+                    path = std::move(candidate);
+                    return;
+                }
+                if (linked == LinkOutcome::Taken) continue;
+                links = false;
             }
-            if (made) {
+            if (copy_as_new(original, candidate)) {
                 path = std::move(candidate);
                 return;
             }
@@ -96,30 +123,6 @@ struct Backup {
     }
     Backup(const Backup&) = delete;
     Backup& operator=(const Backup&) = delete;
-
-  private:
-    // False when the name is taken. A copy that fails is removed again (the constructor
-    // has not finished, so the destructor would not).
-    static bool copied(const std::string& original, const std::string& candidate, char* buffer) {
-        ByteFile copy;
-        copy.bind(candidate);
-        if (!copy.create_new()) return false;
-        try {
-            ByteFile source;
-            source.bind(original);
-            OpenedFile from(source);
-            copy_range(*from, copy, 0, from->size(), buffer);
-            copy.flush();
-            copy.close();
-            from->close();
-            copy_permissions(original, candidate);
-        } catch (const IoError&) {
-            copy.close_quietly();
-            remove_path_quietly(candidate);
-            throw;
-        }
-        return true;
-    }
 };
 
 std::string read_at(ByteFile& file, std::int64_t at, std::size_t count) {
@@ -150,7 +153,9 @@ bool reads_back(const std::string& path, const RecordChain& old, std::int64_t si
 
 RewriteOutcome rewrite_save(RenamingState& state, const NamePlaces& before, std::string_view name) {
     RewriteOutcome outcome;
-    const std::string& path = state.Save_File.path();
+    // Through a symbolic link, the file it leads to is rewritten, and its new file and its
+    // backup stand beside it: the link stays a link.
+    const std::string path = resolved_path(state.Save_File.path());
     OpenedFile original(state.Save_File);
     // The file still has its size and the places their bytes, and the player's record still
     // stands where it stood; whether everything else still chains, the new file's chain, read
@@ -201,7 +206,7 @@ RewriteOutcome rewrite_save(RenamingState& state, const NamePlaces& before, std:
     }
     // The new file keeps what the system allowed on the original (its mode, say 0600).
     copy_permissions(path, out.path);
-    Backup backup(path, buffer.get());
+    Backup backup(path);
     try {
         replace_path(out.path, path);
     } catch (const IoError&) {

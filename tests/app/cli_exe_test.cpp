@@ -15,6 +15,7 @@
 #include "savefile/locate_name.h"
 #include "savefile/texts.h"
 #include "support/save_builder.h"
+#include "support/symlink.h"
 
 namespace duduziv::test {
 namespace {
@@ -799,6 +800,39 @@ TEST(CliRenameAllTest, QuotesAndBackslashesInNamesAreEscaped) {
                            ": skipped: the stored name is \"x\\\"y\"\n" +
                            "renamed 1 of 1 save of \"Q\\\"u\\\\o\" to \"Bo\\\"b\"; 1 other file "
                            "skipped\n");
+}
+
+// A save in the folder that is a symbolic link to one elsewhere: the grow rewrites the file it
+// leads to, keeps the backup beside that file, and the link stays as it was.
+TEST(CliRenameAllTest, GrowThroughASymbolicLinkRewritesTheFileItLeadsTo) {
+    namespace fs = std::filesystem;
+    for (const bool all : {false, true}) {
+        SCOPED_TRACE(all ? "rename-all" : "rename");
+        TempDir dir;
+        const std::string folder = dir.file("saves");
+        fs::create_directory(fs::u8path(folder));
+        const Bytes marina = make_chained_save(ChainedLayout{}).bytes;
+        const std::string real = dir.write("real.ess", marina);
+        const std::string link = in_folder(folder, "link.ess");
+        const Symlink made("../real.ess", link);
+        if (!made.made()) GTEST_SKIP() << "no symbolic links here";
+        const std::string longer = "Marina the Great";
+        ProgramRun run =
+            all ? cli(dir, {"rename-all", "--grow", "--yes", "--json", folder, "Marina", longer})
+                : cli(dir, {"rename", "--grow", "--yes", "--json", link, longer});
+        EXPECT_EQ(run.exit_code, 0) << run.err;
+        JsonObject o = read_json_object(lines_of(run.out).at(0));
+        EXPECT_EQ(o["outcome"].text, "saved");
+        EXPECT_TRUE(o["rewritten"].boolean);
+        EXPECT_TRUE(fs::equivalent(fs::u8path(o["backup"].text), fs::u8path(real + ".bak")));
+        EXPECT_EQ(read_file(real + ".bak"), marina);
+        EXPECT_EQ(only_object(cli(dir, {"show", "--json", real}))["name"].text, longer);
+        EXPECT_EQ(read_file(link), read_file(real));
+        EXPECT_EQ(names_in(folder), std::vector<std::string>{"link.ess"});
+#if !defined(_WIN32)
+        EXPECT_TRUE(fs::is_symlink(link));
+#endif
+    }
 }
 
 TEST(CliShowTest, AFolderStandsForEverySaveDirectlyInIt) {

@@ -5,6 +5,7 @@
 
 #include "runtime/byte_file.h"
 #include "support/faulty_file_system.h"
+#include "support/symlink.h"
 #include "support/temp_dir.h"
 
 #if defined(_WIN32)
@@ -220,8 +221,8 @@ TEST(ByteFileTest, NewFilesLinksReplaceAndRemove) {
     EXPECT_EQ(test::read_file(new_path), "new");
 
     const std::string backup = dir.file("\xD0\x98\xD0\xB2.ess.bak");
-    EXPECT_TRUE(link_path(old_path, backup));
-    EXPECT_FALSE(link_path(new_path, backup));
+    EXPECT_EQ(link_path(old_path, backup), LinkOutcome::Linked);
+    EXPECT_EQ(link_path(new_path, backup), LinkOutcome::Taken);
     replace_path(new_path, old_path);
     EXPECT_EQ(test::read_file(old_path), "new");
     EXPECT_EQ(test::read_file(backup), "old");
@@ -234,6 +235,55 @@ TEST(ByteFileTest, NewFilesLinksReplaceAndRemove) {
     EXPECT_EQ(code_of([&] { link_path(dir.file("missing"), backup); }), 2);
     file.bind(dir.file("no-folder/a.tmp"));
     EXPECT_EQ(code_of([&] { file.create_new(); }), 3);
+}
+
+// A file system that gives no second names refuses as "unsupported", which a rewrite takes as
+// a reason to copy; another device is the one such refusal every machine can give.
+TEST(ByteFileTest, ALinkToAnotherDeviceIsUnsupported) {
+#if defined(_WIN32)
+    const std::string other_device = "Z:\\dev\\shm";
+#else
+    const std::string other_device = "/dev/shm";
+#endif
+    if (probe_path(other_device) != PathKind::Folder) GTEST_SKIP() << "no /dev/shm here";
+    TempDir dir;
+    const std::string existing = dir.write("a.ess", "old");
+    const std::string link = other_device + (other_device[0] == '/' ? "/" : "\\") +
+                             "duduziv-link-" + dir.path().filename().string();
+    if (std::filesystem::exists(std::filesystem::u8path(link))) GTEST_SKIP();
+    const LinkOutcome outcome = link_path(existing, link);
+    if (outcome == LinkOutcome::Linked) {
+        remove_path(link);
+        GTEST_SKIP() << "/dev/shm is on the same device here";
+    }
+    EXPECT_EQ(outcome, LinkOutcome::Unsupported);
+    EXPECT_EQ(probe_path(link), PathKind::Missing);
+}
+
+// A path leads to its file as it is spelled, unless a symbolic link stands in the way: then to
+// the file at the end of the links.
+TEST(ByteFileTest, ResolvingAPathFollowsSymbolicLinksOnly) {
+    TempDir dir;
+    std::filesystem::create_directory(dir.path() / "real");
+    std::filesystem::create_directory(dir.path() / "l");
+#if defined(_WIN32)
+    const std::string sep = "\\";
+#else
+    const std::string sep = "/";
+#endif
+    const std::string real = dir.write("real" + sep + "a.ess", "save");
+#if defined(_WIN32)
+    const std::string canonical = real;  // the folder holds no link
+#else
+    const std::string canonical = std::filesystem::canonical(real).string();
+#endif
+    EXPECT_EQ(resolved_path(real), real);
+    const test::Symlink link("../real/a.ess", dir.file("l" + sep + "link.ess"));
+    const test::Symlink link2("link.ess", dir.file("l" + sep + "link2.ess"));
+    if (!link.made() || !link2.made()) GTEST_SKIP() << "no symbolic links here";
+    EXPECT_EQ(resolved_path(dir.file("l" + sep + "link.ess")), canonical);
+    EXPECT_EQ(resolved_path(dir.file("l" + sep + "link2.ess")), canonical);
+    EXPECT_EQ(code_of([&] { resolved_path(dir.file("missing.ess")); }), 2);
 }
 
 TEST(ByteFileTest, DestructionClosesAnOpenFile) {

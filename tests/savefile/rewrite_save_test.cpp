@@ -2,13 +2,22 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
 #include <filesystem>
+#include <memory>
 
 #include "savefile/locate_name.h"
 #include "savefile/texts.h"
 #include "savefile/write_new_name.h"
 #include "support/faulty_file_system.h"
 #include "support/save_builder.h"
+#include "support/symlink.h"
+
+#if defined(_WIN32)
+#include <windows.h>
+
+#include "runtime/utf16.h"
+#endif
 
 namespace duduziv {
 namespace {
@@ -27,12 +36,22 @@ WriteResult grow(RenamingState& state, std::string_view name) {
     return Write_New_Name(state, kYes, WriteOptions{.grow = true});
 }
 
-std::vector<std::string> names_in(const TempDir& dir) {
+#if defined(_WIN32)
+constexpr const char* kSep = "\\";
+#else
+constexpr const char* kSep = "/";
+#endif
+
+std::vector<std::string> names_in(const std::filesystem::path& folder) {
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
+}
+
+std::vector<std::string> names_in(const TempDir& dir) {
+    return names_in(dir.path());
 }
 
 ChainedLayout named(std::string name, std::optional<std::string> fnam = std::nullopt) {
@@ -105,20 +124,162 @@ TEST(RewriteSaveTest, TakenNamesBesideTheSaveAreLeftAlone) {
               (std::vector<std::string>{"a.ess", "a.ess.1.bak", "a.ess.bak", "a.ess.tmp"}));
 }
 
-#if !defined(_WIN32)
-// A save that only its owner may read stays so once rewritten.
+// A save that only its owner may read stays so once rewritten; on Windows a hidden save stays
+// hidden, and its archive bit stays as it was.
 TEST(RewriteSaveTest, TheNewFileKeepsTheOriginalsPermissions) {
-    namespace fs = std::filesystem;
     TempDir dir;
     const std::string path = dir.write("a.ess", make_chained_save({}).bytes);
+#if defined(_WIN32)
+    const std::wstring wide = utf8_to_wide(path);
+    constexpr DWORD kKept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE;
+    ASSERT_TRUE(SetFileAttributesW(wide.c_str(), kKept));
+    ASSERT_EQ(GetFileAttributesW(wide.c_str()) & kKept, kKept);
+#else
+    namespace fs = std::filesystem;
     const fs::perms mode = fs::perms::owner_read | fs::perms::owner_write;
     fs::permissions(path, mode);
+#endif
     RenamingState state;
     ASSERT_EQ(Locate_Name(path, state).outcome, LoadOutcome::Name_Found);
-    ASSERT_EQ(grow(state, kLongest).outcome, WriteOutcome::Saved);
+    const WriteResult result = grow(state, kLongest);
+    ASSERT_EQ(result.outcome, WriteOutcome::Saved) << result.message;
+    ASSERT_EQ(test::read_file(path), make_chained_save(named(kLongest)).bytes);
+#if defined(_WIN32)
+    EXPECT_EQ(GetFileAttributesW(wide.c_str()) & kKept, kKept);
+#else
     EXPECT_EQ(fs::status(path).permissions(), mode);
-}
 #endif
+}
+
+// Through a symbolic link, the file the link leads to is rewritten, with its backup beside
+// it; the link stays a link to it, and nothing is left beside the link.
+TEST(RewriteSaveTest, AGrowThroughASymbolicLinkRewritesTheFileItLeadsTo) {
+    struct Case {
+        const char* what;
+        const char* link_folder;                                 // "" for the folder of the save
+        std::vector<std::pair<std::string, std::string>> links;  // link name, its text
+    };
+    const Case cases[] = {
+        {"beside the save", "", {{"link.ess", "real.ess"}}},
+        {"in another folder", "l", {{"link.ess", "../real.ess"}}},
+        {"a link to a link", "l", {{"first.ess", "../real.ess"}, {"link.ess", "first.ess"}}},
+    };
+    const Bytes original = make_chained_save({}).bytes;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        namespace fs = std::filesystem;
+        TempDir dir;
+        const std::string real = dir.write("real.ess", original);
+        std::string prefix;
+        if (*c.link_folder) {
+            fs::create_directory(dir.path() / c.link_folder);
+            prefix = std::string(c.link_folder) + kSep;
+        }
+        std::deque<test::Symlink> made;
+        for (const auto& [name, text] : c.links)
+            if (!made.emplace_back(text, dir.file(prefix + name)).made())
+                GTEST_SKIP() << "no symbolic links here";
+        const std::string link = dir.file(prefix + "link.ess");
+        RenamingState state;
+        ASSERT_EQ(Locate_Name(link, state).outcome, LoadOutcome::Name_Found);
+        const WriteResult result = grow(state, kLongest);
+        ASSERT_EQ(result.outcome, WriteOutcome::Saved) << result.message;
+        const Bytes grown = make_chained_save(named(kLongest)).bytes;
+#if !defined(_WIN32)
+        EXPECT_TRUE(fs::is_symlink(link));  // Wine shows its host's links as plain files
+#endif
+        EXPECT_EQ(test::read_file(link), grown);
+        EXPECT_EQ(test::read_file(real), grown);
+        EXPECT_EQ(test::read_file(real + ".bak"), original);
+        EXPECT_TRUE(fs::equivalent(fs::u8path(result.backup), fs::u8path(real + ".bak")));
+        std::vector<std::string> links;
+        for (const auto& entry : c.links) links.push_back(entry.first);
+        std::sort(links.begin(), links.end());
+        if (*c.link_folder) {
+            EXPECT_EQ(names_in(dir),
+                      (std::vector<std::string>{c.link_folder, "real.ess", "real.ess.bak"}));
+            EXPECT_EQ(names_in(dir.path() / c.link_folder), links);
+        } else {
+            EXPECT_EQ(names_in(dir),
+                      (std::vector<std::string>{"link.ess", "real.ess", "real.ess.bak"}));
+        }
+    }
+}
+
+// Where the file system gives no file a second name (FAT32, exFAT, some shares), the backup
+// is a copy of the original, made as a new file: an earlier backup is still never overwritten.
+TEST(RewriteSaveTest, WithoutHardLinksTheBackupIsACopy) {
+    TempDir dir;
+    const Bytes original = make_chained_save({}).bytes;
+    const std::string path = dir.write("a.ess", original);
+    dir.write("a.ess.bak", "an older backup");
+    RenamingState state;
+    ASSERT_EQ(Locate_Name(path, state).outcome, LoadOutcome::Name_Found);
+    test::FaultyFileSystem fs;
+    fs.fail(Call::Link, 1, SysError::of(kNotSupported));
+    ScopedFileSystem use(fs);
+    const WriteResult result = grow(state, kLongest);
+    ASSERT_EQ(result.outcome, WriteOutcome::Saved) << result.message;
+    EXPECT_EQ(fs.count(Call::Link), 1);  // once refused, not asked again for the next name
+    EXPECT_EQ(result.backup, dir.file("a.ess.1.bak"));
+    EXPECT_EQ(test::read_file(result.backup), original);
+    EXPECT_EQ(test::read_file(dir.file("a.ess.bak")), "an older backup");
+    EXPECT_EQ(test::read_file(path), make_chained_save(named(kLongest)).bytes);
+    EXPECT_EQ(std::filesystem::hard_link_count(std::filesystem::u8path(path)), 1u);
+    EXPECT_EQ(names_in(dir), (std::vector<std::string>{"a.ess", "a.ess.1.bak", "a.ess.bak"}));
+    EXPECT_EQ(fs.open_handles(), 0);
+}
+
+// The new file is read back before it takes the original's place: a write that reached the
+// disk wrong at either place of the name, or in the player's record size, is caught there.
+TEST(RewriteSaveTest, ANewFileThatReadsBackWrongIsRemovedAndTheOriginalStays) {
+    const Bytes original = make_chained_save({}).bytes;
+    // The writes of a grow, in order, from a run without faults: the name field and the
+    // player's FNAM data are the two writes of 32 bytes, its record size the first of 4.
+    std::vector<std::string> writes;
+    {
+        TempDir dir;
+        const std::string path = dir.write("a.ess", original);
+        RenamingState state;
+        ASSERT_EQ(Locate_Name(path, state).outcome, LoadOutcome::Name_Found);
+        test::FaultyFileSystem fs;
+        ScopedFileSystem use(fs);
+        ASSERT_EQ(grow(state, kLongest).outcome, WriteOutcome::Saved);
+        for (const std::string& entry : fs.log())
+            if (entry.rfind("write ", 0) == 0) writes.push_back(entry);
+    }
+    auto nth_write = [&](const std::string& entry, int occurrence) {
+        for (std::size_t i = 0; i < writes.size(); ++i)
+            if (writes[i] == entry && --occurrence == 0) return static_cast<int>(i) + 1;
+        return 0;
+    };
+    const struct {
+        const char* what;
+        int write;
+    } cases[] = {
+        {"the name field", nth_write("write 32", 1)},
+        {"the player's record size", nth_write("write 4", 1)},
+        {"the player's FNAM data", nth_write("write 32", 2)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_GT(c.write, 0);
+        TempDir dir;
+        const std::string path = dir.write("a.ess", original);
+        RenamingState state;
+        ASSERT_EQ(Locate_Name(path, state).outcome, LoadOutcome::Name_Found);
+        test::FaultyFileSystem fs;
+        fs.corrupt_write(c.write);
+        ScopedFileSystem use(fs);
+        const WriteResult result = grow(state, kLongest);
+        EXPECT_EQ(result.outcome, WriteOutcome::Refused);
+        EXPECT_EQ(result.message, texts::kRewriteNotChecked);
+        EXPECT_EQ(fs.count(Call::Replace), 0);
+        EXPECT_EQ(fs.open_handles(), 0);
+        EXPECT_EQ(test::read_file(path), original);
+        EXPECT_EQ(names_in(dir), std::vector<std::string>{"a.ess"});
+    }
+}
 
 TEST(RewriteSaveTest, ANameThatFitsIsWrittenInPlace) {
     TempDir dir;
@@ -228,46 +389,47 @@ TEST(RewriteSaveTest, AFileChangedDuringTheQuestionIsNotReplaced) {
 
 // Whichever call of a grow fails, the original is in place byte for byte with nothing beside
 // it, or the new file is complete with the original as its backup; never neither, and never
-// a temporary file left.
+// a temporary file left. So too where the backup is a copy, for want of hard links.
 TEST(RewriteSaveTest, AFaultAtAnyFileCallLeavesTheOriginalOrTheCompleteNewFile) {
     const Bytes original = make_chained_save({}).bytes;
     const Bytes grown = make_chained_save(named(kLongest)).bytes;
-    // On a file system without hard links (FAT, say) the backup is a copy.
-    struct Plan {
-        const char* what;
-        bool links;
+    auto run = [&](TempDir& dir, test::FaultyFileSystem& fs) {
+        const std::string path = dir.write("a.ess", original);
+        RenamingState state;
+        EXPECT_EQ(Locate_Name(path, state).outcome, LoadOutcome::Name_Found);
+        ScopedFileSystem use(fs);
+        try {
+            return grow(state, kLongest).outcome;
+        } catch (const IoError&) {
+            return WriteOutcome::Nothing_Pending;
+        }
     };
-    for (const Plan plan : {Plan{"with hard links", true}, Plan{"without hard links", false}}) {
-        SCOPED_TRACE(plan.what);
-        auto run = [&](TempDir& dir, test::FaultyFileSystem& fs) {
-            const std::string path = dir.write("a.ess", original);
-            RenamingState state;
-            EXPECT_EQ(Locate_Name(path, state).outcome, LoadOutcome::Name_Found);
-            if (!plan.links) fs.fail(Call::Link, 1, SysError::of(1));  // ERROR_INVALID_FUNCTION
-            ScopedFileSystem use(fs);
-            try {
-                return grow(state, kLongest).outcome;
-            } catch (const IoError&) {
-                return WriteOutcome::Nothing_Pending;
-            }
+    for (const bool links : {true, false}) {
+        SCOPED_TRACE(links ? "the backup a hard link" : "the backup a copy");
+        auto file_system = [links] {
+            auto fs = std::make_unique<test::FaultyFileSystem>();
+            if (!links) fs->fail(Call::Link, 1, SysError::of(kNotSupported));
+            return fs;
         };
         int calls = 0;
         {
             TempDir dir;
-            test::FaultyFileSystem fs;
-            ASSERT_EQ(run(dir, fs), WriteOutcome::Saved);
-            calls = static_cast<int>(fs.log().size());
-            EXPECT_EQ(fs.count(Call::Create), plan.links ? 1 : 2);
-            EXPECT_EQ(fs.count(Call::Flush), plan.links ? 1 : 2);
-            EXPECT_EQ(test::read_file(dir.file("a.ess.bak")), original);
+            auto fs = file_system();
+            ASSERT_EQ(run(dir, *fs), WriteOutcome::Saved);
+            calls = static_cast<int>(fs->log().size());
+            const int made = links ? 1 : 2;  // the new file, and the copy
+            for (Call kind : {Call::Create, Call::Flush, Call::Permissions})
+                EXPECT_EQ(fs->count(kind), made);
+            for (Call kind : {Call::Replace, Call::Link, Call::Resolve})
+                EXPECT_EQ(fs->count(kind), 1);
         }
         for (int n = 1; n <= calls; ++n) {
             TempDir dir;
-            test::FaultyFileSystem fs;
-            fs.fail_call(n, SysError::of(1117));
-            const WriteOutcome outcome = run(dir, fs);
-            SCOPED_TRACE("call " + std::to_string(n) + ": " + fs.log()[n - 1]);
-            EXPECT_EQ(fs.open_handles(), 0);
+            auto fs = file_system();
+            fs->fail_call(n, SysError::of(1117));
+            const WriteOutcome outcome = run(dir, *fs);
+            SCOPED_TRACE("call " + std::to_string(n) + ": " + fs->log()[n - 1]);
+            EXPECT_EQ(fs->open_handles(), 0);
             const Bytes now = test::read_file(dir.file("a.ess"));
             if (now == original) {
                 EXPECT_NE(outcome, WriteOutcome::Saved);

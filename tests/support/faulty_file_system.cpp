@@ -29,6 +29,11 @@ SysError FaultyFileSystem::probe(const std::string& path, PathKind& kind) {
     return real_.probe(path, kind);
 }
 
+SysError FaultyFileSystem::resolve(const std::string& path, std::string& resolved) {
+    if (SysError e = next(Call::Resolve, "resolve")) return e;
+    return real_.resolve(path, resolved);
+}
+
 SysError FaultyFileSystem::open(const std::string& path, NativeHandle& handle) {
     if (SysError e = next(Call::Open, "open")) return e;
     SysError e = real_.open(path, handle);
@@ -57,6 +62,11 @@ SysError FaultyFileSystem::read(NativeHandle handle, void* buffer, std::size_t c
 SysError FaultyFileSystem::write(NativeHandle handle, const void* buffer, std::size_t count,
                                  std::size_t& done) {
     if (SysError e = next(Call::Write, "write " + std::to_string(count))) return e;
+    if (count > 0 && corrupted_writes_.count(this->count(Call::Write))) {
+        std::string bytes(static_cast<const char*>(buffer), count);
+        bytes[0] = static_cast<char>(~bytes[0]);
+        return real_.write(handle, bytes.data(), count, done);
+    }
     std::size_t allowed = limit(Call::Write, count);
     if (allowed < count) {
         SysError e = real_.write(handle, buffer, allowed, done);

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@ namespace duduziv::test {
 
 enum class Call {
     Probe,
+    Resolve,
     Open,
     Seek,
     Read,
@@ -34,6 +36,9 @@ class FaultyFileSystem final : public FileSystem {
     void fail_call(int nth, SysError error) { any_faults_[nth] = error; }
     // The `nth` transfer of that kind moves no more than `limit` bytes, then reports the end.
     void shorten(Call call, int nth, std::size_t limit) { limits_[{call, nth}] = limit; }
+    // The `nth` write (counted from 1) puts its first byte on the disk with its bits flipped,
+    // and reports success.
+    void corrupt_write(int nth) { corrupted_writes_.insert(nth); }
     // The size that the `nth` size query reports instead of the real one.
     void pretend_size(int nth, std::int64_t size) { sizes_[nth] = size; }
 
@@ -44,6 +49,7 @@ class FaultyFileSystem final : public FileSystem {
     int open_handles() const { return open_handles_; }
 
     SysError probe(const std::string& path, PathKind& kind) override;
+    SysError resolve(const std::string& path, std::string& resolved) override;
     SysError open(const std::string& path, NativeHandle& handle) override;
     SysError seek(NativeHandle handle, std::int64_t offset) override;
     SysError read(NativeHandle handle, void* buffer, std::size_t count, std::size_t& done) override;
@@ -68,6 +74,7 @@ class FaultyFileSystem final : public FileSystem {
     std::map<int, SysError> any_faults_;
     std::map<std::pair<Call, int>, std::size_t> limits_;
     std::map<int, std::int64_t> sizes_;
+    std::set<int> corrupted_writes_;
     std::map<Call, int> counts_;
     std::vector<std::string> log_;
     int open_handles_ = 0;

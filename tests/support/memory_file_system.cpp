@@ -47,6 +47,13 @@ SysError MemoryFileSystem::probe(const std::string& path, PathKind& kind) {
     return {};
 }
 
+// A memory holds no symbolic links: every path leads to its own file.
+SysError MemoryFileSystem::resolve(const std::string& path, std::string& resolved) {
+    if (!files_.count(path)) return SysError::of(kFileNotFound);
+    resolved = path;
+    return {};
+}
+
 SysError MemoryFileSystem::open(const std::string& path, NativeHandle& handle) {
     auto it = files_.find(path);
     if (it == files_.end()) return SysError::of(kFileNotFound);

@@ -20,6 +20,7 @@ class MemoryFileSystem final : public FileSystem {
     int open_handles() const { return static_cast<int>(open_.size()); }
 
     SysError probe(const std::string& path, PathKind& kind) override;
+    SysError resolve(const std::string& path, std::string& resolved) override;
     SysError open(const std::string& path, NativeHandle& handle) override;
     SysError seek(NativeHandle handle, std::int64_t offset) override;
     SysError read(NativeHandle handle, void* buffer, std::size_t count, std::size_t& done) override;
