@@ -22,6 +22,12 @@ stop() {
 }
 trap 'stop; rm -rf "$scratch"' EXIT
 failures=0
+# Ends the test at once, with what the program said.
+give_up() {
+  echo "FAIL: $*; the program said:" >&2
+  cat "$scratch/program.log" >&2
+  exit 1
+}
 fail() {
   echo "FAIL: $*" >&2
   failures=$((failures + 1))
@@ -47,48 +53,105 @@ window_of() {
   return 1
 }
 main_window() { window_of '^Kelvaran Duduziv'; }
-# The window's picture, with the pointer out of the way.
+# A visible window of the program other than $1 (a dialog or a box over it), waited for.
+other_window() {
+  local id tries
+  for ((tries = 0; tries < 100; tries++)); do
+    id=$(xdotool search --all --onlyvisible --pid "$pid" . 2>/dev/null | grep -vx "$1" | head -n1)
+    [[ -n $id ]] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+# Waits (up to ten seconds) until the keyboard focus is in the window $1.
+focus_in() {
+  local tries
+  for ((tries = 0; tries < 100; tries++)); do
+    [[ $(xdotool getwindowfocus -f 2>/dev/null) == "$1" ]] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+# The window's picture once it has settled: the same in three grabs in a row.
 grab() {
-  xdotool mousemove 0 0
-  sleep 0.5
+  local tries same=0
   xwd -silent -id "$1" >"$2"
+  for ((tries = 0; tries < 100 && same < 2; tries++)); do
+    sleep 0.1
+    xwd -silent -id "$1" >"$2.next"
+    if cmp -s "$2" "$2.next"; then same=$((same + 1)); else same=0; fi
+    mv "$2.next" "$2"
+  done
+}
+# The window's picture once it has become the same as the file $3 (up to ten seconds); false
+# when it never did (the last picture is then in $2).
+grab_like() {
+  local tries
+  for ((tries = 0; tries < 100; tries++)); do
+    xwd -silent -id "$1" >"$2"
+    cmp -s "$2" "$3" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+# The window's picture once it differs from the file $3 and has settled.
+grab_unlike() {
+  local tries
+  for ((tries = 0; tries < 100; tries++)); do
+    xwd -silent -id "$1" >"$2"
+    cmp -s "$2" "$3" || break
+    sleep 0.1
+  done
+  grab "$1" "$2"
 }
 
-# A plain start, then the file chosen in the dialog.
-start
-main=$(main_window) || { echo "the window did not come up" >&2; exit 1; }
-grab "$main" "$scratch/start.xwd"
-xdotool mousemove --window "$main" 32 64 click 1
-sleep 1
-xdotool type --delay 10 "$scratch/Kendo0000.ess"
-xdotool key Return
-sleep 1
-grab "$main" "$scratch/chosen.xwd"
-stop
-cmp -s "$scratch/start.xwd" "$scratch/chosen.xwd" && fail "the dialog's choice changed nothing"
+# The pointer rests in the corner of the screen, off the centred windows: no button is framed.
+xdotool mousemove 0 0
 
+# A plain start.
+start
+main=$(main_window) || give_up "the window did not come up"
+grab "$main" "$scratch/start.xwd"
+stop
+
+# Started with the save: its labels show once the window is up.
 start "$scratch/Kendo0000.ess"
-main=$(main_window) || { echo "the window did not come up with a save" >&2; exit 1; }
-grab "$main" "$scratch/named.xwd"
-cmp -s "$scratch/chosen.xwd" "$scratch/named.xwd" ||
-  fail "the window with the save named differs from the one after the dialog"
+main=$(main_window) || give_up "the window did not come up with a save"
+grab_unlike "$main" "$scratch/named.xwd" "$scratch/start.xwd"
+cmp -s "$scratch/start.xwd" "$scratch/named.xwd" && fail "starting with the save changed nothing"
+stop
+
+# A plain start, then the same file chosen in the dialog: the window ends as with it named.
+start
+main=$(main_window) || give_up "the window did not come up"
+grab_like "$main" "$scratch/before.xwd" "$scratch/start.xwd" || fail "two plain starts differ"
+xdotool mousemove --window "$main" 32 64 click 1
+if dialog=$(other_window "$main") && focus_in "$dialog"; then
+  xdotool type --delay 10 "$scratch/Kendo0000.ess"
+  xdotool key Return
+  xdotool mousemove 0 0
+  grab_like "$main" "$scratch/chosen.xwd" "$scratch/named.xwd" ||
+    fail "the window after the dialog differs from the one with the save named"
+else
+  fail "the file dialog did not come up with the focus"
+fi
 stop
 
 start "$scratch/bad.ess"
 if box=$(window_of '^Внимание$'); then
-  xdotool key --window "$box" Return
-  sleep 0.5
-  main=$(main_window) && grab "$main" "$scratch/bad.xwd"
-  cmp -s "$scratch/start.xwd" "$scratch/bad.xwd" || fail "a wrong file changed the window"
+  # The key's release goes to a box that its press has closed already: the X error it
+  # draws is no fault.
+  xdotool key --window "$box" Return 2>/dev/null
+  main=$(main_window) && grab_like "$main" "$scratch/bad.xwd" "$scratch/start.xwd" ||
+    fail "a wrong file changed the window"
 else
   fail "a wrong file showed no box"
 fi
 stop
 
 start "$scratch/missing.ess"
-main=$(main_window) || { echo "the window did not come up with a missing file" >&2; exit 1; }
-grab "$main" "$scratch/missing.xwd"
-cmp -s "$scratch/start.xwd" "$scratch/missing.xwd" || fail "a missing file changed the window"
+main=$(main_window) || give_up "the window did not come up with a missing file"
+grab_like "$main" "$scratch/missing.xwd" "$scratch/start.xwd" || fail "a missing file changed the window"
 window_of '^Внимание$' 20 >/dev/null && fail "a missing file showed a box"
 stop
 
