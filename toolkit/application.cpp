@@ -47,7 +47,7 @@ void TApplication::adopt(std::unique_ptr<TForm> form) {
 void TApplication::DestroyForm(TForm& form) {
     if (form.Modal()) throw std::logic_error("the form " + form.Name() + " is shown modally");
     // The window goes before the controls it shows.
-    form.native_.reset();
+    form.release_native();
     if (focused_ == &form) focused_ = nullptr;
     if (main_form_ == &form) main_form_ = nullptr;
     std::erase_if(forms_, [&](const auto& owned) { return owned.get() == &form; });
@@ -71,7 +71,7 @@ void TApplication::Terminate() {
 void TApplication::Shutdown() {
     // The windows before the controls they show; later forms first, a dialog before the window
     // it was opened from.
-    for (auto it = forms_.rbegin(); it != forms_.rend(); ++it) (*it)->native_.reset();
+    for (auto it = forms_.rbegin(); it != forms_.rend(); ++it) (*it)->release_native();
     while (!forms_.empty()) forms_.pop_back();
     main_form_ = nullptr;
     focused_ = nullptr;

@@ -39,6 +39,10 @@ TControl::TControl(TForm& owner, std::string name, ControlKind kind)
     owner_.add_control(*this);
 }
 
+void TControl::leave_form() noexcept {
+    owner_.control_leaving(*this);
+}
+
 void TControl::SetBounds(int left, int top, int width, int height) {
     Left = left;
     Top = top;

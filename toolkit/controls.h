@@ -18,11 +18,12 @@ enum class ControlKind { Label, SpeedButton, Image, Bevel, StaticText, Edit, But
 
 // A control belongs to its form, which keeps them in the order of their declaration (the order
 // in which they are created and stacked, the first lowest). Texts are UTF-8 and end at their
-// first zero byte.
+// first zero byte. A control goes with its form: the first of them to go, before anything of
+// it goes, releases the form's window, so that the window never outlives a control it shows.
 class TControl {
   public:
     TControl(TForm& owner, std::string name, ControlKind kind);
-    virtual ~TControl() = default;
+    virtual ~TControl() { leave_form(); }
     TControl(const TControl&) = delete;
     TControl& operator=(const TControl&) = delete;
 
@@ -58,6 +59,9 @@ class TControl {
     friend class TForm;
     friend void property_changed(TControl& owner);
     void changed();  // fits the control and tells the window, once there is one
+    // Releases the form's window and leaves the form; each control's destructor calls it
+    // first, while all of the control is still there.
+    void leave_form() noexcept;
 
   private:
     TForm& owner_;
@@ -70,6 +74,7 @@ class TControl {
 class TLabel : public TControl {
   public:
     TLabel(TForm& owner, std::string name) : TControl(owner, std::move(name), ControlKind::Label) {}
+    ~TLabel() override { leave_form(); }
     bool Transparent = true;
     bool AutoSize = true;
     void Paint(Painter& painter) const override;
@@ -86,6 +91,7 @@ class TSpeedButton : public TControl {
   public:
     TSpeedButton(TForm& owner, std::string name)
         : TControl(owner, std::move(name), ControlKind::SpeedButton) {}
+    ~TSpeedButton() override { leave_form(); }
     bool Flat = true;
     Property<Bitmap> Glyph{*this};  // as decoded; the transparency is applied when drawn
     std::function<void()> OnClick;
@@ -110,6 +116,7 @@ class TSpeedButton : public TControl {
 class TImage : public TControl {
   public:
     TImage(TForm& owner, std::string name) : TControl(owner, std::move(name), ControlKind::Image) {}
+    ~TImage() override { leave_form(); }
     Property<Bitmap> Picture{*this};
     TPoint PictureOffset() const;
     void Paint(Painter& painter) const override;
@@ -119,6 +126,7 @@ class TImage : public TControl {
 class TBevel : public TControl {
   public:
     TBevel(TForm& owner, std::string name) : TControl(owner, std::move(name), ControlKind::Bevel) {}
+    ~TBevel() override { leave_form(); }
     TBevelShape Shape = TBevelShape::bsBottomLine;
     int LineRow() const;  // the first of the two rows
     void Paint(Painter& painter) const override;
@@ -130,6 +138,7 @@ class TStaticText : public TControl {
   public:
     TStaticText(TForm& owner, std::string name)
         : TControl(owner, std::move(name), ControlKind::StaticText) {}
+    ~TStaticText() override { leave_form(); }
     TAlignment Alignment = TAlignment::taLeftJustify;
     bool AutoSize = true;
     // Where the line's start stands across: left; right; or centred, with the middle of its
@@ -143,6 +152,7 @@ class TStaticText : public TControl {
 class TEdit : public TControl {
   public:
     TEdit(TForm& owner, std::string name) : TControl(owner, std::move(name), ControlKind::Edit) {}
+    ~TEdit() override { leave_form(); }
     int MaxLength = 0;
     // What the box holds now, as typed (UTF-8).
     std::string Text() const;
@@ -154,6 +164,7 @@ class TButton : public TControl {
   public:
     TButton(TForm& owner, std::string name)
         : TControl(owner, std::move(name), ControlKind::Button) {}
+    ~TButton() override { leave_form(); }
     bool Default = false;
     bool Cancel = false;
     std::function<void()> OnClick;

@@ -47,7 +47,26 @@ class ControlPainter final : public Painter {
 
 TForm::TForm(std::string name) : name_(std::move(name)) {}
 
-TForm::~TForm() = default;
+TForm::~TForm() {
+    release_native();
+    if (Application.focused_ == this) Application.focused_ = nullptr;
+}
+
+void TForm::release_native() noexcept {
+    if (!native_ || releasing_) return;
+    releasing_ = true;
+    hovered_ = held_ = nullptr;
+    visible_ = false;
+    // Native() is null while the window goes: a change reported meanwhile reaches no window.
+    std::unique_ptr<NativeWindow> window = std::move(native_);
+    window.reset();
+    releasing_ = false;
+}
+
+void TForm::control_leaving(TControl& control) noexcept {
+    release_native();
+    std::erase(controls_, &control);
+}
 
 TControl* TForm::FindControl(const std::string& name) const {
     for (TControl* control : controls_)
@@ -137,12 +156,14 @@ void TForm::Close() {
 }
 
 void TForm::NativeActivated() {
+    if (releasing_) return;
     if (Application.focused_ == this) return;
     Application.focused_ = this;
     if (OnActivate) Application.Dispatch(OnActivate);
 }
 
 void TForm::NativeCloseRequested() {
+    if (releasing_) return;
     Application.Dispatch([this] { Close(); });
 }
 
@@ -160,6 +181,7 @@ void TForm::set_hovered(TSpeedButton* button) {
 }
 
 void TForm::NativePointerMoved(int x, int y) {
+    if (releasing_) return;
     if (held_) {
         const bool inside = contains(held_->BoundsRect(), x, y);
         held_->set_pointer(inside, true, inside);
@@ -169,6 +191,7 @@ void TForm::NativePointerMoved(int x, int y) {
 }
 
 void TForm::NativePointerLeft() {
+    if (releasing_) return;
     if (held_)
         held_->set_pointer(false, true, false);
     else
@@ -176,6 +199,7 @@ void TForm::NativePointerLeft() {
 }
 
 void TForm::NativePointerPressed(int x, int y) {
+    if (releasing_) return;
     TSpeedButton* button = button_at(x, y);
     if (!button) return;
     set_hovered(button);
@@ -184,6 +208,7 @@ void TForm::NativePointerPressed(int x, int y) {
 }
 
 void TForm::NativePointerReleased(int x, int y) {
+    if (releasing_) return;
     TSpeedButton* button = held_;
     if (!button) return;
     held_ = nullptr;
@@ -196,21 +221,24 @@ void TForm::NativePointerReleased(int x, int y) {
 }
 
 void TForm::NativeInputTaken() {
+    if (releasing_) return;
     if (held_) held_->set_pointer(false, false, false);
     held_ = nullptr;
     set_hovered(nullptr);
 }
 
 bool TForm::TakesDrop() const {
-    return OnDropFiles && visible_ && !Application.ModalUp();
+    return !releasing_ && OnDropFiles && visible_ && !Application.ModalUp();
 }
 
 void TForm::NativeFilesDropped(const std::vector<std::string>& paths) {
+    if (releasing_) return;
     if (paths.empty() || !TakesDrop()) return;
     Application.Dispatch([&] { OnDropFiles(paths); });
 }
 
 bool TForm::NativeKey(TKey key) {
+    if (releasing_) return false;
     for (TControl* control : controls_) {
         if (control->Kind() != ControlKind::Button) continue;
         auto* button = static_cast<TButton*>(control);

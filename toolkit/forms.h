@@ -87,6 +87,10 @@ class TForm {
     friend class TControl;
     friend class TApplication;
     void add_control(TControl& control) { controls_.push_back(&control); }
+    // The window goes first, while every control is there; the control then leaves the list.
+    void control_leaving(TControl& control) noexcept;
+    // Destroys the window; the input it reports as it goes reaches no control.
+    void release_native() noexcept;
     NativeWindow& native();
     TSpeedButton* button_at(int x, int y) const;
     void set_hovered(TSpeedButton* button);
@@ -96,6 +100,7 @@ class TForm {
     std::unique_ptr<NativeWindow> native_;
     bool modal_ = false;
     bool visible_ = false;
+    bool releasing_ = false;           // the window is being destroyed
     TSpeedButton* hovered_ = nullptr;  // the speed button under the pointer
     TSpeedButton* held_ = nullptr;     // the one the mouse button went down on
 };

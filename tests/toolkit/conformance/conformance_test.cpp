@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <functional>
+#include <memory>
 
 #include "driver.h"
 #include "forms/about.h"
@@ -381,7 +383,7 @@ struct WatchingLabel : TLabel {
     ~WatchingLabel() override { g_window_outlived_a_control = Owner().Native() != nullptr; }
 };
 
-// A second window with controls of its own.
+// A second window with controls of its own; the watching label, declared first, goes last.
 struct OtherForm : TForm {
     OtherForm() : TForm("OtherForm") {
         Caption = "Другое окно";
@@ -389,18 +391,19 @@ struct OtherForm : TForm {
         ClientHeight = 100;
         BorderStyle = TBorderStyle::bsSingle;
         Color = clBlack;
-        SB_Other.SetBounds(10, 10, 33, 33);
-        SB_Other.Glyph = square_glyph(kRed);
         Label_Other.SetBounds(60, 10, 5, 5);
         Label_Other.SetCaption("Метка");
         Edit_Other.SetBounds(60, 40, 100, 21);
         Edit_Other.TabOrder = 0;
+        SB_Other.SetBounds(10, 10, 33, 33);
+        SB_Other.Glyph = square_glyph(kRed);
+        SB_Other.Hint = "Подсказка";
+        SB_Other.ShowHint = true;
     }
-    TSpeedButton SB_Other{*this, "SB_Other"};
     WatchingLabel Label_Other{*this, "Label_Other"};
     TEdit Edit_Other{*this, "Edit_Other"};
+    TSpeedButton SB_Other{*this, "SB_Other"};
 };
-
 // The files of a drop, with names beyond ASCII, reach the form as they were named, in their
 // order, once per drop.
 TEST_F(DUDUZIV_CONFORMANCE, DroppedFilesReachTheFormInTheirOrderWithTheirNames) {
@@ -415,19 +418,52 @@ TEST_F(DUDUZIV_CONFORMANCE, DroppedFilesReachTheFormInTheirOrderWithTheirNames) 
 }
 
 TEST_F(DUDUZIV_CONFORMANCE, AFormDestroyedWhileShownLetsItsWindowGoBeforeItsControls) {
-    auto& other = Application.CreateForm<OtherForm>();
-    driver->show(other);
-    driver->move_to(other, 26, 26);
-    ASSERT_EQ(other.SB_Other.State(), TButtonState::bsHover);
-    // Its window goes with the pointer over its button: whatever the window reports as it
-    // goes reaches a form whose controls are all still there.
-    g_window_outlived_a_control = true;
-    Application.DestroyForm(other);
-    driver->settle();
-    EXPECT_FALSE(g_window_outlived_a_control);
-    driver->show(*form);
-    move_to_middle(form->SB_Glyph);
-    EXPECT_NE(grab().at(200, 8), kBlack) << "the main form goes on";
+    struct Case {
+        const char* how;
+        std::function<OtherForm&()> make;
+        std::function<void(OtherForm&)> destroy;
+    };
+    std::unique_ptr<OtherForm> owned;
+    const Case cases[] = {
+        {"through the application",
+         []() -> OtherForm& { return Application.CreateForm<OtherForm>(); },
+         [](OtherForm& other) { Application.DestroyForm(other); }},
+        {"by its owner",
+         [&]() -> OtherForm& {
+             owned = std::make_unique<OtherForm>();
+             return *owned;
+         },
+         [&](OtherForm&) { owned.reset(); }},
+    };
+    auto& waiting = Application.CreateForm<WaitForm>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        OtherForm& other = c.make();
+        driver->show(other);
+        driver->move_to(other, 26, 26);
+        ASSERT_EQ(other.SB_Other.State(), TButtonState::bsHover);
+        ASSERT_EQ(Application.FocusedForm(), &other);
+        // Its window goes with the pointer over its button and the focus in its edit box:
+        // whatever the window reports as it goes reaches a form whose controls are all still
+        // there.
+        g_window_outlived_a_control = true;
+        const TForm* gone = &other;
+        c.destroy(other);
+        driver->settle();
+        EXPECT_FALSE(g_window_outlived_a_control);
+        EXPECT_NE(Application.FocusedForm(), gone);
+        // The main form goes on: framed under the pointer, and a modal showing over it gives
+        // it the focus back.
+        driver->show(*form);
+        move_to_middle(form->SB_Glyph);
+        EXPECT_NE(grab().at(200, 8), kBlack) << "the main form goes on";
+        form->SB_Glyph.OnClick = [&] { waiting.ShowModal(); };
+        driver->while_modal([&] {
+            driver->press(*form, 216, 24);
+            driver->release(*form, 216, 24);
+        });
+        EXPECT_EQ(Application.FocusedForm(), form);
+    }
 }
 
 // The program's own windows, on every backend: the about window's texts each within its box
