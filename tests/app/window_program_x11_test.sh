@@ -63,6 +63,15 @@ other_window() {
   done
   return 1
 }
+# Waits (up to three seconds) until the window $1 is no longer shown.
+gone() {
+  local tries
+  for ((tries = 0; tries < 30; tries++)); do
+    xdotool search --all --onlyvisible --pid "$pid" . 2>/dev/null | grep -qx "$1" || return 0
+    sleep 0.1
+  done
+  return 1
+}
 # Waits (up to ten seconds) until the keyboard focus is in the window $1.
 focus_in() {
   local tries
@@ -128,7 +137,12 @@ grab_like "$main" "$scratch/before.xwd" "$scratch/start.xwd" || fail "two plain 
 xdotool mousemove --window "$main" 32 64 click 1
 if dialog=$(other_window "$main") && focus_in "$dialog"; then
   xdotool type --delay 10 "$scratch/Kendo0000.ess"
-  xdotool key Return
+  # Return chooses the file. While the name's completion list is up, it takes the Return and
+  # only closes itself: Return again, for as long as the dialog stays.
+  for ((tries = 0; tries < 5; tries++)); do
+    xdotool key Return
+    gone "$dialog" && break
+  done
   xdotool mousemove 0 0
   grab_like "$main" "$scratch/chosen.xwd" "$scratch/named.xwd" ||
     fail "the window after the dialog differs from the one with the save named"
