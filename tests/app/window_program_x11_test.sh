@@ -13,6 +13,10 @@ command -v xdotool >/dev/null && command -v xwd >/dev/null ||
 
 scratch=$(mktemp -d)
 pid=
+# One client stays connected throughout: an X server that resets itself whenever its last
+# client goes refuses the programs that connect meanwhile.
+xdotool sleep 100000 &
+holder=$!
 stop() {
   if [[ -n $pid ]]; then
     kill "$pid" 2>/dev/null
@@ -20,7 +24,7 @@ stop() {
     pid=
   fi
 }
-trap 'stop; rm -rf "$scratch"' EXIT
+trap 'stop; kill "$holder"; rm -rf "$scratch"' EXIT
 failures=0
 # Ends the test at once, with what the program said.
 give_up() {
