@@ -94,7 +94,8 @@ std::size_t find_bytes(std::string_view haystack, std::string_view needle) {
 }
 
 std::optional<std::int64_t> find_in_file(ByteFile& file, std::string_view needle,
-                                         std::int64_t first, std::int64_t last, std::size_t block) {
+                                         std::int64_t first, std::int64_t last, std::size_t block,
+                                         const BlockSeen& seen) {
     if (last < first) return std::nullopt;
     if (needle.empty()) return first;
     const auto n = static_cast<std::int64_t>(needle.size());
@@ -108,6 +109,7 @@ std::optional<std::int64_t> find_in_file(ByteFile& file, std::string_view needle
         file.seek(at);
         file.read_exact(buffer.get(), static_cast<std::size_t>(count));
         std::string_view data(buffer.get(), static_cast<std::size_t>(count));
+        if (seen) seen(at, data);
         std::size_t hit = find_bytes(data, needle);
         if (hit != std::string_view::npos) return at + static_cast<std::int64_t>(hit);
         if (at + count >= end) break;

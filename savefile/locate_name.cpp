@@ -67,7 +67,15 @@ LoadResult Locate_Name(const std::string& path, RenamingState& state) {
     }
 
     std::int64_t size = addressable_size(*file);
-    std::optional<std::int64_t> found = find_in_file(*file, kNameTag, 0, size - 4);
+    // The record chain is walked over the blocks that both searches read, so that a save
+    // need only read what they left.
+    const std::int64_t searched_size = size;
+    ChainWalk walk(size);
+    const BlockSeen seen = [&walk](std::int64_t at, std::string_view bytes) {
+        walk.feed(at, bytes);
+    };
+    std::optional<std::int64_t> found =
+        find_in_file(*file, kNameTag, 0, size - 4, kSearchBlock, seen);
     if (!found) {
         file->close();
         result.outcome = LoadOutcome::Name_Not_Found;
@@ -89,7 +97,8 @@ LoadResult Locate_Name(const std::string& path, RenamingState& state) {
     std::string_view name(field, state.Name_Length);
 
     size = addressable_size(*file);
-    std::optional<std::int64_t> copy = find_in_file(*file, name, tag_offset, size - kNameFieldSize);
+    std::optional<std::int64_t> copy =
+        find_in_file(*file, name, tag_offset, size - kNameFieldSize, kSearchBlock, seen);
     if (copy) state.Copy_Offset = static_cast<std::int32_t>(*copy);
     file->close();
 
@@ -102,6 +111,7 @@ LoadResult Locate_Name(const std::string& path, RenamingState& state) {
     state.Record.Copy_Found = copy.has_value();
     state.Record.Tag_Offset = tag_offset;
     state.Record.File_Size = size;
+    if (size == searched_size) state.Record.Chain = std::move(walk);
     return result;
 }
 

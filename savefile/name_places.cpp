@@ -76,6 +76,26 @@ bool fnam_holds_name(ByteFile& file, const RecordChain& chain, const RenamingSta
            all_zero(std::string_view(data).substr(length));
 }
 
+// The chain the load began, finished over what its searches did not read, when the file is
+// as long as it was then and still shows the places found: the name field, and the player's
+// FNAM with its size and the name; otherwise (another size, a grow since, a changed place) a
+// walk of the whole file.
+RecordChain chain_now(ByteFile& file, const RenamingState& state, std::string_view now) {
+    const auto& loaded = state.Record.Chain;
+    if (loaded && loaded->file_size() == state.Record.File_Size &&
+        file.size() == state.Record.File_Size) {
+        ChainWalk rest = *loaded;
+        NamePlaces seen;
+        seen.chained = true;
+        seen.name_field = state.Name_Offset;
+        seen.chain = rest.finish(file);
+        if (seen.chain.chains && seen.chain.name_field_offset == state.Name_Offset &&
+            places_unchanged(file, state, seen, now))
+            return seen.chain;
+    }
+    return read_record_chain(file);
+}
+
 }  // namespace
 
 std::optional<std::string> find_name_places(ByteFile& file, const RenamingState& state,
@@ -88,7 +108,7 @@ std::optional<std::string> find_name_places(ByteFile& file, const RenamingState&
         places.size_changed = true;
         return std::nullopt;
     }
-    places.chain = read_record_chain(file);
+    places.chain = chain_now(file, state, now);
     const RecordChain& chain = places.chain;
     const auto& record = state.Record;
     places.name_field = state.Name_Offset;

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "runtime/byte_file.h"
 
@@ -30,6 +31,53 @@ inline constexpr std::int64_t kNameFieldInGameData = 92;
 
 // "chain", or "breaks at offset N: <reason>"
 std::string describe_chain(const RecordChain& chain);
+
+// A walk of the chain that takes the file's bytes as they come: blocks that another reader
+// read anyway (the load's search), then, in finish, what they did not cover. It looks only at
+// the records' headers, the subrecords of the header and of each NPC_, and the NPC_s' NAME.
+class ChainWalk {
+  public:
+    explicit ChainWalk(std::int64_t size);  // the file's size as the walk sees it
+
+    // The bytes at `at`. Blocks come in order of offset and may overlap; once one begins
+    // after the next byte the walk needs, it takes no more blocks and finish reads from there.
+    void feed(std::int64_t at, std::string_view bytes);
+
+    // Reads what the blocks left, through one buffer of at most 256 KiB, never past the size
+    // (positions the file freely; throws IoError on a failing call), and gives the chain.
+    RecordChain finish(ByteFile& file);
+
+    std::int64_t file_size() const { return chain_.file_size; }
+
+  private:
+    enum class Piece : std::uint8_t { Record, Subrecord, Name, Done };
+
+    void want(Piece piece, std::int64_t at, std::size_t count);
+    void want_record(std::int64_t at);
+    void want_subrecord(std::int64_t at);
+    void take();
+    void take_record();
+    void take_subrecord();
+    void take_name();
+    void end_record();
+    std::string record_label() const;
+    void broken(std::int64_t at, std::string why);
+
+    RecordChain chain_;
+    std::int64_t size_;
+    // The piece the walk waits for: `count` bytes at `at`, of which `got` are in `bytes`.
+    Piece piece_ = Piece::Record;
+    std::int64_t at_ = 0;
+    std::size_t count_ = 0, got_ = 0;
+    char bytes_[kRecordHeaderSize] = {};
+    bool gap_ = false;
+    // The record whose subrecords are walked (the header, or an NPC_), and its subrecord.
+    bool in_header_ = false;
+    std::int64_t record_ = 0, record_end_ = 0, subrecord_end_ = 0;
+    std::int64_t fnam_ = -1, second_fnam_ = -1;
+    std::uint32_t fnam_size_ = 0;
+    bool named_ = false, player_ = false;
+};
 
 // Walks the chain of an open file (positions it freely). Throws IoError on a failing call.
 // Reads record headers through one small buffer, skipping what it need not look at; never

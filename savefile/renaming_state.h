@@ -2,9 +2,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "runtime/byte_file.h"
 #include "runtime/counted_string.h"
+#include "savefile/record_chain.h"
 
 namespace duduziv {
 
@@ -38,6 +40,9 @@ struct RenamingState {
         std::int64_t File_Size = 0;   // the file's size when that load searched it
         WrittenPlace Name_Field;      // what this program last wrote in the name field
         WrittenPlace Second_Place;    // ... and in the second place (the player's FNAM or copy)
+        // The record chain as far as that load's searches read the file (a save reads the
+        // rest); none when the file's size changed between the searches.
+        std::optional<ChainWalk> Chain;
     } Record;
 };
 
