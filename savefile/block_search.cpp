@@ -55,11 +55,34 @@ std::size_t find_sse2(const char* hay, std::size_t size, const char* needle, std
     return find_from(hay, size, needle, n, at);
 }
 
+// Bit set (all of the byte) where a start from `at` has the needle's first and last bytes.
+__attribute__((target("avx2"))) inline __m256i candidates_avx2(const char* at, std::size_t n,
+                                                               __m256i first, __m256i last) {
+    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + n - 1));
+    return _mm256_and_si256(_mm256_cmpeq_epi8(a, first), _mm256_cmpeq_epi8(b, last));
+}
+
 __attribute__((target("avx2"))) std::size_t find_avx2(const char* hay, std::size_t size,
                                                       const char* needle, std::size_t n) {
     const __m256i first = _mm256_set1_epi8(needle[0]);
     const __m256i last = _mm256_set1_epi8(needle[n - 1]);
     std::size_t at = 0, hit = 0;
+    // 128 starts a step while none may match, then (and for the rest) 32 at a time, the
+    // lower starts first.
+    for (; at + n - 1 + 128 <= size; at += 128) {
+        const __m256i c0 = candidates_avx2(hay + at, n, first, last);
+        const __m256i c1 = candidates_avx2(hay + at + 32, n, first, last);
+        const __m256i c2 = candidates_avx2(hay + at + 64, n, first, last);
+        const __m256i c3 = candidates_avx2(hay + at + 96, n, first, last);
+        const __m256i any = _mm256_or_si256(_mm256_or_si256(c0, c1), _mm256_or_si256(c2, c3));
+        if (_mm256_testz_si256(any, any)) continue;
+        const __m256i parts[] = {c0, c1, c2, c3};
+        for (std::size_t k = 0; k < 4; ++k) {
+            const auto mask = static_cast<unsigned>(_mm256_movemask_epi8(parts[k]));
+            if (mask != 0 && check_candidates(hay, needle, n, at + 32 * k, mask, hit)) return hit;
+        }
+    }
     for (; at + n - 1 + 32 <= size; at += 32) {
         const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(hay + at));
         const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(hay + at + n - 1));

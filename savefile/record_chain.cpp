@@ -67,10 +67,17 @@ void ChainWalk::feed(std::int64_t at, std::string_view bytes) {
             return;
         }
         if (next >= end) return;
+        const char* here = bytes.data() + (next - at);
+        // A piece that lies whole in the block is taken from there; others are gathered.
+        if (got_ == 0 && next + static_cast<std::int64_t>(count_) <= end) {
+            got_ = count_;
+            take(here);
+            continue;
+        }
         const auto count = std::min(count_ - got_, static_cast<std::size_t>(end - next));
-        std::memcpy(bytes_ + got_, bytes.data() + (next - at), count);
+        std::memcpy(bytes_ + got_, here, count);
         got_ += count;
-        if (got_ == count_) take();
+        if (got_ == count_) take(bytes_);
     }
 }
 
@@ -140,22 +147,22 @@ std::string ChainWalk::record_label() const {
     return in_header_ ? "\"TES3\"" : "\"NPC_\" at offset " + number(record_);
 }
 
-void ChainWalk::take() {
+void ChainWalk::take(const char* piece) {
     switch (piece_) {
         case Piece::Record:
-            return take_record();
+            return take_record(piece);
         case Piece::Subrecord:
-            return take_subrecord();
+            return take_subrecord(piece);
         case Piece::Name:
-            return take_name();
+            return take_name(piece);
         case Piece::Done:
             return;
     }
 }
 
-void ChainWalk::take_record() {
-    const std::string_view type(bytes_, 4);
-    const std::uint32_t size = le32(bytes_ + 4);
+void ChainWalk::take_record(const char* piece) {
+    const std::string_view type(piece, 4);
+    const std::uint32_t size = le32(piece + 4);
     const std::int64_t data = at_ + kRecordHeaderSize, end = data + size;
     if (end > size_)
         return broken(at_, "the record " + shown(type) + " of " + number(size) +
@@ -173,9 +180,9 @@ void ChainWalk::take_record() {
     want_subrecord(data);
 }
 
-void ChainWalk::take_subrecord() {
-    const std::string_view type(bytes_, 4);
-    const std::uint32_t size = le32(bytes_ + 4);
+void ChainWalk::take_subrecord(const char* piece) {
+    const std::string_view type(piece, 4);
+    const std::uint32_t size = le32(piece + 4);
     const std::int64_t data = at_ + kSubrecordHeaderSize;
     subrecord_end_ = data + size;
     if (subrecord_end_ > record_end_)
@@ -205,8 +212,8 @@ void ChainWalk::take_subrecord() {
     want_subrecord(subrecord_end_);
 }
 
-void ChainWalk::take_name() {
-    if (std::string_view(bytes_, kPlayer.size()) != kPlayer) return want_record(record_end_);
+void ChainWalk::take_name(const char* piece) {
+    if (std::string_view(piece, kPlayer.size()) != kPlayer) return want_record(record_end_);
     player_ = true;
     if (chain_.player_record_offset >= 0)
         return broken(record_, "a second record is named \"player\" (the first is at offset " +

@@ -55,10 +55,11 @@ class ChainWalk {
     void want(Piece piece, std::int64_t at, std::size_t count);
     void want_record(std::int64_t at);
     void want_subrecord(std::int64_t at);
-    void take();
-    void take_record();
-    void take_subrecord();
-    void take_name();
+    // The piece's bytes, all `count` of them, from a block or gathered in `bytes`.
+    void take(const char* piece);
+    void take_record(const char* piece);
+    void take_subrecord(const char* piece);
+    void take_name(const char* piece);
     void end_record();
     std::string record_label() const;
     void broken(std::int64_t at, std::string why);

@@ -1,6 +1,8 @@
 // Fuzzing the record-chain reader: any bytes as a file, also with a large record put in after
 // the header so that the reader's window jumps and refills; what it finds must be what a plain
-// walk of the bytes in memory finds.
+// walk of the bytes in memory finds, and what a walk fed blocks of them first finds must be
+// exactly what the reader finds.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -75,6 +77,26 @@ duduziv::RecordChain plain_walk(std::string_view b) {
     return c;
 }
 
+// The chain as a walk finds it that is fed blocks first, as the load's searches feed it, and
+// then reads the rest: blocks of 1 to 700 bytes that overlap by up to 7, now and then one
+// after a gap of up to 40, up to a point of the file; all picked by `seed`.
+duduziv::RecordChain fed_walk(std::string_view bytes, duduziv::ByteFile& file, std::uint32_t seed) {
+    auto next = [&seed](std::uint32_t range) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % range;
+    };
+    const auto size = static_cast<std::int64_t>(bytes.size());
+    duduziv::ChainWalk walk(size);
+    const std::int64_t stop = next(static_cast<std::uint32_t>(size) + 2);
+    for (std::int64_t at = 0; at < stop;) {
+        const std::int64_t count = std::min<std::int64_t>(1 + next(700), size - at);
+        walk.feed(at, bytes.substr(static_cast<std::size_t>(at), static_cast<std::size_t>(count)));
+        at += count - std::min<std::int64_t>(next(8), count - 1);
+        if (next(16) == 0) at += next(41);
+    }
+    return walk.finish(file);
+}
+
 void check_chain(std::string_view bytes) {
     const std::string& path = duduziv::fuzz::fuzz_path();
     duduziv::fuzz::write_whole(path, bytes);
@@ -82,6 +104,18 @@ void check_chain(std::string_view bytes) {
     file.bind(path);
     duduziv::OpenedFile open(file);
     const duduziv::RecordChain got = duduziv::read_record_chain(*open);
+    // Fed the bytes in blocks first, the walk finds exactly what it finds reading them all.
+    const std::uint32_t seed = bytes.empty() ? 0u
+                                             : le32(std::string(bytes) + "...", 0) ^
+                                                   static_cast<std::uint32_t>(bytes.size());
+    const duduziv::RecordChain fed = fed_walk(bytes, *open, seed);
+    check(fed.chains == got.chains && fed.break_offset == got.break_offset &&
+              fed.break_reason == got.break_reason && fed.file_size == got.file_size &&
+              fed.name_field_offset == got.name_field_offset &&
+              fed.player_record_offset == got.player_record_offset &&
+              fed.fnam_offset == got.fnam_offset && fed.fnam_data_offset == got.fnam_data_offset &&
+              fed.fnam_size == got.fnam_size,
+          "the walk fed blocks finds another chain than the reader");
     open->close();
     const duduziv::RecordChain want = plain_walk(bytes);
     check(got.file_size == static_cast<std::int64_t>(bytes.size()), "wrong file size");

@@ -50,5 +50,23 @@ TEST(BlockSearchTest, SameAsEveryStartForAllBlockSizes) {
     }
 }
 
+// The search looks at many starts a step and skips steps where none may match: a match (and
+// a start that has only the needle's first and last bytes, just before it) must be found at
+// every start within and across those steps.
+TEST(BlockSearchTest, FindsAMatchAtEveryStartOfItsWideSteps) {
+    const std::string needle = "Marina", near_miss = "Mxxxxa";
+    for (std::size_t at = 0; at < 600 && !HasFailure(); ++at) {
+        for (bool miss : {false, true}) {
+            std::string hay(1000, '\x80');
+            if (miss && at >= near_miss.size()) hay.replace(at - near_miss.size(), 6, near_miss);
+            hay.replace(at, needle.size(), needle);
+            EXPECT_EQ(find_bytes(hay, needle), at) << "at " << at << (miss ? " after a miss" : "");
+            EXPECT_EQ(find_bytes(std::string_view(hay).substr(0, at + 5), needle),
+                      std::string_view::npos)
+                << "cut at " << at;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace duduziv

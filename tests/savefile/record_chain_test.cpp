@@ -2,6 +2,8 @@
 // breaks.
 #include <gtest/gtest.h>
 
+#include "savefile/block_search.h"
+#include "savefile/locate_name.h"
 #include "savefile/record_chain.h"
 #include "support/faulty_file_system.h"
 #include "support/save_builder.h"
@@ -132,6 +134,97 @@ TEST(RecordChainTest, SaysWhereAndWhyABrokenChainBreaks) {
         EXPECT_EQ(chain.break_reason, c.reason);
         EXPECT_EQ(describe_chain(chain),
                   "breaks at offset " + std::to_string(c.offset) + ": " + c.reason);
+    }
+}
+
+void expect_same_chain(const RecordChain& got, const RecordChain& want) {
+    EXPECT_EQ(got.chains, want.chains);
+    EXPECT_EQ(got.break_offset, want.break_offset);
+    EXPECT_EQ(got.break_reason, want.break_reason);
+    EXPECT_EQ(got.name_field_offset, want.name_field_offset);
+    EXPECT_EQ(got.player_record_offset, want.player_record_offset);
+    EXPECT_EQ(got.fnam_offset, want.fnam_offset);
+    EXPECT_EQ(got.fnam_data_offset, want.fnam_data_offset);
+    EXPECT_EQ(got.fnam_size, want.fnam_size);
+    EXPECT_EQ(got.file_size, want.file_size);
+}
+
+// `count` bytes of records of 1 to 40 bytes of data, ending with one of 0 to 39 bytes whose
+// end is exactly there (count is at least 60).
+Bytes small_records(std::size_t count) {
+    Bytes out;
+    for (std::size_t i = 0; count - out.size() >= 16 + 40 + 16; ++i)
+        out += record("GLOB", Bytes(1 + i % 40, 'g'));
+    return out + record("GLOB", Bytes(count - out.size() - 16, 'g'));
+}
+
+// The load's two searches read the file in blocks, and the chain is walked over them; a save
+// then reads only what they left. The walk so finished must be what the reader finds.
+TEST(RecordChainTest, TheLoadsBlocksFeedTheWalkAndTheRestIsReadOnce) {
+    test::ChainedLayout bare;
+    bare.before_player.clear();
+    const test::ChainedSave header_only = test::make_chained_save(bare);
+    const std::size_t before = header_only.player_record;  // where the records after it begin
+    const std::size_t tag = header_only.name_field + 32;
+    // The copy search's blocks end at tag + 256 KiB, then every 256 KiB - 5 (the name's
+    // length - 1 read again); a record header 7 bytes before the first edge, the player's
+    // NAME data across the second.
+    const std::size_t edge1 = tag + kSearchBlock, edge2 = edge1 - 5 + kSearchBlock;
+    const Bytes guard = record("NPC_", subrecord("NAME", std::string("guard\0", 6)) +
+                                           subrecord("FNAM", std::string("Guard\0", 6)));
+    Bytes edges = small_records(edge1 - 7 - before) + guard;
+    edges += small_records(edge2 - 27 - before - edges.size());
+    test::ChainedLayout across;
+    across.before_player = edges;
+    test::ChainedLayout other_name = across;
+    other_name.fnam_name = "Olga";
+    test::ChainedLayout early;  // the name's copy in a book 40 bytes into the records
+    early.before_player = record("BOOK", "..Marina..") + small_records(600 * 1024);
+    const Bytes across_bytes = test::make_chained_save(across).bytes;
+    const Bytes early_bytes = test::make_chained_save(early).bytes;
+    const std::size_t last = early_bytes.size() - test::records_of(early_bytes).back().size();
+    Bytes late_break = early_bytes;
+    late_break[last + 4] = '\x7F';
+    struct Case {
+        const char* what;
+        Bytes bytes;
+        bool chains;
+        std::size_t rest_at_most;  // bytes the finish may read
+    };
+    const Case cases[] = {
+        {"headers and the player's NAME across the blocks' edges", across_bytes, true, 0},
+        {"no copy found: the search reads to the end", test::make_chained_save(other_name).bytes,
+         true, 0},
+        {"a copy early in other data", early_bytes, true, early_bytes.size() - kSearchBlock},
+        {"a chain broken after the searches' blocks", late_break, false,
+         early_bytes.size() - kSearchBlock},
+        {"a chain broken in the first block", test::with(across_bytes, before + 4, "\xFF\xFF\xFF"),
+         false, 0},
+    };
+    test::TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = dir.write("a.ess", c.bytes);
+        RenamingState state;
+        ASSERT_EQ(Locate_Name(path, state).outcome, LoadOutcome::Name_Found);
+        ASSERT_TRUE(state.Record.Chain.has_value());
+        ByteFile file;
+        file.bind(path);
+        OpenedFile open(file);
+        const RecordChain whole = read_record_chain(*open);
+        EXPECT_EQ(whole.chains, c.chains) << describe_chain(whole);
+        test::FaultyFileSystem fs;
+        RecordChain finished;
+        {
+            ScopedFileSystem use(fs);
+            ChainWalk rest = *state.Record.Chain;
+            finished = rest.finish(*open);
+        }
+        expect_same_chain(finished, whole);
+        std::size_t read = 0;
+        for (const std::string& call : fs.log())
+            if (call.rfind("read ", 0) == 0) read += std::stoul(call.substr(5));
+        EXPECT_LE(read, c.rest_at_most);
     }
 }
 

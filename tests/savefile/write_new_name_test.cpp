@@ -496,6 +496,44 @@ TEST(WriteNewNameTest, AChainedSaveIsWrittenAtThePlayersRecordOnly) {
     }
 }
 
+// The save finishes the chain the load began only while the file shows the places that chain
+// found; after another program's change to them (the size kept) it walks the file again, and
+// decides and writes as a save without the load's walk does.
+TEST(WriteNewNameTest, ASaveDecidesOnTheFileAsItIsNowNotAsTheLoadSawIt) {
+    const test::ChainedSave save = test::make_chained_save({});
+    struct Case {
+        const char* what;
+        Bytes changed;
+    };
+    const Case cases[] = {
+        {"nothing", save.bytes},
+        {"the FNAM's type", with(save.bytes, save.fnam, "XNAM")},
+        {"the FNAM's size", with(save.bytes, save.fnam + 4, "\x08")},
+        {"the name field", with(save.bytes, save.name_field, "Olga")},
+        {"the FNAM's name", with(save.bytes, save.fnam_data, "Olga")},
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string walked = dir.write("walked.ess", save.bytes);
+        const std::string again = dir.write("again.ess", save.bytes);
+        RenamingState with_walk, without;
+        ASSERT_EQ(Locate_Name(walked, with_walk).outcome, LoadOutcome::Name_Found);
+        ASSERT_EQ(Locate_Name(again, without).outcome, LoadOutcome::Name_Found);
+        ASSERT_TRUE(with_walk.Record.Chain.has_value());
+        without.Record.Chain.reset();
+        for (const std::string& path : {walked, again}) test::write_file(path, c.changed);
+        for (RenamingState* state : {&with_walk, &without}) state->New_Name.assign("Ivan");
+        EXPECT_EQ(save_refusal(with_walk), save_refusal(without));
+        Answer yes;
+        const WriteResult got = Write_New_Name(with_walk, yes.ask());
+        const WriteResult want = Write_New_Name(without, yes.ask());
+        EXPECT_EQ(got.outcome, want.outcome);
+        EXPECT_EQ(got.message, want.message);
+        EXPECT_EQ(test::read_file(walked), test::read_file(again));
+    }
+}
+
 // A short name that turns up in the screenshot after it was saved no longer locks the file.
 TEST(WriteNewNameTest, AOneLetterNameFoundInOtherDataCanBeRenamedAgain) {
     TempDir dir;
