@@ -1,6 +1,6 @@
 // The toolkit's own rules on the scripted backend: the title, the activation rule, modal
-// showing and what an error does to it, the error display and its one guard, texts ending at
-// a zero byte, and the pictures.
+// showing and an error that passes it, the error display and what its one guard gives back,
+// texts ending at a zero byte, and the pictures.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -108,24 +108,13 @@ TEST_F(ToolkitTest, AnErrorEscapingAHandlerIsShownAndTheProgramGoesOn) {
     EXPECT_FALSE(Application.Terminated());
 }
 
-TEST_F(ToolkitTest, TheOneGuardShowsEveryErrorUnknownOnesTooAndLetsNothingThrough) {
-    struct Case {
-        std::function<void()> call;
-        const char* shown;
-    };
-    const Case cases[] = {
-        {[] { throw std::runtime_error("Disk full"); }, "Disk full."},
-        {[] { throw 42; }, "Unknown error."},
-        {[] { throw std::string("not an exception class"); }, "Unknown error."},
-    };
-    for (const Case& c : cases) {
-        EXPECT_FALSE(Application.Guard(c.call));
-        ASSERT_FALSE(backend.message_boxes.empty());
-        EXPECT_EQ(backend.message_boxes.back().text, c.shown);
-        EXPECT_EQ(backend.message_boxes.back().caption, Application.Title);
-        EXPECT_EQ(backend.message_boxes.back().flags, MB_OK | MB_ICONSTOP);
-    }
+// What the guard shows, from the windows' events, is in the conformance suite; here what it
+// gives back, and where a message goes when it cannot be shown.
+TEST_F(ToolkitTest, TheOneGuardTellsWhetherSomethingEscapedAndLetsNothingThrough) {
     EXPECT_TRUE(Application.Guard([] {}));
+    EXPECT_TRUE(backend.message_boxes.empty());
+    EXPECT_FALSE(Application.Guard([] { throw 42; }));
+    EXPECT_EQ(backend.message_boxes.size(), 1u);
     // The display itself failing: the message goes to the standard error, nothing escapes.
     backend.on_message_box = [](const MessageBoxCall&) -> int { throw std::bad_alloc(); };
     testing::internal::CaptureStderr();
@@ -147,21 +136,6 @@ TEST_F(ToolkitTest, AModalShowingEndedByAnErrorLeavesNoModalStateBehind) {
     backend.on_modal_form = [](TForm& form) { form.Close(); };
     EXPECT_EQ(dialog.ShowModal(), mrCancel);
     Application.DestroyForm(dialog);
-}
-
-TEST_F(ToolkitTest, AFormCannotBeDestroyedWhileItIsShownModally) {
-    Application.CreateForm<CountingForm>();
-    auto& dialog = Application.CreateForm<CountingForm>();
-    Application.ShowMainForm();
-    dialog.OnActivate = [&] { Application.DestroyForm(dialog); };
-    backend.on_modal_form = [&](TForm& form) {
-        EXPECT_TRUE(form.Modal()) << "still there";
-        form.Close();
-    };
-    EXPECT_EQ(dialog.ShowModal(), mrCancel);
-    ASSERT_EQ(backend.message_boxes.size(), 1u) << "the refusal is shown";
-    EXPECT_EQ(backend.message_boxes[0].text, "the form CountingForm is shown modally.");
-    Application.DestroyForm(dialog);  // once the showing has ended
 }
 
 TEST_F(ToolkitTest, TextsEndAtTheirFirstZeroByte) {

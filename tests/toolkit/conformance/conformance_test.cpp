@@ -1,14 +1,18 @@
 // One suite for every backend, with literal expected values: the flat button's states and
 // glyph, pictures and bevels, texts fitted to their ink and centred in fixed boxes, no frame
-// left by a window that took the pointer, the tab order and the default and cancel keys, the
-// placement, the children's fonts, tooltips, changes made after the window is shown, a
-// window released before its controls, and the program's own about window and prompt.
+// left by a window that took the pointer, errors shown by the one guard and the modal
+// showings they crossed, the tab order and the default and cancel keys, the placement, the
+// children's fonts, tooltips, changes made after the window is shown, a window released
+// before its controls, and the program's own windows: the about window and the prompt.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <climits>
 #include <functional>
 #include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "driver.h"
 #include "forms/about.h"
@@ -316,6 +320,105 @@ TEST_F(DUDUZIV_CONFORMANCE, NoFrameStaysOnceABoxTheFileDialogOrAModalFormTookThe
         EXPECT_EQ(grab().at(200, 8), kBlack) << "no frame once the " << c.what << " has gone";
         EXPECT_EQ(form->SB_Glyph.State(), TButtonState::bsUp) << c.what;
     }
+}
+
+// Errors that escape a handler run from the window's events (through the backend's event loop
+// or window procedure): the one guard shows each, unknown ones too, as the error display does,
+// and the program goes on.
+TEST_F(DUDUZIV_CONFORMANCE, EveryErrorEscapingAnEventIsShownByTheOneGuardAndTheProgramGoesOn) {
+    Application.Title = "Проба";
+#if defined(_WIN32)
+    const std::string file = "D:\\save Ω.ess";
+#else
+    const std::string file = "/tmp/save Ω.ess";
+#endif
+    auto click = [&] {
+        driver->press(*form, 216, 24);
+        driver->release(*form, 216, 24);
+    };
+    struct Case {
+        const char* where;
+        std::function<void()> arm;  // puts the failing handler in place
+        std::function<void()> act;  // the user's input that runs it
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"Enter on the default button, an int",
+         [&] {
+             form->Button_Next.Default = true;
+             form->Button_Next.OnClick = [] { throw 42; };
+         },
+         [&] { driver->key(*form, Key::Enter); }, "Unknown error."},
+        {"a click on a drawn button, a standard error",
+         [&] { form->SB_Glyph.OnClick = [] { throw std::runtime_error("Disk full"); }; }, click,
+         "Disk full."},
+        {"a click, a message that ends in its own mark",
+         [&] { form->SB_Glyph.OnClick = [] { throw std::runtime_error("Name missing!"); }; }, click,
+         "Name missing!"},
+        {"a drop, a thrown std::string",
+         [&] {
+             form->OnDropFiles = [](const std::vector<std::string>&) {
+                 throw std::string("not an exception class");
+             };
+         },
+         [&] { driver->drop(*form, {file}); }, "Unknown error."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        c.arm();
+        EXPECT_EQ(driver->close_windows(1, c.act), (std::vector<test::Shown>{{"Проба", c.shown}}));
+    }
+    form->SB_Glyph.OnClick = [this] { ++form->clicks; };
+    EXPECT_EQ(driver->close_windows(1, click), std::vector<test::Shown>{}) << "no box any more";
+    EXPECT_EQ(form->clicks, 1);
+    EXPECT_FALSE(Application.Terminated());
+}
+
+// An error in a handler that the modal form's window runs, shown over the form: the showing
+// ends when the form is closed, by its handler or by the user, and leaves no modal state
+// behind; the form under it has the focus again, without a new activation, and takes the
+// pointer. A form shown modally is not destroyed.
+TEST_F(DUDUZIV_CONFORMANCE, AModalShowingThatAnErrorCrossedLeavesNoModalStateBehind) {
+    Application.Title = "Проба";
+    auto& waiting = Application.CreateForm<WaitForm>();
+    int main_activations = 0;
+    form->OnActivate = [&] { ++main_activations; };
+    struct Case {
+        const char* how;
+        std::function<void()> on_activate;
+        std::vector<test::Shown> shown;  // in the order the user closed them
+    };
+    const Case cases[] = {
+        {"its handler closes it, then fails",
+         [&] {
+             waiting.Close();
+             throw std::runtime_error("Окно закрылось с ошибкой");
+         },
+         {{"Проба", "Окно закрылось с ошибкой."}}},
+        {"its handler fails, the user closes it",
+         [] { throw 7; },
+         {{"Проба", "Unknown error."}, {"Ожидание", ""}}},
+        {"its handler destroys it",
+         [&] { Application.DestroyForm(waiting); },
+         {{"Проба", "the form WaitForm is shown modally."}, {"Ожидание", ""}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        waiting.OnActivate = c.on_activate;
+        int result = -1;
+        EXPECT_EQ(driver->close_windows(int(c.shown.size()), [&] { result = waiting.ShowModal(); }),
+                  c.shown);
+        EXPECT_EQ(result, mrCancel);
+        EXPECT_FALSE(waiting.Modal());
+        EXPECT_FALSE(waiting.Visible());
+        EXPECT_FALSE(Application.ModalUp());
+        EXPECT_EQ(Application.FocusedForm(), form);
+        EXPECT_EQ(main_activations, 0);
+        move_to_middle(form->SB_Glyph);
+        EXPECT_NE(grab().at(200, 8), kBlack) << "the main form takes the pointer";
+        driver->leave(*form);
+    }
+    Application.DestroyForm(waiting);  // once its showing has ended
 }
 
 TEST_F(DUDUZIV_CONFORMANCE, TheFocusGoesInTabOrderAndEnterAndEscapeOnlyThroughTheirButtons) {

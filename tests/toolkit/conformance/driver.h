@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,15 @@ struct Grab {
 };
 
 enum class Key { Tab, Enter, Escape };
+
+// What a window that came up showed: its caption, and a message box's text (else empty).
+struct Shown {
+    std::string caption, text;
+    bool operator==(const Shown&) const = default;
+};
+inline void PrintTo(const Shown& shown, std::ostream* out) {
+    *out << '"' << shown.caption << "\": \"" << shown.text << '"';
+}
 
 class Driver {
   public:
@@ -50,6 +60,10 @@ class Driver {
     // Runs the action, which puts up a message box, the open-file dialog or a modal form, and
     // closes that window as the user would.
     virtual void while_modal(const std::function<void()>& action) = 0;
+    // Runs the action, which puts up message boxes or modal forms, one after another or one
+    // over another; the user closes each once it is the active window (a box's OK, a form's
+    // close box), up to `count` of them. Returns what they showed, in the order they closed.
+    virtual std::vector<Shown> close_windows(int count, const std::function<void()>& action) = 0;
     // The window's outer rectangle on the screen, and the size of the area all monitors span.
     virtual TRect outer(TForm& form) = 0;
     virtual TSize desktop() = 0;

@@ -39,6 +39,23 @@ class HeadlessDriver final : public Driver {
     }
     std::uint32_t rgb(TColor color) override { return headless_rgb(color); }
     void while_modal(const std::function<void()>& action) override { action(); }
+    std::vector<Shown> close_windows(int count, const std::function<void()>& action) override {
+        std::vector<Shown> shown;
+        backend_.on_message_box = [&](const MessageBoxCall& box) {
+            shown.push_back({box.caption, box.text});
+            return IDOK;
+        };
+        backend_.on_modal_form = [&](TForm& form) {
+            // One that its own handlers closed already does not wait for the user.
+            if (form.ModalResult != mrNone || int(shown.size()) >= count) return;
+            shown.push_back({form.Caption, ""});
+            form.Close();
+        };
+        action();
+        backend_.on_message_box = nullptr;
+        backend_.on_modal_form = [](TForm& form) { form.Close(); };
+        return shown;
+    }
     TRect outer(TForm&) override { return {}; }
     TSize desktop() override { return {}; }
     int child_font_height(TControl& control) override { return control.Font->Height; }

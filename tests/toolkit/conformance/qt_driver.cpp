@@ -2,8 +2,11 @@
 // the form's QWindow), pictures by grabbing the form's widget.
 #include <QApplication>
 #include <QDialog>
+#include <QMessageBox>
+#include <QPointer>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <QToolTip>
 
 #include "driver.h"
@@ -84,6 +87,34 @@ class QtDriver final : public Driver {
                 modal.close();
         });
         action();
+    }
+    std::vector<Shown> close_windows(int count, const std::function<void()>& action) override {
+        std::vector<Shown> shown;
+        QPointer<QWidget> closed;  // the last one closed, until it has gone
+        int waited = 0;
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (int(shown.size()) >= count || !modal || modal == closed || !modal->isVisible() ||
+                !qt::is_up(*modal))
+                return;
+            // The active one: a window that the one coming up goes over is not closed first.
+            // A window that never becomes active is closed after a second.
+            if (QApplication::activeWindow() != modal && ++waited < 100) return;
+            waited = 0;
+            closed = modal;
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            shown.push_back({modal->windowTitle().toStdString(),
+                             box ? box->text().toStdString() : std::string()});
+            if (auto* dialog = qobject_cast<QDialog*>(modal))
+                dialog->reject();
+            else
+                modal->close();
+        });
+        poll.start();
+        action();
+        return shown;
     }
     TRect outer(TForm& form) override {
         const QRect r = qt::form_widget(form).frameGeometry();

@@ -25,6 +25,43 @@ HWND child_of(TControl& control) {
     return dynamic_cast<FormWindow&>(*control.Owner().Native()).child_of(control);
 }
 
+BOOL CALLBACK take_static_text(HWND child, LPARAM found) {
+    auto& text = *reinterpret_cast<std::wstring*>(found);
+    if (class_of(child) != L"Static") return TRUE;
+    text = window_text(child);
+    return text.empty();
+}
+
+// The text of a message box: that of its first static control with any (its icon has none).
+std::string box_text(HWND box) {
+    std::wstring text;
+    EnumChildWindows(box, take_static_text, reinterpret_cast<LPARAM>(&text));
+    return wide_to_utf8(text);
+}
+
+// The user of close_windows(): a timer on the program's own thread, which runs in every loop
+// that a box or a modal form runs, closes the active window once it is up.
+struct WindowCloser {
+    HWND main = nullptr;
+    int count = 0;
+    std::vector<Shown> shown;
+    HWND closed = nullptr;  // the last one closed, until it has gone
+};
+WindowCloser* g_closer = nullptr;
+
+void CALLBACK close_active_window(HWND, UINT, UINT_PTR, DWORD) {
+    WindowCloser& closer = *g_closer;
+    HWND active = GetActiveWindow();
+    if (int(closer.shown.size()) >= closer.count || !active || active == closer.main) return;
+    if (active == closer.closed && IsWindowVisible(active)) return;
+    const std::wstring kind = class_of(active);
+    if (!IsWindowVisible(active) || (kind != L"#32770" && kind != L"DuduzivForm")) return;
+    closer.closed = active;
+    closer.shown.push_back(
+        {wide_to_utf8(window_text(active)), kind == L"#32770" ? box_text(active) : std::string()});
+    PostMessageW(active, WM_SYSCOMMAND, SC_CLOSE, 0);
+}
+
 class Win32Driver final : public Driver {
   public:
     std::string unavailable() const override {
@@ -86,6 +123,16 @@ class Win32Driver final : public Driver {
             if (shown) PostMessageW(shown, WM_SYSCOMMAND, SC_CLOSE, 0);
         });
         pump();
+    }
+    std::vector<Shown> close_windows(int count, const std::function<void()>& action) override {
+        WindowCloser closer{hwnd_of(*Application.MainForm()), count, {}, nullptr};
+        g_closer = &closer;
+        const UINT_PTR timer = SetTimer(nullptr, 0, 10, close_active_window);
+        action();
+        KillTimer(nullptr, timer);
+        g_closer = nullptr;
+        pump();
+        return closer.shown;
     }
     TRect outer(TForm& form) override {
         RECT r;
