@@ -3,7 +3,8 @@
 // left by a window that took the pointer, errors shown by the one guard and the modal
 // showings they crossed, the tab order and the default and cancel keys, the placement, the
 // children's fonts, tooltips, changes made after the window is shown, a window released
-// before its controls, and the program's own windows: the about window and the prompt.
+// before its controls, and the program's own windows: the main window's fitted labels, the
+// about window and the prompt.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,8 +17,10 @@
 
 #include "driver.h"
 #include "forms/about.h"
+#include "forms/main.h"
 #include "forms/query.h"
 #include "forms/renaming.h"
+#include "savefile/locate_name.h"
 #include "toolkit/application.h"
 
 namespace duduziv {
@@ -566,6 +569,63 @@ TEST_F(DUDUZIV_CONFORMANCE, AFormDestroyedWhileShownLetsItsWindowGoBeforeItsCont
             driver->release(*form, 216, 24);
         });
         EXPECT_EQ(Application.FocusedForm(), form);
+    }
+}
+
+// The columns within rows top..bottom-1 where two pictures differ: what one text put there.
+InkSpan changed_columns(const Grab& before, const Grab& after, int top, int bottom) {
+    InkSpan span;
+    for (int y = std::max(top, 0); y < std::min(bottom, after.height); ++y)
+        for (int x = 0; x < after.width; ++x)
+            if (before.at(x, y) != after.at(x, y)) {
+                span.first = std::min(span.first, x);
+                span.last = std::max(span.last, x);
+            }
+    return span;
+}
+
+// The main window's labels that size themselves, with long texts of wide letters: each is as
+// wide as the ink it paints. Over the background picture, its ink is what the text changes,
+// drawn in a box with room to spare; then it takes its own size. The window is narrower than
+// the longest names, so the name's label stands further left for them, in its own row, where
+// nothing is drawn over it.
+TEST_F(DUDUZIV_CONFORMANCE, TheMainWindowsFittedLabelsAreAsWideAsTheirInk) {
+    auto& window = Application.CreateForm<TMainForm>();
+    driver->show(window);
+    struct Case {
+        const char* what;
+        TLabel& label;
+        int left;
+        int clear;  // where the first thing drawn over the label's row begins
+        std::string text;
+    };
+    const Case cases[] = {
+        {"a base name of 32 Cyrillic characters", window.Label_Filename, 192, 504,
+         file_label("Сохранение перед боем с Шамашем.ess")},
+        {"a stored name of 31 wide letters", window.Label_Old_Name, 56, 550,
+         "ЖШЩЮWMЖШЩЮWMЖШЩЮWMЖШЩЮWMЖШЩЮWMЖ"},
+        {"the stored name and the new one", window.Label_Old_Name, 56, 550,
+         "ЖШЩЮWMЖШЩЮWMЖШЩ -> ЮWMЖШЩЮWMЖШЩЮW"},
+        {"a short stored name in place", window.Label_Old_Name, 192, 550, "Жмых"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TLabel& label = c.label;
+        label.AutoSize = false;
+        label.SetBounds(c.left, label.Top, 550 - c.left, label.Height);
+        label.SetCaption("");
+        const Grab ground = driver->grab(window);
+        label.SetCaption(c.text);
+        const InkSpan ink =
+            changed_columns(ground, driver->grab(window), label.Top, label.Top + label.Height);
+        label.AutoSize = true;
+        label.SetCaption(c.text);
+        ASSERT_TRUE(ink.any());
+        ASSERT_LT(ink.last, c.clear - 1) << "the whole text shows";
+        EXPECT_GE(ink.first, label.Left);
+        EXPECT_LT(ink.last, label.Left + label.Width)
+            << "ink " << ink.first << ".." << ink.last << ", label " << label.Left << " + "
+            << label.Width;
     }
 }
 
