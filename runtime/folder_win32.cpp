@@ -5,17 +5,12 @@
 
 #include "runtime/folder.h"
 #include "runtime/io_error.h"
+#include "runtime/last_error_win32.h"
 #include "runtime/utf16.h"
 
 namespace duduziv {
 
 namespace {
-
-SysError last_error() {
-    DWORD code = GetLastError();
-    if (code == 0) return SysError::of(static_cast<int>(ERROR_GEN_FAILURE));
-    return SysError::from_system(static_cast<int>(code), static_cast<int>(code));
-}
 
 class FindHandle {
   public:

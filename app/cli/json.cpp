@@ -86,4 +86,11 @@ JsonObject& JsonObject::null(std::string_view key) {
     return raw(key, "null");
 }
 
+void add_error_codes(JsonObject& line, const std::optional<int>& code, int system_code) {
+    if (!code) return;
+    line.integer("code", *code)
+        .integer_or_null("system_code", system_code != 0 ? std::optional<std::int64_t>(system_code)
+                                                         : std::nullopt);
+}
+
 }  // namespace duduziv::cli

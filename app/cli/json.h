@@ -34,4 +34,8 @@ class JsonObject {
     std::string body_ = "{";
 };
 
+// An I/O error's numbers, when there is one: "code", and "system_code", the system's own
+// number (null when the program found the fault itself, 0 in `system_code`).
+void add_error_codes(JsonObject& line, const std::optional<int>& code, int system_code);
+
 }  // namespace duduziv::cli

@@ -124,12 +124,7 @@ std::string json_report(const RenameReport& report) {
         line.null("name").null("name_bytes");
     }
     line.string_or_null("message", report.message);
-    if (report.code) {
-        line.integer("code", *report.code)
-            .integer_or_null("system_code", report.system_code != 0
-                                                ? std::optional<std::int64_t>(report.system_code)
-                                                : std::nullopt);
-    }
+    add_error_codes(line, report.code, report.system_code);
     line.boolean("rewritten", report.rewritten).string_or_null("backup", report.backup);
     return line.text();
 }

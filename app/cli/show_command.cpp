@@ -51,12 +51,7 @@ std::string json_line(const std::string& file, const LoadReport& report, const R
     JsonObject line;
     line.string("file", file).string("outcome", report.outcome);
     line.string_or_null("message", report.message);
-    if (report.code) {
-        line.integer("code", *report.code)
-            .integer_or_null("system_code", report.system_code != 0
-                                                ? std::optional<std::int64_t>(report.system_code)
-                                                : std::nullopt);
-    }
+    add_error_codes(line, report.code, report.system_code);
     if (!report.found) return line.text();
 
     const std::string name = stored_name(state);
