@@ -8,6 +8,7 @@
 #include <climits>
 #include <memory>
 
+#include "../test_pictures.h"
 #include "runtime/utf16.h"
 #include "support/temp_dir.h"
 #include "toolkit/application.h"
@@ -20,34 +21,8 @@
 namespace duduziv {
 namespace {
 
-// Each pixel tells where it lies in the picture: red = column, green = row.
-Bitmap coordinate_picture(int width, int height) {
-    Bitmap b{width, height, std::vector<std::uint8_t>(std::size_t(width) * height * 4)};
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            std::uint8_t* p = &b.rgba[(std::size_t(y) * width + x) * 4];
-            p[0] = std::uint8_t(x);
-            p[1] = std::uint8_t(y);
-            p[2] = 0x40;
-            p[3] = 255;
-        }
-    return b;
-}
-
-// A 28 x 28 glyph: near-black ground (its bottom-left pixel) with a red square 8..19.
-Bitmap square_glyph() {
-    Bitmap b{28, 28, std::vector<std::uint8_t>(28 * 28 * 4)};
-    for (int y = 0; y < 28; ++y)
-        for (int x = 0; x < 28; ++x) {
-            std::uint8_t* p = &b.rgba[(std::size_t(y) * 28 + x) * 4];
-            const bool inside = x >= 8 && x < 20 && y >= 8 && y < 20;
-            p[0] = inside ? 200 : 10;
-            p[1] = inside ? 0 : 10;
-            p[2] = inside ? 0 : 10;
-            p[3] = 255;
-        }
-    return b;
-}
+using test::coordinate_picture;
+using test::square_glyph;
 
 struct SampleForm : TForm {
     SampleForm() : TForm("SampleForm") {
@@ -79,7 +54,7 @@ struct SampleForm : TForm {
         Static_Centred.Font = TFont{"Tahoma", 13, clWhite};
         Static_Centred.SetCaption("i");
         SB_Glyph.SetBounds(200, 100, 33, 33);
-        SB_Glyph.Glyph = square_glyph();
+        SB_Glyph.Glyph = square_glyph(0xC80000);
         SB_Glyph.Hint = "Подсказка кнопки";
         SB_Glyph.ShowHint = true;
         SB_Glyph.OnClick = [this] { ++glyph_clicks; };
