@@ -28,6 +28,9 @@ class NativeWindow {
     virtual void hide() = 0;
     // Makes the window the active one again (after a modal window closed over it).
     virtual void activate() = 0;
+    // Puts the keyboard focus on a native child; an edit box's text all selected (select_all),
+    // so that what is typed next replaces it, or else the caret at its end.
+    virtual void focus(TControl& control, bool select_all) = 0;
     // Something of the control changed (text, bounds, font, colour, picture, hint, state):
     // a native child takes it over, a drawn control is drawn again.
     virtual void control_changed(TControl& control) = 0;

@@ -154,6 +154,9 @@ class TEdit : public TControl {
     TEdit(TForm& owner, std::string name) : TControl(owner, std::move(name), ControlKind::Edit) {}
     ~TEdit() override { leave_form(); }
     int MaxLength = 0;
+    // Its whole text is selected when it takes the focus as its form is activated, so that a
+    // name typed at once replaces the one it offers.
+    bool AutoSelect = true;
     // What the box holds now, as typed (UTF-8).
     std::string Text() const;
     void SetText(const std::string& text);

@@ -48,6 +48,7 @@ class ControlPainter final : public Painter {
 TForm::TForm(std::string name) : name_(std::move(name)) {}
 
 TForm::~TForm() {
+    *alive_ = false;
     release_native();
     if (Application.focused_ == this) Application.focused_ = nullptr;
 }
@@ -100,6 +101,12 @@ TControl* TForm::FirstFocus() const {
     return !list.empty() && list.front()->TabOrder >= 0 ? list.front() : nullptr;
 }
 
+bool TForm::FirstFocusSelectsAll() const {
+    const TControl* first = FirstFocus();
+    return first && first->Kind() == ControlKind::Edit &&
+           static_cast<const TEdit*>(first)->AutoSelect;
+}
+
 void TForm::PaintClient(Painter& painter) const {
     painter.fill({0, 0, ClientWidth, ClientHeight}, Color);
     for (const TControl* control : controls_) {
@@ -111,6 +118,7 @@ void TForm::PaintClient(Painter& painter) const {
 
 void TForm::Show() {
     visible_ = true;
+    first_focus_due_ = true;
     native().show();
 }
 
@@ -138,6 +146,7 @@ int TForm::ShowModal() {
     ModalResult = mrNone;
     modal_ = true;
     visible_ = true;
+    first_focus_due_ = true;
     window.run_modal();
     return ModalResult;
 }
@@ -157,9 +166,19 @@ void TForm::Close() {
 
 void TForm::NativeActivated() {
     if (releasing_) return;
-    if (Application.focused_ == this) return;
-    Application.focused_ = this;
-    if (OnActivate) Application.Dispatch(OnActivate);
+    if (Application.focused_ != this) {
+        Application.focused_ = this;
+        const std::shared_ptr<bool> alive = alive_;
+        if (OnActivate) Application.Dispatch(OnActivate);
+        if (!*alive) return;
+    }
+    // After the handler, which may fill the edit box: the selection covers what it put there.
+    if (!first_focus_due_ || !native_ || releasing_) return;
+    first_focus_due_ = false;
+    if (TControl* first = FirstFocus()) {
+        const bool select_all = FirstFocusSelectsAll();
+        Application.Guard([&] { native_->focus(*first, select_all); });
+    }
 }
 
 void TForm::NativeCloseRequested() {

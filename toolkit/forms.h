@@ -56,13 +56,17 @@ class TForm {
     std::vector<TControl*> TabOrderList() const;
     // The control that has the keyboard focus when the form is activated; null for none.
     TControl* FirstFocus() const;
+    // Whether the first focus selects all of its control's text: an edit box's AutoSelect.
+    bool FirstFocusSelectsAll() const;
     // Paints the background and every drawn control, in the order of declaration, in the
     // form's client coordinates.
     void PaintClient(Painter& painter) const;
 
     // Input reported by the backend (client coordinates of the form's window). Each entry
     // runs what it starts as an event: nothing escapes into the backend.
-    //   - the window became the active one;
+    //   - the window became the active one: the first activation of each showing runs
+    //     OnActivate (when the form becomes the focused one) and then puts the focus on
+    //     FirstFocus(), its text selected when FirstFocusSelectsAll();
     void NativeActivated();
     //   - the window system asks the window to close (close box, Alt+F4);
     void NativeCloseRequested();
@@ -100,7 +104,10 @@ class TForm {
     std::unique_ptr<NativeWindow> native_;
     bool modal_ = false;
     bool visible_ = false;
-    bool releasing_ = false;           // the window is being destroyed
+    bool releasing_ = false;        // the window is being destroyed
+    bool first_focus_due_ = false;  // shown, and not activated since
+    // False once the form has gone: a handler may destroy the form that runs it.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     TSpeedButton* hovered_ = nullptr;  // the speed button under the pointer
     TSpeedButton* held_ = nullptr;     // the one the mouse button went down on
 };

@@ -155,6 +155,40 @@ else
 fi
 stop
 
+# The whole rename as a user does it: the new-name dialog opened and a new name typed at once,
+# with nothing selected or deleted first, "Готово", then the save answered Yes. Both places
+# of the name hold the typed one.
+cp "$samples_dir/Kendo0000.ess" "$scratch/rename.ess"
+start "$scratch/rename.ess"
+main=$(main_window) || give_up "the window did not come up with a save"
+grab_unlike "$main" "$scratch/rename_loaded.xwd" "$scratch/start.xwd"
+xdotool mousemove --window "$main" 32 112 click 1
+if query=$(window_of '^Введите новое имя персонажа'); focus_in "$query"; then
+  xdotool type --delay 10 Dain
+  xdotool mousemove --window "$query" 244 92 click 1
+  gone "$query" || fail "the new-name dialog stayed after its Готово"
+  xdotool mousemove --window "$main" 32 160 click 1
+  if question=$(window_of '^Запись нового имени$'); focus_in "$question"; then
+    xdotool key Return
+    gone "$question" || fail "the question stayed after Return"
+    for ((tries = 0; tries < 50; tries++)); do
+      (($(grep -a -o Dain "$scratch/rename.ess" | wc -l) == 2)) && break
+      sleep 0.1
+    done
+    [[ $(grep -a -o Dain "$scratch/rename.ess" | wc -l) == 2 ]] ||
+      fail "the save does not hold the typed name twice"
+    grep -a -q KendoDain "$scratch/rename.ess" && fail "the typed name went after the old one"
+    [[ $(stat -c %s "$scratch/rename.ess") == $(stat -c %s "$samples_dir/Kendo0000.ess") ]] ||
+      fail "the save changed its length"
+  else
+    fail "the save's question did not come up with the focus"
+  fi
+  xdotool mousemove 0 0
+else
+  fail "the new-name dialog did not come up with the focus"
+fi
+stop
+
 start "$scratch/bad.ess"
 if box=$(window_of '^Внимание$'); then
   # The key's release goes to a box that its press has closed already: the X error it

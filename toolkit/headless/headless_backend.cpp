@@ -82,7 +82,6 @@ class HeadlessWindow final : public NativeWindow {
     void show() override {
         visible_ = true;
         form_.NativeActivated();
-        focus_first();
     }
 
     void run_modal() override {
@@ -90,7 +89,6 @@ class HeadlessWindow final : public NativeWindow {
         ending_ = false;
         visible_ = true;
         form_.NativeActivated();
-        focus_first();
         if (backend_.on_modal_form) backend_.on_modal_form(form_);
         if (!ending_) form_.NativeCloseRequested();
         visible_ = false;
@@ -100,8 +98,16 @@ class HeadlessWindow final : public NativeWindow {
     void hide() override { visible_ = false; }
     void activate() override { form_.NativeActivated(); }
 
+    void focus(TControl& control, bool select_all) override {
+        focus_ = &control;
+        selected_ = select_all ? &control : nullptr;
+    }
+
     void control_changed(TControl& control) override {
-        if (control.Kind() == ControlKind::Edit) typed_[&control] = control.Caption();
+        if (control.Kind() != ControlKind::Edit) return;
+        // A new text leaves nothing selected, the caret at its end.
+        typed_[&control] = control.Caption();
+        if (selected_ == &control) selected_ = nullptr;
     }
 
     std::string edit_text(const TEdit& edit) const override {
@@ -109,7 +115,11 @@ class HeadlessWindow final : public NativeWindow {
         return it == typed_.end() ? edit.Caption() : it->second;
     }
 
-    void type(TEdit& edit, const std::string& text) { typed_[&edit] = text; }
+    // Typed at the caret: over the selection, else after the text.
+    void type(TEdit& edit, const std::string& text) {
+        typed_[&edit] = (selected_ == &edit ? "" : edit_text(edit)) + text;
+        selected_ = nullptr;
+    }
     TControl* focus() const { return focus_; }
     void tab() {
         std::vector<TControl*> stops;
@@ -117,16 +127,16 @@ class HeadlessWindow final : public NativeWindow {
             if (c->TabOrder >= 0) stops.push_back(c);
         if (stops.empty()) return;
         auto it = std::find(stops.begin(), stops.end(), focus_);
-        focus_ = it == stops.end() || it + 1 == stops.end() ? stops.front() : *(it + 1);
+        // The system's tab key selects the whole text of an edit box it moves to.
+        focus(it == stops.end() || it + 1 == stops.end() ? *stops.front() : **(it + 1), true);
     }
 
   private:
-    void focus_first() { focus_ = form_.FirstFocus(); }
-
     HeadlessBackend& backend_;
     TForm& form_;
     std::map<const TControl*, std::string> typed_;
     TControl* focus_ = nullptr;
+    const TControl* selected_ = nullptr;  // the edit box whose whole text is selected
     bool ending_ = false;
     bool visible_ = false;
 };

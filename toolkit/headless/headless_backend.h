@@ -72,7 +72,8 @@ Pixels headless_picture(const TForm& form);
 TControl* headless_focus(const TForm& form);
 // Tab pressed in the form's window: the focus goes to the next control in the tab order.
 void headless_tab(TForm& form);
-// Typing into an edit box, as the user does (the text it then holds).
+// Typing into an edit box, as the user does: the text replaces what is selected there, else
+// goes after what the box holds.
 void headless_type(TEdit& edit, const std::string& text);
 
 }  // namespace duduziv

@@ -215,9 +215,16 @@ void QtWindow::apply_tab_order() {
     }
 }
 
-void QtWindow::focus_first_control() {
-    if (TControl* first = form_.FirstFocus())
-        if (QWidget* widget = widget_of(*first)) widget->setFocus(Qt::ActiveWindowFocusReason);
+void QtWindow::focus(TControl& control, bool select_all) {
+    QWidget* widget = widget_of(control);
+    if (!widget) return;
+    widget->setFocus(Qt::ActiveWindowFocusReason);
+    if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+        if (select_all)
+            edit->selectAll();
+        else
+            edit->end(false);
+    }
 }
 
 void QtWindow::control_changed(TControl& control) {
@@ -285,7 +292,6 @@ void raise_and_activate(QWidget& window) {
 
 void QtWindow::show_and_activate() {
     place();
-    focus_first_control();
     widget_->show();
     raise_and_activate(*widget_);
     // The compositor activates a new window when it will (one without a keyboard never does);

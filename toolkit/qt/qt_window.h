@@ -42,6 +42,7 @@ class QtWindow final : public NativeWindow {
     void end_modal() override;
     void hide() override;
     void activate() override;
+    void focus(TControl& control, bool select_all) override;
     void control_changed(TControl& control) override;
     std::string edit_text(const TEdit& edit) const override;
 
@@ -61,7 +62,6 @@ class QtWindow final : public NativeWindow {
     std::unique_ptr<QWidget> create_widget(TControl& control);
     void apply(TControl& control, QWidget& widget);
     void apply_tab_order();
-    void focus_first_control();
     void show_and_activate();
     void place();
     void place_by(const QSize& outer);

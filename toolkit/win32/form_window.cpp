@@ -384,21 +384,21 @@ void FormWindow::on_activate(WPARAM wp) {
     }
     if (!backend_.activations_muted()) form_.NativeActivated();
     if (!hwnd_ || HIWORD(wp) != 0) return;  // gone, or minimised
+    // The form placed the first focus of a showing already; later, the child that had it.
     if (last_focus_ && IsWindow(last_focus_) && IsChild(hwnd_, last_focus_))
         SetFocus(last_focus_);
-    else
-        focus_first_control();
+    else if (!GetFocus() || !IsChild(hwnd_, GetFocus()))
+        SetFocus(hwnd_);
 }
 
-void FormWindow::focus_first_control() {
-    TControl* first = form_.FirstFocus();
-    HWND child = first ? child_of(*first) : nullptr;
-    if (!child) {
-        SetFocus(hwnd_);
-        return;
-    }
+void FormWindow::focus(TControl& control, bool select_all) {
+    HWND child = child_of(control);
+    if (!hwnd_ || !child) return;
     SetFocus(child);
-    if (first->Kind() == ControlKind::Edit) SendMessageW(child, EM_SETSEL, 0, -1);
+    last_focus_ = child;
+    if (control.Kind() != ControlKind::Edit) return;
+    const WPARAM end = WPARAM(GetWindowTextLengthW(child));
+    SendMessageW(child, EM_SETSEL, select_all ? 0 : end, select_all ? -1 : LPARAM(end));
 }
 
 void FormWindow::on_command(WPARAM wp, LPARAM lp) {

@@ -27,6 +27,7 @@ class FormWindow final : public NativeWindow {
     void end_modal() override;
     void hide() override;
     void activate() override;
+    void focus(TControl& control, bool select_all) override;
     void control_changed(TControl& control) override;
     std::string edit_text(const TEdit& edit) const override;
 
@@ -45,7 +46,6 @@ class FormWindow final : public NativeWindow {
     void hint_text(NMTTDISPINFOW& info);
     void place_first_time();
     void on_activate(WPARAM wp);
-    void focus_first_control();
     void on_command(WPARAM wp, LPARAM lp);
     void paint();
     void on_mouse_move(int x, int y);

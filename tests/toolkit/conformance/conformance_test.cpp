@@ -623,6 +623,35 @@ TEST_F(DUDUZIV_CONFORMANCE, TheAboutWindowsTextsStandInTheirBoxesAndFreewareIsCe
     EXPECT_NEAR(ink_of(g, 130, 192, g.width, 212).middle(), 135 + 56 / 2.0, 1.0);
 }
 
+// The new-name dialog opened over a loaded name and typed into at once, with nothing selected
+// or deleted first: the focus is in the box with its whole text selected, so the typed name
+// replaces the offered one. Without AutoSelect the caret stands at the text's end.
+TEST_F(DUDUZIV_CONFORMANCE, ANameTypedAtOnceIntoTheNewNameDialogReplacesTheOfferedOne) {
+    struct Case {
+        bool auto_select;
+        const char* box;       // what the box holds after the typing
+        const char* new_name;  // what "Готово" leaves in New_Name (cut to the stored length)
+    };
+    const Case cases[] = {{true, "Dain", "Dain"}, {false, "KendoDain", "Kendo"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.auto_select ? "AutoSelect" : "no AutoSelect");
+        Renaming.Old_Name.assign("Kendo");
+        Renaming.Name_Length = 5;
+        Renaming.New_Name.clear();
+        auto& query = Application.CreateForm<TQueryForm>();
+        query.Edit_Query.AutoSelect = c.auto_select;
+        driver->show(query);
+        EXPECT_EQ(driver->focus(query), "Edit_Query");
+        EXPECT_EQ(query.Edit_Query.Text(), "Kendo") << "the stored name is offered";
+        driver->type(query.Edit_Query, "Dain");
+        EXPECT_EQ(query.Edit_Query.Text(), c.box);
+        query.Button_Ok.Click();
+        EXPECT_EQ(Renaming.New_Name.str(), c.new_name);
+        Application.DestroyForm(query);
+    }
+    Renaming.New_Name.clear();
+}
+
 TEST_F(DUDUZIV_CONFORMANCE, TheNewNamePromptEndsInItsColonForShortAndLongNames) {
     for (int length : {1, 2, 31}) {
         SCOPED_TRACE(length);

@@ -52,7 +52,8 @@ class Driver {
     virtual void key(TForm& form, Key key) = 0;
     // The name of the control with the keyboard focus; empty for none.
     virtual std::string focus(TForm& form) = 0;
-    // Types into the edit box, after what it holds.
+    // Types into the edit box as the user does, at the caret as it stands: over the selected
+    // text, if any.
     virtual void type(TEdit& edit, const std::string& text) = 0;
     virtual Grab grab(TForm& form) = 0;
     // A system colour as this backend draws it.

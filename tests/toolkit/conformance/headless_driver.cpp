@@ -30,9 +30,7 @@ class HeadlessDriver final : public Driver {
         TControl* control = headless_focus(form);
         return control ? control->Name() : "";
     }
-    void type(TEdit& edit, const std::string& text) override {
-        headless_type(edit, edit.Text() + text);
-    }
+    void type(TEdit& edit, const std::string& text) override { headless_type(edit, text); }
     Grab grab(TForm& form) override {
         Pixels p = headless_picture(form);
         return {p.width, p.height, std::move(p.rgb)};

@@ -98,10 +98,7 @@ class Win32Driver final : public Driver {
         return "";
     }
     void type(TEdit& edit, const std::string& text) override {
-        HWND box = child_of(edit);
-        const auto end = SendMessageW(box, WM_GETTEXTLENGTH, 0, 0);
-        SendMessageW(box, EM_SETSEL, WPARAM(end), LPARAM(end));
-        type_text(box, utf8_to_wide(text));
+        type_text(child_of(edit), utf8_to_wide(text));
         pump();
     }
     Grab grab(TForm& form) override {

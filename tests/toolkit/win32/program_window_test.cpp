@@ -137,7 +137,8 @@ TEST(ProgramTest, WholeRenameOfARealSaveThroughTheProgramsWindows) {
     ASSERT_TRUE(gone(open));
     test::save_screenshot(main, test::screenshot_path("main_form_loaded.bmp"));
 
-    // The new-name button: the dialog offers the stored name; a new one is typed over it.
+    // The new-name button: the dialog offers the stored name; a new one typed at once, on the
+    // keyboard with nothing selected or deleted first, replaces it.
     test::click_at(main, 16 + 16, 96 + 16);
     HWND query =
         test::wait_for_top_level(program.id(), L"DuduzivForm", L"Введите новое имя персонажа ");
@@ -152,9 +153,10 @@ TEST(ProgramTest, WholeRenameOfARealSaveThroughTheProgramsWindows) {
         << "the box shows " << wide_to_utf8(test::window_text(edit));
     EXPECT_TRUE(test::wait_until([&] { return test::focus_of(query) == edit; }));
     test::save_screenshot(query, test::screenshot_path("query_form.bmp"));
-    PostMessageW(edit, EM_SETSEL, 0, -1);
-    test::type_text(edit, new_name);
-    ASSERT_TRUE(test::wait_until([&] { return test::window_text(edit) == new_name; }));
+    ASSERT_TRUE(test::wait_until([&] { return GetForegroundWindow() == query; }));
+    test::send_keys(new_name);
+    EXPECT_TRUE(test::wait_until([&] { return test::window_text(edit) == new_name; }))
+        << "the box holds " << wide_to_utf8(test::window_text(edit));
     PostMessageW(FindWindowExW(query, nullptr, L"Button", L"Готово"), BM_CLICK, 0, 0);
     ASSERT_TRUE(gone(query));
 

@@ -130,6 +130,20 @@ void type_text(HWND hwnd, const std::wstring& text) {
     for (wchar_t c : text) PostMessageW(hwnd, WM_CHAR, WPARAM(c), 1);
 }
 
+void send_keys(const std::wstring& text) {
+    for (wchar_t c : text) {
+        INPUT input[2] = {};
+        for (INPUT& i : input) {
+            i.type = INPUT_KEYBOARD;
+            i.ki.wScan = c;
+            i.ki.dwFlags = KEYEVENTF_UNICODE;
+        }
+        input[1].ki.dwFlags |= KEYEVENTF_KEYUP;
+        SendInput(2, input, sizeof(INPUT));
+        Sleep(10);
+    }
+}
+
 void press_key(HWND hwnd, WPARAM key) {
     PostMessageW(hwnd, WM_KEYDOWN, key, 1);
     PostMessageW(hwnd, WM_KEYUP, key, LPARAM(0xC0000001));

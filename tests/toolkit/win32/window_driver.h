@@ -36,6 +36,9 @@ std::wstring class_of(HWND hwnd);
 void click_at(HWND hwnd, int x, int y);
 // Characters typed into a window, as the keyboard's WM_CHAR messages.
 void type_text(HWND hwnd, const std::wstring& text);
+// Characters typed on the keyboard, as the system's input (SendInput): they go where the
+// keyboard focus is, in whichever program's window is in the foreground.
+void send_keys(const std::wstring& text);
 // A key pressed and released (WM_KEYDOWN/WM_KEYUP) on the window with the focus.
 void press_key(HWND hwnd, WPARAM key);
 // Files dropped on the window as the shell drops them: a WM_DROPFILES posted with an HDROP
