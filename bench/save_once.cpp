@@ -23,7 +23,8 @@ int main(int argc, char** argv) {
             state, [](const duduziv::SaveQuestion&) { return true; },
             duduziv::WriteOptions{.grow = grow});
         if (result.outcome != duduziv::WriteOutcome::Saved) {
-            std::fprintf(stderr, "save_once: not saved: %s\n", result.message.c_str());
+            std::fprintf(stderr, "save_once: not saved (refusal %d)\n",
+                         result.refusal ? static_cast<int>(result.refusal->kind) : -1);
             return 1;
         }
         std::printf("saved%s%s\n", result.rewritten ? ", rewritten; backup " : "",

@@ -2,9 +2,11 @@
 #include "forms/main.h"
 
 #include "forms/about.h"
+#include "forms/file_label.h"
 #include "forms/layout.h"
 #include "forms/query.h"
 #include "forms/scope_exit.h"
+#include "forms/texts.h"
 #include "resources/embedded.h"
 #include "runtime/cp1251.h"
 #include "savefile/locate_name.h"
@@ -152,13 +154,17 @@ void TMainForm::load_save(const std::string& path) {
         case LoadOutcome::No_File:
             return;
         case LoadOutcome::Not_Save_Game:
+            Application.MessageBox(texts::kNotSaveGame, texts::kNotSaveGameCaption, MB_OK);
+            return;
         case LoadOutcome::Name_Not_Found:
-            Application.MessageBox(result.message, result.caption, MB_OK);
+            Application.MessageBox(texts::kNameNotFound, texts::kNameNotFoundCaption, MB_OK);
             return;
         case LoadOutcome::Name_Found:
-            Label_Save_Changes.SetCaption(result.save_label);
-            Label_Old_Name.SetCaption(cp1251_to_utf8(result.old_name_label_cp1251));
-            Label_Filename.SetCaption(result.filename_label);
+            // In this order: the save label, the stored name up to its first zero byte, the
+            // file's base name.
+            Label_Save_Changes.SetCaption(texts::kSaveChanges);
+            Label_Old_Name.SetCaption(cp1251_to_utf8(std::string(Renaming.Old_Name.up_to_zero())));
+            Label_Filename.SetCaption(file_label(path));
             return;
     }
 }
@@ -199,8 +205,9 @@ void TMainForm::SB_Choose_NameClick() {
 
 // I/O errors of the save are not caught here either.
 void TMainForm::SB_Save_ChangesClick() {
-    auto ask = [](const SaveQuestion& question) {
-        return Application.MessageBox(question.text, question.caption, MB_YESNO) == IDYES;
+    auto ask = [](const SaveQuestion&) {
+        return Application.MessageBox(texts::kSaveQuestion, texts::kSaveQuestionCaption,
+                                      MB_YESNO) == IDYES;
     };
     WriteResult result = Write_New_Name(Renaming, ask);
     switch (result.outcome) {
@@ -208,10 +215,12 @@ void TMainForm::SB_Save_ChangesClick() {
         case WriteOutcome::Declined:
             return;
         case WriteOutcome::Saved:
-            Label_Save_Changes.SetCaption(result.save_label);
+            Label_Save_Changes.SetCaption(texts::kChangesSaved);
             return;
         case WriteOutcome::Refused:
-            Application.MessageBox(result.message, result.caption, MB_OK);
+            // The window grows no name, so every refusal it meets has its text.
+            if (const char* text = texts::refusal_message(result.refusal->kind))
+                Application.MessageBox(text, texts::kRefusalCaption, MB_OK);
             return;
     }
 }

@@ -5,7 +5,6 @@
 #include <limits>
 
 #include "savefile/block_search.h"
-#include "savefile/texts.h"
 
 namespace duduziv {
 
@@ -22,24 +21,6 @@ std::int64_t addressable_size(ByteFile& file) {
 }
 
 }  // namespace
-
-std::string file_label(const std::string& path) {
-#if defined(_WIN32)
-    constexpr char kSeparator = '\\';
-#else
-    constexpr char kSeparator = '/';
-#endif
-    std::size_t slash = path.rfind(kSeparator);
-    std::string_view base = slash == std::string::npos ? std::string_view(path)
-                                                       : std::string_view(path).substr(slash + 1);
-    // 32 characters, counted as UTF-8 sequences so that none is cut in half.
-    std::size_t end = 0;
-    for (int characters = 0; end < base.size() && characters < 32; ++characters) {
-        ++end;
-        while (end < base.size() && (static_cast<unsigned char>(base[end]) & 0xC0) == 0x80) ++end;
-    }
-    return std::string(base.substr(0, end));
-}
 
 LoadResult Locate_Name(const std::string& path, RenamingState& state) {
     LoadResult result;
@@ -61,8 +42,6 @@ LoadResult Locate_Name(const std::string& path, RenamingState& state) {
     if (std::string_view(tag, 4) != kFileTag) {
         file->close();
         result.outcome = LoadOutcome::Not_Save_Game;
-        result.message = texts::kNotSaveGame;
-        result.caption = texts::kNotSaveGameCaption;
         return result;
     }
 
@@ -79,8 +58,6 @@ LoadResult Locate_Name(const std::string& path, RenamingState& state) {
     if (!found) {
         file->close();
         result.outcome = LoadOutcome::Name_Not_Found;
-        result.message = texts::kNameNotFound;
-        result.caption = texts::kNameNotFoundCaption;
         return result;
     }
     const auto tag_offset = static_cast<std::int32_t>(*found);
@@ -103,9 +80,6 @@ LoadResult Locate_Name(const std::string& path, RenamingState& state) {
     file->close();
 
     result.outcome = LoadOutcome::Name_Found;
-    result.save_label = texts::kSaveChanges;
-    result.old_name_label_cp1251 = std::string(working.up_to_zero());
-    result.filename_label = file_label(path);
     state.Old_Name = working;
     state.Record.Loaded = true;
     state.Record.Copy_Found = copy.has_value();

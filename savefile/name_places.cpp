@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "savefile/texts.h"
+#include "savefile/bytes_at.h"
 
 namespace duduziv {
 
@@ -22,13 +22,6 @@ bool touches_tags(std::int64_t at, std::int64_t length, std::int64_t tag) {
 
 bool all_zero(std::string_view bytes) {
     return std::all_of(bytes.begin(), bytes.end(), [](char c) { return c == 0; });
-}
-
-std::string read_at(ByteFile& file, std::int64_t at, std::size_t count) {
-    std::string bytes(count, '\0');
-    file.seek(at);
-    file.read_exact(bytes.data(), count);
-    return bytes;
 }
 
 // Whether `here` (Name_Length bytes at `at`) is ours: the loaded name or the bytes last
@@ -55,8 +48,7 @@ bool holds_ours(std::string_view here, const RenamingState& state,
 bool is_name_record(ByteFile& file, std::int64_t copy, std::size_t name_length) {
     const std::string header = read_at(file, copy - 8, 8);
     if (std::string_view(header).substr(0, 4) != "FNAM") return false;
-    std::uint32_t size = 0;
-    for (int i = 3; i >= 0; --i) size = size << 8 | static_cast<unsigned char>(header[4 + i]);
+    const std::uint32_t size = le32(header.data() + 4);
     if (size < name_length + 1 || size > static_cast<std::uint32_t>(kNameFieldSize)) return false;
     return all_zero(
         read_at(file, copy + static_cast<std::int64_t>(name_length), size - name_length));
@@ -70,9 +62,9 @@ bool fnam_holds_name(ByteFile& file, const RecordChain& chain, const RenamingSta
     if (chain.fnam_size < length + 1 ||
         chain.fnam_size > static_cast<std::uint32_t>(kNameFieldSize))
         return false;
-    const std::string data = read_at(file, chain.fnam_data_offset, chain.fnam_size);
+    const std::string data = read_at(file, chain.copy_offset, chain.fnam_size);
     const std::string_view name = std::string_view(data).substr(0, length);
-    return holds_ours(name, state, state.Record.Second_Place, chain.fnam_data_offset, now) &&
+    return holds_ours(name, state, state.Record.Copy, chain.copy_offset, now) &&
            all_zero(std::string_view(data).substr(length));
 }
 
@@ -87,9 +79,9 @@ RecordChain chain_now(ByteFile& file, const RenamingState& state, std::string_vi
         ChainWalk rest = *loaded;
         NamePlaces seen;
         seen.chained = true;
-        seen.name_field = state.Name_Offset;
+        seen.name_offset = state.Name_Offset;
         seen.chain = rest.finish(file);
-        if (seen.chain.chains && seen.chain.name_field_offset == state.Name_Offset &&
+        if (seen.chain.chains && seen.chain.name_offset == state.Name_Offset &&
             places_unchanged(file, state, seen, now))
             return seen.chain;
     }
@@ -98,47 +90,42 @@ RecordChain chain_now(ByteFile& file, const RenamingState& state, std::string_vi
 
 }  // namespace
 
-std::optional<std::string> find_name_places(ByteFile& file, const RenamingState& state,
-                                            bool rewrite, std::string_view now,
-                                            NamePlaces& places) {
+std::optional<Refusal> find_name_places(ByteFile& file, const RenamingState& state, bool rewrite,
+                                        std::string_view now, NamePlaces& places) {
     places = {};
-    // Someone else wrote the file since the load: the save refuses it as changed once it has
-    // asked, as it does with a place that no longer holds the name.
-    if (file.size() != state.Record.File_Size) {
-        places.size_changed = true;
-        return std::nullopt;
-    }
+    // Someone else wrote the file since the load (a shrunk one may not even reach the places
+    // any more).
+    if (file.size() != state.Record.File_Size) return Refusal{RefusalKind::Changed_Since_Load};
     places.chain = chain_now(file, state, now);
     const RecordChain& chain = places.chain;
     const auto& record = state.Record;
-    places.name_field = state.Name_Offset;
+    places.name_offset = state.Name_Offset;
     if (chain.chains) {
-        if (chain.name_field_offset != state.Name_Offset)
-            return std::string(texts::kNameFieldElsewhere);
+        if (chain.name_offset != state.Name_Offset)
+            return Refusal{RefusalKind::Name_Field_Elsewhere};
         places.chained = true;
-        places.second_place = chain.fnam_data_offset;
+        places.copy_offset = chain.copy_offset;
         if (!rewrite && state.Name_Length == 0) {
             places.nothing_to_write = true;
             return std::nullopt;
         }
         if (!fnam_holds_name(file, chain, state, now))
-            return std::string(texts::kPlayerRecordOtherName);
+            return Refusal{RefusalKind::Player_Record_Other_Name};
         return std::nullopt;
     }
-    if (rewrite)
-        return std::string(texts::kBrokenChain) + describe_chain(chain) + texts::kBrokenChainEnd;
+    if (rewrite) return Refusal{RefusalKind::Broken_Chain, chain.broken};
     // With an empty stored name nothing is written, so nothing can land in the wrong place.
     if (state.Name_Length == 0) {
         places.nothing_to_write = true;
         return std::nullopt;
     }
-    if (!record.Copy_Found) return std::string(texts::kNoSecondCopy);
+    if (!record.Copy_Found) return Refusal{RefusalKind::No_Second_Copy};
     if (touches_tags(state.Name_Offset, state.Name_Length, record.Tag_Offset) ||
         touches_tags(state.Copy_Offset, state.Name_Length, record.Tag_Offset))
-        return std::string(texts::kOverlapsTags);
+        return Refusal{RefusalKind::Overlaps_Tags};
     if (!is_name_record(file, state.Copy_Offset, state.Name_Length))
-        return std::string(texts::kNotUnique);
-    places.second_place = state.Copy_Offset;
+        return Refusal{RefusalKind::Not_Unique};
+    places.copy_offset = state.Copy_Offset;
     return std::nullopt;
 }
 
@@ -146,17 +133,16 @@ bool places_unchanged(ByteFile& file, const RenamingState& state, const NamePlac
                       std::string_view now) {
     if (file.size() != before.chain.file_size) return false;
     const std::size_t length = state.Name_Length;
-    if (!holds_ours(read_at(file, before.name_field, length), state, state.Record.Name_Field,
-                    before.name_field, now))
+    if (!holds_ours(read_at(file, before.name_offset, length), state, state.Record.Name_Field,
+                    before.name_offset, now))
         return false;
     if (!before.chained)
-        return holds_ours(read_at(file, before.second_place, length), state,
-                          state.Record.Second_Place, before.second_place, now);
+        return holds_ours(read_at(file, before.copy_offset, length), state, state.Record.Copy,
+                          before.copy_offset, now);
     // The player's FNAM still stands where it stood, with its size.
     const std::string header = read_at(file, before.chain.fnam_offset, 8);
-    std::uint32_t size = 0;
-    for (int i = 3; i >= 0; --i) size = size << 8 | static_cast<unsigned char>(header[4 + i]);
-    return std::string_view(header).substr(0, 4) == "FNAM" && size == before.chain.fnam_size &&
+    return std::string_view(header).substr(0, 4) == "FNAM" &&
+           le32(header.data() + 4) == before.chain.fnam_size &&
            fnam_holds_name(file, before.chain, state, now);
 }
 

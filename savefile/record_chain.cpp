@@ -7,6 +7,8 @@
 #include <memory>
 #include <string_view>
 
+#include "savefile/bytes_at.h"
+
 namespace duduziv {
 
 namespace {
@@ -14,46 +16,27 @@ namespace {
 constexpr std::size_t kMinWindow = 4 * 1024;
 constexpr std::size_t kMaxWindow = 256 * 1024;
 
-std::uint32_t le32(const char* p) {
-    std::uint32_t value = 0;
-    for (int i = 3; i >= 0; --i) value = value << 8 | static_cast<unsigned char>(p[i]);
-    return value;
-}
-
-// A type as the message shows it: printable bytes as they are, others as \xNN.
-std::string shown(std::string_view type) {
-    static const char kHex[] = "0123456789ABCDEF";
-    std::string out = "\"";
-    for (char c : type) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u >= 0x20 && u < 0x7F && c != '"' && c != '\\') {
-            out += c;
-        } else {
-            out += "\\x";
-            out += kHex[u >> 4];
-            out += kHex[u & 15];
-        }
-    }
-    return out + "\"";
-}
-
-std::string number(std::int64_t value) {
-    return std::to_string(value);
-}
-
 constexpr std::string_view kPlayer{"player\0", 7};
 
-}  // namespace
-
-std::string describe_chain(const RecordChain& chain) {
-    if (chain.chains) return "chain";
-    return "breaks at offset " + number(chain.break_offset) + ": " + chain.break_reason;
+// The facts in the order ChainBreak holds them; those a kind does not name keep their defaults.
+ChainBreak breaks(BreakKind kind, std::int64_t offset, std::string_view type = {},
+                  std::int64_t size = 0, std::int64_t left = 0, std::int64_t record = -1) {
+    ChainBreak why;
+    why.kind = kind;
+    why.offset = offset;
+    why.type = std::string(type);
+    why.size = size;
+    why.left = left;
+    why.record = record;
+    return why;
 }
+
+}  // namespace
 
 ChainWalk::ChainWalk(std::int64_t size) : size_(size) {
     chain_.file_size = size;
     if (size == 0)
-        broken(0, "the file is empty");
+        broken(breaks(BreakKind::Empty_File, 0));
     else
         want_record(0);
 }
@@ -113,24 +96,21 @@ void ChainWalk::want(Piece piece, std::int64_t at, std::size_t count) {
     got_ = 0;
 }
 
-void ChainWalk::broken(std::int64_t at, std::string why) {
+void ChainWalk::broken(ChainBreak why) {
     chain_.chains = false;
-    chain_.break_offset = at;
-    chain_.break_reason = std::move(why);
+    chain_.broken = std::move(why);
     piece_ = Piece::Done;
 }
 
 void ChainWalk::want_record(std::int64_t at) {
     if (at >= size_) {
-        if (chain_.player_record_offset < 0)
-            return broken(size_, "no \"NPC_\" record is named \"player\"");
+        if (chain_.player_record_offset < 0) return broken(breaks(BreakKind::No_Player, size_));
         chain_.chains = true;
         piece_ = Piece::Done;
         return;
     }
     if (size_ - at < kRecordHeaderSize)
-        return broken(at, "a record header needs 16 bytes, " + number(size_ - at) +
-                              " are left before the end of the file");
+        return broken(breaks(BreakKind::Short_Record_Header, at, {}, 0, size_ - at));
     want(Piece::Record, at, kRecordHeaderSize);
 }
 
@@ -138,13 +118,9 @@ void ChainWalk::want_record(std::int64_t at) {
 void ChainWalk::want_subrecord(std::int64_t at) {
     if (at >= record_end_) return end_record();
     if (record_end_ - at < kSubrecordHeaderSize)
-        return broken(at, "a subrecord header of the record " + record_label() +
-                              " needs 8 bytes, " + number(record_end_ - at) + " are left in it");
+        return broken(
+            breaks(BreakKind::Short_Subrecord_Header, at, {}, 0, record_end_ - at, record_));
     want(Piece::Subrecord, at, kSubrecordHeaderSize);
-}
-
-std::string ChainWalk::record_label() const {
-    return in_header_ ? "\"TES3\"" : "\"NPC_\" at offset " + number(record_);
 }
 
 void ChainWalk::take(const char* piece) {
@@ -165,11 +141,8 @@ void ChainWalk::take_record(const char* piece) {
     const std::uint32_t size = le32(piece + 4);
     const std::int64_t data = at_ + kRecordHeaderSize, end = data + size;
     if (end > size_)
-        return broken(at_, "the record " + shown(type) + " of " + number(size) +
-                               " bytes runs past the end of the file (" + number(size_ - data) +
-                               " bytes are left)");
-    if (at_ == 0 && type != "TES3")
-        return broken(0, "the first record is " + shown(type) + ", not \"TES3\"");
+        return broken(breaks(BreakKind::Record_Past_End, at_, type, size, size_ - data));
+    if (at_ == 0 && type != "TES3") return broken(breaks(BreakKind::First_Not_Header, 0, type));
     if (at_ != 0 && type != "NPC_") return want_record(end);
     in_header_ = at_ == 0;
     record_ = at_;
@@ -186,15 +159,13 @@ void ChainWalk::take_subrecord(const char* piece) {
     const std::int64_t data = at_ + kSubrecordHeaderSize;
     subrecord_end_ = data + size;
     if (subrecord_end_ > record_end_)
-        return broken(at_, "the subrecord " + shown(type) + " of " + number(size) +
-                               " bytes runs past the end of the record " + record_label() + " (" +
-                               number(record_end_ - data) + " bytes are left in it)");
+        return broken(
+            breaks(BreakKind::Subrecord_Past_End, at_, type, size, record_end_ - data, record_));
     if (in_header_) {
-        if (type == "GMDT" && chain_.name_field_offset < 0) {
+        if (type == "GMDT" && chain_.name_offset < 0) {
             if (size != kGameDataSize)
-                return broken(at_, "the subrecord \"GMDT\" holds " + number(size) + " bytes, not " +
-                                       number(kGameDataSize));
-            chain_.name_field_offset = data + kNameFieldInGameData;
+                return broken(breaks(BreakKind::Game_Data_Size, at_, {}, size));
+            chain_.name_offset = data + kNameFieldInGameData;
         }
     } else if (type == "FNAM") {
         if (fnam_ < 0) {
@@ -216,24 +187,22 @@ void ChainWalk::take_name(const char* piece) {
     if (std::string_view(piece, kPlayer.size()) != kPlayer) return want_record(record_end_);
     player_ = true;
     if (chain_.player_record_offset >= 0)
-        return broken(record_, "a second record is named \"player\" (the first is at offset " +
-                                   number(chain_.player_record_offset) + ")");
+        return broken(
+            breaks(BreakKind::Second_Player, record_, {}, 0, 0, chain_.player_record_offset));
     want_subrecord(subrecord_end_);
 }
 
 void ChainWalk::end_record() {
     if (in_header_) {
-        if (chain_.name_field_offset < 0)
-            return broken(0, "the record \"TES3\" has no \"GMDT\" subrecord");
+        if (chain_.name_offset < 0) return broken(breaks(BreakKind::No_Game_Data, 0));
         return want_record(record_end_);
     }
     if (player_) {
-        if (fnam_ < 0) return broken(record_, "the player's record has no \"FNAM\" subrecord");
-        if (second_fnam_ >= 0)
-            return broken(second_fnam_, "the player's record holds a second \"FNAM\"");
+        if (fnam_ < 0) return broken(breaks(BreakKind::Player_Without_Fnam, record_));
+        if (second_fnam_ >= 0) return broken(breaks(BreakKind::Second_Fnam, second_fnam_));
         chain_.player_record_offset = record_;
         chain_.fnam_offset = fnam_;
-        chain_.fnam_data_offset = fnam_ + kSubrecordHeaderSize;
+        chain_.copy_offset = fnam_ + kSubrecordHeaderSize;
         chain_.fnam_size = fnam_size_;
     }
     want_record(record_end_);

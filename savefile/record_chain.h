@@ -9,16 +9,45 @@
 
 namespace duduziv {
 
+// What was wrong where a chain breaks. The facts that a kind does not name stay as they are.
+enum class BreakKind : std::uint8_t {
+    None,
+    Empty_File,
+    Short_Record_Header,     // `left` bytes before the file's end, fewer than a header's 16
+    Record_Past_End,         // the record `type` of `size` bytes; `left` bytes after its header
+    First_Not_Header,        // the first record is `type`
+    Short_Subrecord_Header,  // in the record at `record`: `left` bytes, fewer than 8
+    Subrecord_Past_End,  // the subrecord `type` of `size` bytes, `left` in the record at `record`
+    Game_Data_Size,      // the header's GMDT holds `size` bytes, not 124
+    No_Game_Data,        // the header has no GMDT
+    No_Player,           // no NPC_ record is named "player"
+    Second_Player,       // a second player's record; the first at `record`
+    Player_Without_Fnam,
+    Second_Fnam,
+};
+
+struct ChainBreak {
+    BreakKind kind = BreakKind::None;
+    std::int64_t offset = -1;  // where the chain breaks
+    std::string type;          // a record's or subrecord's type, its 4 bytes as they stand
+    std::int64_t size = 0;     // the size it states
+    std::int64_t left = 0;     // the bytes left where a piece needed more
+    std::int64_t record = -1;  // the record walked (0: the header), or the first player's
+
+    bool operator==(const ChainBreak&) const = default;
+};
+
+// Offsets are named after what stands there: the name field (name_offset) and the name's
+// second copy, the player's FNAM data (copy_offset), as the renaming state names them.
 struct RecordChain {
     bool chains = false;                     // the records chain exactly to the file's end,
                                              // the header's and the player's subrecords too,
                                              // with exactly one player record
-    std::int64_t break_offset = -1;          // !chains: where it breaks
-    std::string break_reason;                // !chains: what was wrong there (English, UTF-8)
-    std::int64_t name_field_offset = -1;     // the header's 32-byte name field (GMDT + 92)
+    ChainBreak broken;                       // !chains: where and why it breaks
+    std::int64_t name_offset = -1;           // the header's 32-byte name field (GMDT + 92)
     std::int64_t player_record_offset = -1;  // the player's NPC_ record (its type)
     std::int64_t fnam_offset = -1;           // the player's FNAM subrecord (its type)
-    std::int64_t fnam_data_offset = -1;      // the FNAM's first data byte
+    std::int64_t copy_offset = -1;           // the FNAM's first data byte
     std::uint32_t fnam_size = 0;             // the FNAM's size (name + one zero byte)
     std::int64_t file_size = -1;             // the size the walk saw
 };
@@ -28,9 +57,6 @@ inline constexpr std::int64_t kRecordHeaderSize = 16;    // type, size, unused, 
 inline constexpr std::int64_t kSubrecordHeaderSize = 8;  // type, size
 inline constexpr std::uint32_t kGameDataSize = 124;      // GMDT
 inline constexpr std::int64_t kNameFieldInGameData = 92;
-
-// "chain", or "breaks at offset N: <reason>"
-std::string describe_chain(const RecordChain& chain);
 
 // A walk of the chain that takes the file's bytes as they come: blocks that another reader
 // read anyway (the load's search), then, in finish, what they did not cover. It looks only at
@@ -61,8 +87,7 @@ class ChainWalk {
     void take_subrecord(const char* piece);
     void take_name(const char* piece);
     void end_record();
-    std::string record_label() const;
-    void broken(std::int64_t at, std::string why);
+    void broken(ChainBreak why);
 
     RecordChain chain_;
     std::int64_t size_;

@@ -39,7 +39,7 @@ struct RenamingState {
         std::int32_t Tag_Offset = 0;  // where that load found "SCRD"
         std::int64_t File_Size = 0;   // the file's size when that load searched it
         WrittenPlace Name_Field;      // what this program last wrote in the name field
-        WrittenPlace Second_Place;    // ... and in the second place (the player's FNAM or copy)
+        WrittenPlace Copy;            // ... and at the copy (the player's FNAM data, or the copy)
         // The record chain as far as that load's searches read the file (a save reads the
         // rest); none when the file's size changed between the searches.
         std::optional<ChainWalk> Chain;

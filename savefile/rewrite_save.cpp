@@ -6,7 +6,7 @@
 #include <limits>
 #include <memory>
 
-#include "savefile/texts.h"
+#include "savefile/bytes_at.h"
 
 namespace duduziv {
 
@@ -14,18 +14,6 @@ namespace {
 
 constexpr std::size_t kCopyBlock = 1024 * 1024;
 constexpr int kMaxNumbered = 1000;
-
-std::uint32_t le32(const char* p) {
-    std::uint32_t value = 0;
-    for (int i = 3; i >= 0; --i) value = value << 8 | static_cast<unsigned char>(p[i]);
-    return value;
-}
-
-std::array<char, 4> le32_bytes(std::uint32_t value) {
-    std::array<char, 4> bytes{};
-    for (int i = 0; i < 4; ++i) bytes[i] = static_cast<char>((value >> (8 * i)) & 0xFF);
-    return bytes;
-}
 
 // "X.ess.bak", then "X.ess.1.bak", "X.ess.2.bak", ...
 std::string numbered(const std::string& path, int n, const char* suffix) {
@@ -125,13 +113,6 @@ struct Backup {
     Backup& operator=(const Backup&) = delete;
 };
 
-std::string read_at(ByteFile& file, std::int64_t at, std::size_t count) {
-    std::string bytes(count, '\0');
-    file.seek(at);
-    file.read_exact(bytes.data(), count);
-    return bytes;
-}
-
 // The new file read back: its records chain, with the new name at both places.
 bool reads_back(const std::string& path, const RecordChain& old, std::int64_t size,
                 const std::string& field, const std::string& fnam) {
@@ -140,11 +121,11 @@ bool reads_back(const std::string& path, const RecordChain& old, std::int64_t si
     OpenedFile file(check);
     const RecordChain chain = read_record_chain(*file);
     const bool ok = chain.chains && chain.file_size == size &&
-                    chain.name_field_offset == old.name_field_offset &&
+                    chain.name_offset == old.name_offset &&
                     chain.player_record_offset == old.player_record_offset &&
                     chain.fnam_offset == old.fnam_offset && chain.fnam_size == fnam.size() &&
-                    read_at(*file, chain.name_field_offset, field.size()) == field &&
-                    read_at(*file, chain.fnam_data_offset, fnam.size()) == fnam;
+                    read_at(*file, chain.name_offset, field.size()) == field &&
+                    read_at(*file, chain.copy_offset, fnam.size()) == fnam;
     file->close();
     return ok;
 }
@@ -161,13 +142,12 @@ RewriteOutcome rewrite_save(RenamingState& state, const NamePlaces& before, std:
     // stands where it stood; whether everything else still chains, the new file's chain, read
     // back before it replaces the original, tells.
     const RecordChain& chain = before.chain;
-    const std::string player = before.size_changed || !chain.chains
-                                   ? std::string()
-                                   : read_at(*original, chain.player_record_offset, 8);
+    const std::string player =
+        chain.chains ? read_at(*original, chain.player_record_offset, 8) : std::string();
     if (std::string_view(player).substr(0, 4) != "NPC_" ||
         !places_unchanged(*original, state, before, {})) {
         original->close();
-        outcome.refusal = texts::kChangedSinceLoad;
+        outcome.refusal = Refusal{RefusalKind::Changed_Since_Load};
         return outcome;
     }
 
@@ -184,16 +164,16 @@ RewriteOutcome rewrite_save(RenamingState& state, const NamePlaces& before, std:
     auto buffer = std::make_unique_for_overwrite<char[]>(kCopyBlock);
     const auto record_bytes = le32_bytes(static_cast<std::uint32_t>(record_size));
     const auto fnam_size_bytes = le32_bytes(static_cast<std::uint32_t>(fnam.size()));
-    copy_range(*original, out.file, 0, chain.name_field_offset, buffer.get());
+    copy_range(*original, out.file, 0, chain.name_offset, buffer.get());
     out.file.write_exact(field.data(), field.size());
-    copy_range(*original, out.file, chain.name_field_offset + kNameFieldSize,
+    copy_range(*original, out.file, chain.name_offset + kNameFieldSize,
                chain.player_record_offset + 4, buffer.get());
     out.file.write_exact(record_bytes.data(), record_bytes.size());
     copy_range(*original, out.file, chain.player_record_offset + 8, chain.fnam_offset + 4,
                buffer.get());
     out.file.write_exact(fnam_size_bytes.data(), fnam_size_bytes.size());
     out.file.write_exact(fnam.data(), fnam.size());
-    copy_range(*original, out.file, chain.fnam_data_offset + chain.fnam_size, chain.file_size,
+    copy_range(*original, out.file, chain.copy_offset + chain.fnam_size, chain.file_size,
                buffer.get());
     out.file.flush();
     out.file.close();
@@ -201,7 +181,7 @@ RewriteOutcome rewrite_save(RenamingState& state, const NamePlaces& before, std:
     original->close();
 
     if (!reads_back(out.path, chain, chain.file_size + growth, field, fnam)) {
-        outcome.refusal = texts::kRewriteNotChecked;
+        outcome.refusal = Refusal{RefusalKind::Rewrite_Not_Checked};
         return outcome;
     }
     // The new file keeps what the system allowed on the original (its mode, say 0600).
@@ -220,12 +200,13 @@ RewriteOutcome rewrite_save(RenamingState& state, const NamePlaces& before, std:
     // The state now describes the new file, as a load of it would.
     state.Old_Name.assign(std::string_view(field).substr(0, kNameBytesRead));
     state.Name_Length = static_cast<std::uint8_t>(name.size());
-    state.Copy_Offset = static_cast<std::int32_t>(chain.fnam_data_offset);
+    state.Copy_Offset = static_cast<std::int32_t>(chain.copy_offset);
     state.Record.Copy_Found = true;
     state.Record.File_Size = chain.file_size + growth;
-    state.Record.Name_Field = {true, chain.name_field_offset, NameString(name)};
-    state.Record.Second_Place = {true, chain.fnam_data_offset, NameString(name)};
-    outcome.saved = true;
+    state.Record.Name_Field = {true, chain.name_offset, NameString(name)};
+    state.Record.Copy = {true, chain.copy_offset, NameString(name)};
+    // The load's walk saw the old file; the next save walks the new one.
+    state.Record.Chain.reset();
     outcome.backup = backup.path;
     return outcome;
 }

@@ -4,19 +4,18 @@
 #include <algorithm>
 #include <array>
 
+#include "savefile/bytes_at.h"
 #include "savefile/name_places.h"
 #include "savefile/rewrite_save.h"
-#include "savefile/texts.h"
 
 namespace duduziv {
 
 namespace {
 
-WriteResult refused(std::string message) {
+WriteResult refused(Refusal why) {
     WriteResult result;
     result.outcome = WriteOutcome::Refused;
-    result.message = std::move(message);
-    result.caption = texts::kRefusalCaption;
+    result.refusal = std::move(why);
     return result;
 }
 
@@ -51,24 +50,23 @@ std::string rewritten_field(const RenamingState& state) {
 // itself.)
 bool makes_tag_early(ByteFile& file, const RenamingState& state, std::string_view written) {
     const std::int64_t from = std::max<std::int64_t>(0, state.Name_Offset - 3);
-    std::string bytes(static_cast<std::size_t>(state.Name_Offset + kNameFieldSize - from), '\0');
-    file.seek(from);
-    file.read_exact(bytes.data(), bytes.size());
+    std::string bytes =
+        read_at(file, from, static_cast<std::size_t>(state.Name_Offset + kNameFieldSize - from));
     bytes.replace(static_cast<std::size_t>(state.Name_Offset - from), written.size(), written);
     return bytes.find("SCRD") != std::string::npos;
 }
 
 // The checks before the question, with the file open only while they read it.
-std::optional<std::string> refusal(const RenamingState& state, bool rewrite, NamePlaces& places) {
+std::optional<Refusal> refusal(const RenamingState& state, bool rewrite, NamePlaces& places) {
     if (!state.Record.Loaded || state.Name_Offset < 0)
-        return std::string(texts::kNotLoadedFromThisFile);
+        return Refusal{RefusalKind::Not_Loaded_From_This_File};
     ByteFile save;
     save.bind(state.Save_File.path());
     OpenedFile file(save);
     auto why = find_name_places(*file, state, rewrite, in_place_bytes(state), places);
-    if (!why && !places.size_changed &&
+    if (!why &&
         makes_tag_early(*file, state, rewrite ? rewritten_field(state) : in_place_bytes(state)))
-        why = texts::kNameMakesTag;
+        why = Refusal{RefusalKind::Name_Makes_Tag};
     file->close();
     return why;
 }
@@ -77,12 +75,9 @@ WriteResult write_in_place(RenamingState& state, const NamePlaces& before) {
     WriteResult result;
     const std::string bytes = in_place_bytes(state);
     OpenedFile file(state.Save_File);
-    // A file that shrank or grew since the load was written by someone else; a shrunk one
-    // may not even reach the places any more.
-    if (before.size_changed ||
-        (!before.nothing_to_write && !places_unchanged(*file, state, before, bytes))) {
+    if (!before.nothing_to_write && !places_unchanged(*file, state, before, bytes)) {
         file->close();
-        return refused(texts::kChangedSinceLoad);
+        return refused(Refusal{RefusalKind::Changed_Since_Load});
     }
     // Each place remembers what went out to it only once the write there went through, so
     // that a save that failed half-way can be tried again.
@@ -94,24 +89,19 @@ WriteResult write_in_place(RenamingState& state, const NamePlaces& before) {
         place.At = at;
         place.Last_Written.assign(bytes);
     };
-    put(before.name_field, state.Record.Name_Field);
-    put(before.second_place, state.Record.Second_Place);
+    put(before.name_offset, state.Record.Name_Field);
+    put(before.copy_offset, state.Record.Copy);
     file->close();
 
     result.outcome = WriteOutcome::Saved;
-    result.save_label = texts::kChangesSaved;
     return result;
 }
 
 }  // namespace
 
-std::optional<std::string> save_refusal(const RenamingState& state, const WriteOptions& options) {
+std::optional<Refusal> save_refusal(const RenamingState& state, const WriteOptions& options) {
     NamePlaces places;
-    try {
-        return refusal(state, wants_rewrite(state, options), places);
-    } catch (const IoError& error) {
-        return error.display_text();
-    }
+    return refusal(state, wants_rewrite(state, options), places);
 }
 
 WriteResult Write_New_Name(RenamingState& state, const AskSave& ask, const WriteOptions& options) {
@@ -122,28 +112,30 @@ WriteResult Write_New_Name(RenamingState& state, const AskSave& ask, const Write
     }
     const bool rewrite = wants_rewrite(state, options);
     if (!state.Record.Loaded || state.Name_Offset < 0)
-        return refused(texts::kNotLoadedFromThisFile);
+        return refused(Refusal{RefusalKind::Not_Loaded_From_This_File});
     // A file that cannot be read now is told after the question, when the save opens it to
     // write, as it always was; its places are then found after the question.
     NamePlaces places;
+    std::optional<Refusal> why;
     bool checked = false;
     try {
-        if (auto why = refusal(state, rewrite, places)) return refused(std::move(*why));
+        why = refusal(state, rewrite, places);
         checked = true;
     } catch (const IoError&) {
     }
-    if (!ask(SaveQuestion{texts::kSaveQuestion, texts::kSaveQuestionCaption})) {
+    // A file changed since the load is refused after the question, as a change found then is.
+    if (why && why->kind != RefusalKind::Changed_Since_Load) return refused(std::move(*why));
+    if (!ask(SaveQuestion{.rewrite = rewrite})) {
         result.outcome = WriteOutcome::Declined;
         return result;
     }
-    if (!checked)
-        if (auto why = refusal(state, rewrite, places)) return refused(std::move(*why));
+    if (!checked) why = refusal(state, rewrite, places);
+    if (why) return refused(std::move(*why));
     if (!rewrite) return write_in_place(state, places);
 
     RewriteOutcome done = rewrite_save(state, places, longer_name(state));
-    if (!done.saved) return refused(std::move(done.refusal));
+    if (done.refusal) return refused(std::move(*done.refusal));
     result.outcome = WriteOutcome::Saved;
-    result.save_label = texts::kChangesSaved;
     result.rewritten = true;
     result.backup = std::move(done.backup);
     return result;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "savefile/refusal.h"
 #include "savefile/renaming_state.h"
 
 namespace duduziv {
@@ -14,12 +15,9 @@ enum class WriteOutcome { Nothing_Pending, Declined, Saved, Refused };
 
 struct WriteResult {
     WriteOutcome outcome = WriteOutcome::Nothing_Pending;
-    // Saved: the save label's new text. Refused: the message box (UTF-8).
-    std::string save_label;
-    std::string message;
-    std::string caption;
-    bool rewritten = false;  // Saved: the file was rewritten to hold a longer name
-    std::string backup;      // rewritten: the original's path now (UTF-8); empty when none
+    std::optional<Refusal> refusal;  // Refused: why nothing was written
+    bool rewritten = false;          // Saved: the file was rewritten to hold a longer name
+    std::string backup;              // rewritten: the original's path now (UTF-8); empty when none
 };
 
 struct WriteOptions {
@@ -30,17 +28,16 @@ struct WriteOptions {
 
 // The yes-or-no question put to the user before anything is written; true means Yes.
 struct SaveQuestion {
-    const char* text;
-    const char* caption;
+    bool rewrite = false;  // the file is to be rewritten for a longer name
 };
 using AskSave = std::function<bool(const SaveQuestion&)>;
 
 // Why a save of the pending name would write outside the places that belong to the name,
 // judged from the state and the file (its record chain, or without one the bytes before the
-// search's copy); nothing when it may go on to the question. A file that cannot be read gives
-// the I/O error's text (as its box shows it).
-std::optional<std::string> save_refusal(const RenamingState& state,
-                                        const WriteOptions& options = {});
+// search's copy); nothing when it may go on to the question. A file whose size changed since
+// the load is refused as changed (the save tells that after its question). Throws IoError when
+// the file cannot be read.
+std::optional<Refusal> save_refusal(const RenamingState& state, const WriteOptions& options = {});
 
 // Writes New_Name, cut to Name_Length and followed by zero bytes up to it, after `ask` has
 // said yes: when the file's records chain, in the header's name field and the player's FNAM

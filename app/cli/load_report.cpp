@@ -1,6 +1,7 @@
 // Naming the outcome of a load and catching its I/O errors.
 #include "app/cli/load_report.h"
 
+#include "forms/texts.h"
 #include "runtime/io_error.h"
 
 namespace duduziv::cli {
@@ -29,7 +30,9 @@ LoadReport load_save(const std::string& path, RenamingState& state) {
         LoadResult result = Locate_Name(path, state);
         report.found = result.outcome == LoadOutcome::Name_Found;
         report.outcome = outcome_name(result.outcome);
-        if (!result.message.empty()) report.message = result.message;
+        // The window's box for the outcome, as the window shows it.
+        if (result.outcome == LoadOutcome::Not_Save_Game) report.message = texts::kNotSaveGame;
+        if (result.outcome == LoadOutcome::Name_Not_Found) report.message = texts::kNameNotFound;
     } catch (const IoError& error) {
         report = io_error_report(error);
     }

@@ -7,6 +7,7 @@
 #include "app/cli/load_report.h"
 #include "app/cli/printable.h"
 #include "app/cli/rename_file.h"
+#include "forms/texts.h"
 #include "runtime/cp1251.h"
 
 namespace duduziv::cli {
@@ -49,15 +50,16 @@ std::optional<std::string> name_operand(const std::string& utf8, const char* wha
 }
 
 AskSave terminal_question(bool yes, CliIo& io) {
-    return [yes, &io](const SaveQuestion& question) {
+    return [yes, &io](const SaveQuestion&) {
         if (yes) return true;
         if (!io.is_tty) {
             io.err << "duduziv-cli: not saved: standard input is no terminal, so the question \""
-                   << question.text << "\" cannot be asked; pass --yes to save without asking\n";
+                   << texts::kSaveQuestion
+                   << "\" cannot be asked; pass --yes to save without asking\n";
             io.err.flush();
             return false;
         }
-        io.err << question.text << " [y/N] ";
+        io.err << texts::kSaveQuestion << " [y/N] ";
         io.err.flush();
         std::string answer;
         if (!std::getline(io.in, answer)) return false;

@@ -3,6 +3,7 @@
 
 #include "app/cli/json.h"
 #include "app/cli/printable.h"
+#include "app/cli/refusal_words.h"
 #include "runtime/cp1251.h"
 #include "runtime/held_signals.h"
 #include "runtime/io_error.h"
@@ -96,8 +97,8 @@ RenameReport save_loaded(const std::string& file, RenamingState& state, const st
                               std::to_string(state.Name_Length) + " bytes";
                 break;
             case WriteOutcome::Refused:
-                report.message = result.message;
-                report.line = "refused: " + printable(result.message);
+                report.message = refusal_message(*result.refusal);
+                report.line = "refused: " + printable(*report.message);
                 report.line_is_error = true;
                 break;
         }

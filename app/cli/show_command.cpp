@@ -3,10 +3,12 @@
 
 #include <cstdio>
 
+#include "app/cli/chain_words.h"
 #include "app/cli/folder_saves.h"
 #include "app/cli/json.h"
 #include "app/cli/load_report.h"
 #include "app/cli/printable.h"
+#include "app/cli/refusal_words.h"
 #include "app/cli/rename_file.h"
 #include "runtime/cp1251.h"
 #include "runtime/file_system.h"
@@ -36,8 +38,10 @@ struct SaveView {
 SaveView view_of(const RenamingState& state) {
     SaveView view;
     // The save itself would write nothing into an empty name; rename refuses it as this.
-    view.refusal =
-        state.Name_Length == 0 ? std::optional<std::string>(kEmptyStoredName) : save_refusal(state);
+    if (state.Name_Length == 0)
+        view.refusal = kEmptyStoredName;
+    else if (const std::optional<Refusal> refusal = save_refusal(state))
+        view.refusal = refusal_message(*refusal);
     ByteFile file;
     file.bind(state.Save_File.path());
     OpenedFile opened(file);
@@ -65,9 +69,9 @@ std::string json_line(const std::string& file, const LoadReport& report, const R
         .boolean("writable", !view.refusal)
         .string_or_null("refusal", view.refusal)
         .string("records", describe_chain(view.chain))
-        .integer_or_null("record_copy_offset", view.chain.chains ? std::optional<std::int64_t>(
-                                                                       view.chain.fnam_data_offset)
-                                                                 : std::nullopt);
+        .integer_or_null(
+            "record_copy_offset",
+            view.chain.chains ? std::optional<std::int64_t>(view.chain.copy_offset) : std::nullopt);
     return line.text();
 }
 

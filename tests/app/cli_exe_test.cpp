@@ -13,7 +13,7 @@
 #include "app/run_program.h"
 #include "runtime/cp1251.h"
 #include "savefile/locate_name.h"
-#include "savefile/texts.h"
+#include "forms/texts.h"
 #include "support/save_builder.h"
 #include "support/symlink.h"
 

@@ -8,7 +8,7 @@
 
 #include "app/cli/json.h"
 #include "app/cli/run_cli.h"
-#include "savefile/texts.h"
+#include "forms/texts.h"
 #include "support/save_builder.h"
 
 namespace duduziv::cli {

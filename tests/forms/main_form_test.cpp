@@ -5,7 +5,7 @@
 
 #include "form_fixture.h"
 #include "forms/about.h"
-#include "savefile/texts.h"
+#include "forms/texts.h"
 #include "toolkit/application.h"
 
 namespace duduziv::test {

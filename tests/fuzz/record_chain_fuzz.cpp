@@ -27,7 +27,7 @@ duduziv::RecordChain plain_walk(std::string_view b) {
     const auto n = static_cast<std::int64_t>(b.size());
     auto broken = [&](std::int64_t at) {
         c.chains = false;
-        c.break_offset = at;
+        c.broken.offset = at;
         return c;
     };
     auto type = [&](std::int64_t at) { return b.substr(static_cast<std::size_t>(at), 4); };
@@ -44,9 +44,9 @@ duduziv::RecordChain plain_walk(std::string_view b) {
             if (end - p < 8) return broken(p);
             const std::uint32_t size = le32(b, p + 4);
             if (p + 8 + size > end) return broken(p);
-            if (header && type(p) == "GMDT" && c.name_field_offset < 0) {
+            if (header && type(p) == "GMDT" && c.name_offset < 0) {
                 if (size != 124) return broken(p);
-                c.name_field_offset = p + 8 + 92;
+                c.name_offset = p + 8 + 92;
             } else if (character && type(p) == "FNAM") {
                 if (fnam < 0)
                     fnam = p;
@@ -61,13 +61,13 @@ duduziv::RecordChain plain_walk(std::string_view b) {
             }
             p += 8 + size;
         }
-        if (header && c.name_field_offset < 0) return broken(0);
+        if (header && c.name_offset < 0) return broken(0);
         if (player) {
             if (fnam < 0) return broken(at);
             if (second_fnam >= 0) return broken(second_fnam);
             c.player_record_offset = at;
             c.fnam_offset = fnam;
-            c.fnam_data_offset = fnam + 8;
+            c.copy_offset = fnam + 8;
             c.fnam_size = le32(b, fnam + 4);
         }
         at = end;
@@ -109,11 +109,10 @@ void check_chain(std::string_view bytes) {
                                              : le32(std::string(bytes) + "...", 0) ^
                                                    static_cast<std::uint32_t>(bytes.size());
     const duduziv::RecordChain fed = fed_walk(bytes, *open, seed);
-    check(fed.chains == got.chains && fed.break_offset == got.break_offset &&
-              fed.break_reason == got.break_reason && fed.file_size == got.file_size &&
-              fed.name_field_offset == got.name_field_offset &&
+    check(fed.chains == got.chains && fed.broken == got.broken && fed.file_size == got.file_size &&
+              fed.name_offset == got.name_offset &&
               fed.player_record_offset == got.player_record_offset &&
-              fed.fnam_offset == got.fnam_offset && fed.fnam_data_offset == got.fnam_data_offset &&
+              fed.fnam_offset == got.fnam_offset && fed.copy_offset == got.copy_offset &&
               fed.fnam_size == got.fnam_size,
           "the walk fed blocks finds another chain than the reader");
     open->close();
@@ -121,16 +120,14 @@ void check_chain(std::string_view bytes) {
     check(got.file_size == static_cast<std::int64_t>(bytes.size()), "wrong file size");
     check(got.chains == want.chains, "chains or not, unlike the plain walk");
     if (!got.chains) {
-        check(got.break_offset == want.break_offset, "the break is not where the walk breaks");
-        check(!got.break_reason.empty(), "a break without a reason");
-        check(duduziv::describe_chain(got).rfind("breaks at offset ", 0) == 0,
-              "a break described as no break");
+        check(got.broken.offset == want.broken.offset, "the break is not where the walk breaks");
+        check(got.broken.kind != duduziv::BreakKind::None, "a break without a reason");
         return;
     }
-    check(duduziv::describe_chain(got) == "chain", "a chain not described as one");
-    check(got.name_field_offset == want.name_field_offset, "the name field is elsewhere");
+    check(got.broken.kind == duduziv::BreakKind::None, "a chain with a break");
+    check(got.name_offset == want.name_offset, "the name field is elsewhere");
     check(got.player_record_offset == want.player_record_offset, "the player is elsewhere");
-    check(got.fnam_offset == want.fnam_offset && got.fnam_data_offset == want.fnam_data_offset &&
+    check(got.fnam_offset == want.fnam_offset && got.copy_offset == want.copy_offset &&
               got.fnam_size == want.fnam_size,
           "the player's FNAM is elsewhere");
 }

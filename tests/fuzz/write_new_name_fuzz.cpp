@@ -75,11 +75,10 @@ std::string grown(std::string_view old, const duduziv::RecordChain& c, std::stri
             old.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from)));
     };
     const auto end = static_cast<std::int64_t>(old.size());
-    return piece(0, c.name_field_offset) + field +
-           piece(c.name_field_offset + 32, c.player_record_offset + 4) + le32(record) +
-           piece(c.player_record_offset + 8, c.fnam_offset + 4) +
+    return piece(0, c.name_offset) + field + piece(c.name_offset + 32, c.player_record_offset + 4) +
+           le32(record) + piece(c.player_record_offset + 8, c.fnam_offset + 4) +
            le32(static_cast<std::uint32_t>(fnam.size())) + fnam +
-           piece(c.fnam_data_offset + c.fnam_size, end);
+           piece(c.copy_offset + c.fnam_size, end);
 }
 
 // One save of `new_name`; returns whether it saved.
@@ -92,8 +91,8 @@ bool save_once(duduziv::RenamingState& state, std::string_view new_name, bool an
     const duduziv::WriteOptions options{.grow = grow};
     const auto refusal = duduziv::save_refusal(state, options);
     const duduziv::RecordChain chain = chain_of(path);
-    const bool chained = chain.chains && chain.name_field_offset == state.Name_Offset;
-    const std::int64_t second = chained ? chain.fnam_data_offset : state.Copy_Offset;
+    const bool chained = chain.chains && chain.name_offset == state.Name_Offset;
+    const std::int64_t second = chained ? chain.copy_offset : state.Copy_Offset;
     const duduziv::RenamingState::LoadRecord record = state.Record;
     const auto name_offset = state.Name_Offset;
     const auto copy_offset = state.Copy_Offset;
@@ -122,7 +121,7 @@ bool save_once(duduziv::RenamingState& state, std::string_view new_name, bool an
         check(result.outcome == WriteOutcome::Nothing_Pending && !asked,
               "an empty new name did more than nothing");
     } else if (refusal) {
-        check(result.outcome == WriteOutcome::Refused && result.message == *refusal && !asked,
+        check(result.outcome == WriteOutcome::Refused && result.refusal == refusal && !asked,
               "a refused save is not refused with save_refusal's message, before the question");
     } else {
         check(asked, "the save did not ask");
@@ -142,7 +141,7 @@ bool save_once(duduziv::RenamingState& state, std::string_view new_name, bool an
               "a rewrite left another file than its backup");
         const duduziv::RecordChain now = chain_of(path);
         check(now.chains && state.Name_Length == name.size() &&
-                  state.Copy_Offset == now.fnam_data_offset &&
+                  state.Copy_Offset == now.copy_offset &&
                   state.Old_Name.view().substr(0, name.size()) == name,
               "the state does not describe the rewritten file");
         if (rewritten) *rewritten = true;

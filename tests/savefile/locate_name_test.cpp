@@ -10,7 +10,6 @@
 
 #include "savefile/block_search.h"
 #include "savefile/locate_name.h"
-#include "savefile/texts.h"
 #include "savefile/write_new_name.h"
 #include "support/faulty_file_system.h"
 #include "support/save_builder.h"
@@ -109,9 +108,7 @@ TEST(LocateNameTest, NameFound) {
         EXPECT_EQ(state.Record.Copy_Found, c.copy.has_value());
         EXPECT_EQ(state.Old_Name.view(), std::string_view(c.file).substr(c.name_offset, 31));
         EXPECT_EQ(state.New_Name.view(), "Pending");  // a load never touches it
-        EXPECT_EQ(result.old_name_label_cp1251, c.label);
-        EXPECT_EQ(result.save_label, texts::kSaveChanges);
-        EXPECT_EQ(result.filename_label, "case.ess");
+        EXPECT_EQ(state.Old_Name.up_to_zero(), c.label);
     }
 }
 
@@ -120,18 +117,12 @@ TEST(LocateNameTest, FilesThatAreNoSaveOrHoldNoName) {
         const char* what;
         Bytes file;
         LoadOutcome outcome;
-        const char* message;
-        const char* caption;
     };
     const Case cases[] = {
-        {"lower-case tag", with(make_save({}), 0, "tes3"), LoadOutcome::Not_Save_Game,
-         texts::kNotSaveGame, texts::kNotSaveGameCaption},
-        {"another game", with(make_save({}), 0, "TES4"), LoadOutcome::Not_Save_Game,
-         texts::kNotSaveGame, texts::kNotSaveGameCaption},
-        {"just the tag", "TES3", LoadOutcome::Name_Not_Found, texts::kNameNotFound,
-         texts::kNameNotFoundCaption},
-        {"no SCRD anywhere", "TES3" + std::string(5000, 'S') + "SCR", LoadOutcome::Name_Not_Found,
-         texts::kNameNotFound, texts::kNameNotFoundCaption},
+        {"lower-case tag", with(make_save({}), 0, "tes3"), LoadOutcome::Not_Save_Game},
+        {"another game", with(make_save({}), 0, "TES4"), LoadOutcome::Not_Save_Game},
+        {"just the tag", "TES3", LoadOutcome::Name_Not_Found},
+        {"no SCRD anywhere", "TES3" + std::string(5000, 'S') + "SCR", LoadOutcome::Name_Not_Found},
     };
     TempDir dir;
     for (const auto& c : cases) {
@@ -141,9 +132,6 @@ TEST(LocateNameTest, FilesThatAreNoSaveOrHoldNoName) {
         preset(state, dir.file("earlier.ess"));
         LoadResult result = Locate_Name(path, state);
         EXPECT_EQ(result.outcome, c.outcome);
-        EXPECT_EQ(result.message, c.message);
-        EXPECT_EQ(result.caption, c.caption);
-        EXPECT_TRUE(result.old_name_label_cp1251.empty() && result.filename_label.empty());
         // Bound to the new file, everything else as it was.
         EXPECT_EQ(state.Save_File.path(), path);
         EXPECT_FALSE(state.Save_File.is_open());
@@ -344,34 +332,6 @@ TEST(LocateNameTest, ReadsInBlocksNotPositionByPosition) {
     ASSERT_EQ(Locate_Name(path, state).outcome, LoadOutcome::Name_Found);
     EXPECT_EQ(state.Copy_Offset, static_cast<std::int32_t>(layout.size - 100));
     EXPECT_LT(fs.count(Call::Read), 40);
-}
-
-TEST(LocateNameTest, FileLabel) {
-    struct Case {
-        std::string path;
-        std::string label;
-    };
-#if defined(_WIN32)
-    const char* sep = "\\";
-#else
-    const char* sep = "/";
-#endif
-    const std::string forty(40, 'a');
-    const Case cases[] = {
-        {"plain.ess", "plain.ess"},
-        {std::string("saves") + sep + "Kendo0000.ess", "Kendo0000.ess"},
-        {std::string("x") + sep + forty, std::string(32, 'a')},
-        {forty, std::string(32, 'a')},
-        // Cut by characters, never inside one.
-        {std::string("d") + sep + "Сохранение_игры_номер_один_и_два_и_три.ess",
-         "Сохранение_игры_номер_один_и_два"},
-#if !defined(_WIN32)
-        {"a\\b.ess", "a\\b.ess"},  // a backslash is an ordinary character here
-#else
-        {"a/b.ess", "a/b.ess"},  // only the backslash separates
-#endif
-    };
-    for (const auto& c : cases) EXPECT_EQ(file_label(c.path), c.label) << c.path;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // breaks.
 #include <gtest/gtest.h>
 
+#include "app/cli/chain_words.h"
 #include "savefile/block_search.h"
 #include "savefile/locate_name.h"
 #include "savefile/record_chain.h"
@@ -46,12 +47,12 @@ TEST(RecordChainTest, FindsTheNameFieldAndThePlayersFnam) {
         ScopedFileSystem use(fs);
         chain = chain_of(dir, save.bytes);
     }
-    EXPECT_TRUE(chain.chains) << describe_chain(chain);
-    EXPECT_EQ(describe_chain(chain), "chain");
-    EXPECT_EQ(chain.name_field_offset, static_cast<std::int64_t>(save.name_field));
+    EXPECT_TRUE(chain.chains) << cli::describe_chain(chain);
+    EXPECT_EQ(cli::describe_chain(chain), "chain");
+    EXPECT_EQ(chain.name_offset, static_cast<std::int64_t>(save.name_field));
     EXPECT_EQ(chain.player_record_offset, static_cast<std::int64_t>(save.player_record));
     EXPECT_EQ(chain.fnam_offset, static_cast<std::int64_t>(save.fnam));
-    EXPECT_EQ(chain.fnam_data_offset, static_cast<std::int64_t>(save.fnam_data));
+    EXPECT_EQ(chain.copy_offset, static_cast<std::int64_t>(save.fnam_data));
     EXPECT_EQ(chain.fnam_size, 7u);
     EXPECT_EQ(chain.file_size, static_cast<std::int64_t>(save.bytes.size()));
     // Never the whole file at once, and the large record's data is skipped, not read.
@@ -130,21 +131,19 @@ TEST(RecordChainTest, SaysWhereAndWhyABrokenChainBreaks) {
         SCOPED_TRACE(c.what);
         const RecordChain chain = chain_of(dir, c.bytes);
         EXPECT_FALSE(chain.chains);
-        EXPECT_EQ(chain.break_offset, static_cast<std::int64_t>(c.offset));
-        EXPECT_EQ(chain.break_reason, c.reason);
-        EXPECT_EQ(describe_chain(chain),
+        EXPECT_EQ(chain.broken.offset, static_cast<std::int64_t>(c.offset));
+        EXPECT_EQ(cli::describe_chain(chain),
                   "breaks at offset " + std::to_string(c.offset) + ": " + c.reason);
     }
 }
 
 void expect_same_chain(const RecordChain& got, const RecordChain& want) {
     EXPECT_EQ(got.chains, want.chains);
-    EXPECT_EQ(got.break_offset, want.break_offset);
-    EXPECT_EQ(got.break_reason, want.break_reason);
-    EXPECT_EQ(got.name_field_offset, want.name_field_offset);
+    EXPECT_EQ(got.broken, want.broken);
+    EXPECT_EQ(got.name_offset, want.name_offset);
     EXPECT_EQ(got.player_record_offset, want.player_record_offset);
     EXPECT_EQ(got.fnam_offset, want.fnam_offset);
-    EXPECT_EQ(got.fnam_data_offset, want.fnam_data_offset);
+    EXPECT_EQ(got.copy_offset, want.copy_offset);
     EXPECT_EQ(got.fnam_size, want.fnam_size);
     EXPECT_EQ(got.file_size, want.file_size);
 }
@@ -212,7 +211,7 @@ TEST(RecordChainTest, TheLoadsBlocksFeedTheWalkAndTheRestIsReadOnce) {
         file.bind(path);
         OpenedFile open(file);
         const RecordChain whole = read_record_chain(*open);
-        EXPECT_EQ(whole.chains, c.chains) << describe_chain(whole);
+        EXPECT_EQ(whole.chains, c.chains) << cli::describe_chain(whole);
         test::FaultyFileSystem fs;
         RecordChain finished;
         {

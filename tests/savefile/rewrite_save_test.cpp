@@ -7,9 +7,9 @@
 #include <memory>
 
 #include "savefile/locate_name.h"
-#include "savefile/texts.h"
 #include "savefile/write_new_name.h"
 #include "support/faulty_file_system.h"
+#include "support/refusal_print.h"
 #include "support/save_builder.h"
 #include "support/symlink.h"
 
@@ -82,9 +82,9 @@ TEST(RewriteSaveTest, ALongerNameRewritesTheFileAndKeepsTheOriginalAsABackup) {
         RenamingState state;
         ASSERT_EQ(Locate_Name(path, state).outcome, LoadOutcome::Name_Found);
         const WriteResult result = grow(state, c.name);
-        ASSERT_EQ(result.outcome, WriteOutcome::Saved) << result.message;
+        ASSERT_EQ(result.outcome, WriteOutcome::Saved) << testing::PrintToString(result.refusal);
         EXPECT_TRUE(result.rewritten);
-        EXPECT_EQ(result.save_label, texts::kChangesSaved);
+        EXPECT_FALSE(result.refusal);
         EXPECT_EQ(result.backup, dir.file("a.ess.bak"));
         const Bytes grown = make_chained_save(named(c.name)).bytes;
         EXPECT_EQ(test::read_file(path), grown);
@@ -93,7 +93,7 @@ TEST(RewriteSaveTest, ALongerNameRewritesTheFileAndKeepsTheOriginalAsABackup) {
 
         // Grown once more from the same state: the earlier backup stays as it is.
         const WriteResult again = grow(state, c.name + "ov");
-        ASSERT_EQ(again.outcome, WriteOutcome::Saved) << again.message;
+        ASSERT_EQ(again.outcome, WriteOutcome::Saved) << testing::PrintToString(again.refusal);
         if (c.name.size() + 2 > 31) {
             EXPECT_FALSE(again.rewritten);  // cut to 31, and that fits
             continue;
@@ -115,7 +115,7 @@ TEST(RewriteSaveTest, TakenNamesBesideTheSaveAreLeftAlone) {
     RenamingState state;
     ASSERT_EQ(Locate_Name(path, state).outcome, LoadOutcome::Name_Found);
     const WriteResult result = grow(state, kLongest);
-    ASSERT_EQ(result.outcome, WriteOutcome::Saved) << result.message;
+    ASSERT_EQ(result.outcome, WriteOutcome::Saved) << testing::PrintToString(result.refusal);
     EXPECT_EQ(result.backup, dir.file("a.ess.1.bak"));
     EXPECT_EQ(test::read_file(result.backup), original);
     EXPECT_EQ(test::read_file(dir.file("a.ess.tmp")), "mine");
@@ -142,7 +142,7 @@ TEST(RewriteSaveTest, TheNewFileKeepsTheOriginalsPermissions) {
     RenamingState state;
     ASSERT_EQ(Locate_Name(path, state).outcome, LoadOutcome::Name_Found);
     const WriteResult result = grow(state, kLongest);
-    ASSERT_EQ(result.outcome, WriteOutcome::Saved) << result.message;
+    ASSERT_EQ(result.outcome, WriteOutcome::Saved) << testing::PrintToString(result.refusal);
     ASSERT_EQ(test::read_file(path), make_chained_save(named(kLongest)).bytes);
 #if defined(_WIN32)
     EXPECT_EQ(GetFileAttributesW(wide.c_str()) & kKept, kKept);
@@ -183,7 +183,7 @@ TEST(RewriteSaveTest, AGrowThroughASymbolicLinkRewritesTheFileItLeadsTo) {
         RenamingState state;
         ASSERT_EQ(Locate_Name(link, state).outcome, LoadOutcome::Name_Found);
         const WriteResult result = grow(state, kLongest);
-        ASSERT_EQ(result.outcome, WriteOutcome::Saved) << result.message;
+        ASSERT_EQ(result.outcome, WriteOutcome::Saved) << testing::PrintToString(result.refusal);
         const Bytes grown = make_chained_save(named(kLongest)).bytes;
 #if !defined(_WIN32)
         EXPECT_TRUE(fs::is_symlink(link));  // Wine shows its host's links as plain files
@@ -219,7 +219,7 @@ TEST(RewriteSaveTest, WithoutHardLinksTheBackupIsACopy) {
     fs.fail(Call::Link, 1, SysError::of(kNotSupported));
     ScopedFileSystem use(fs);
     const WriteResult result = grow(state, kLongest);
-    ASSERT_EQ(result.outcome, WriteOutcome::Saved) << result.message;
+    ASSERT_EQ(result.outcome, WriteOutcome::Saved) << testing::PrintToString(result.refusal);
     EXPECT_EQ(fs.count(Call::Link), 1);  // once refused, not asked again for the next name
     EXPECT_EQ(result.backup, dir.file("a.ess.1.bak"));
     EXPECT_EQ(test::read_file(result.backup), original);
@@ -273,7 +273,7 @@ TEST(RewriteSaveTest, ANewFileThatReadsBackWrongIsRemovedAndTheOriginalStays) {
         ScopedFileSystem use(fs);
         const WriteResult result = grow(state, kLongest);
         EXPECT_EQ(result.outcome, WriteOutcome::Refused);
-        EXPECT_EQ(result.message, texts::kRewriteNotChecked);
+        EXPECT_EQ(kind_of(result.refusal), RefusalKind::Rewrite_Not_Checked);
         EXPECT_EQ(fs.count(Call::Replace), 0);
         EXPECT_EQ(fs.open_handles(), 0);
         EXPECT_EQ(test::read_file(path), original);
@@ -297,25 +297,26 @@ TEST(RewriteSaveTest, ANameThatFitsIsWrittenInPlace) {
     EXPECT_EQ(names_in(dir), std::vector<std::string>{"a.ess"});
 }
 
+Refusal broken_chain(BreakKind kind, std::int64_t offset) {
+    Refusal refusal{RefusalKind::Broken_Chain};
+    refusal.chain_break.kind = kind;
+    refusal.chain_break.offset = offset;
+    return refusal;
+}
+
 TEST(RewriteSaveTest, RefusesFilesWhoseRecordsDoNotChainOrWhosePlacesDisagree) {
     const Bytes chained = make_chained_save({}).bytes;
     struct Case {
         const char* what;
         Bytes bytes;
-        std::string message;
+        Refusal refusal;
     };
     const Case cases[] = {
         {"a trailing byte", chained + "x",
-         "the file's records do not chain (the chain breaks at offset " +
-             std::to_string(chained.size()) +
-             ": a record header needs 16 bytes, 1 are left before the end of the file), so it "
-             "cannot be rewritten for a longer name"},
-        {"no chain at all", test::make_save({}),
-         "the file's records do not chain (the chain breaks at offset 0: the record \"TES3\" "
-         "of 16843009 bytes runs past the end of the file (4080 bytes are left)), so it cannot "
-         "be rewritten for a longer name"},
+         broken_chain(BreakKind::Short_Record_Header, static_cast<std::int64_t>(chained.size()))},
+        {"no chain at all", test::make_save({}), broken_chain(BreakKind::Record_Past_End, 0)},
         {"the player's FNAM holds another name", make_chained_save(named("Marina", "Irina")).bytes,
-         texts::kPlayerRecordOtherName},
+         Refusal{RefusalKind::Player_Record_Other_Name}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -333,8 +334,10 @@ TEST(RewriteSaveTest, RefusesFilesWhoseRecordsDoNotChainOrWhosePlacesDisagree) {
             },
             WriteOptions{.grow = true});
         EXPECT_EQ(result.outcome, WriteOutcome::Refused);
-        EXPECT_EQ(result.message, c.message);
-        EXPECT_EQ(result.caption, texts::kRefusalCaption);
+        ASSERT_TRUE(result.refusal);
+        EXPECT_EQ(result.refusal->kind, c.refusal.kind);
+        EXPECT_EQ(result.refusal->chain_break.kind, c.refusal.chain_break.kind);
+        EXPECT_EQ(result.refusal->chain_break.offset, c.refusal.chain_break.offset);
         EXPECT_EQ(asked, 0);
         EXPECT_EQ(test::read_file(path), c.bytes);
         EXPECT_EQ(names_in(dir), std::vector<std::string>{"a.ess"});
@@ -353,18 +356,18 @@ TEST(RewriteSaveTest, AFileChangedDuringTheQuestionIsNotReplaced) {
     struct Case {
         const char* what;
         Bytes changed;
-        const char* message;
+        RefusalKind refusal;
     };
     const Case cases[] = {
         {"another name in the FNAM", test::with(save.bytes, save.fnam_data, "Irina"),
-         texts::kChangedSinceLoad},
+         RefusalKind::Changed_Since_Load},
         {"another name in the field", test::with(save.bytes, save.name_field, "Irina"),
-         texts::kChangedSinceLoad},
-        {"a record more", save.bytes + test::record("GLOB", ""), texts::kChangedSinceLoad},
+         RefusalKind::Changed_Since_Load},
+        {"a record more", save.bytes + test::record("GLOB", ""), RefusalKind::Changed_Since_Load},
         {"the player's record elsewhere", test::with(save.bytes, save.player_record, "CELL"),
-         texts::kChangedSinceLoad},
+         RefusalKind::Changed_Since_Load},
         {"the record before the player's a byte longer", size_of(save.player_record - 28, 13),
-         texts::kRewriteNotChecked},
+         RefusalKind::Rewrite_Not_Checked},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -381,7 +384,7 @@ TEST(RewriteSaveTest, AFileChangedDuringTheQuestionIsNotReplaced) {
             },
             WriteOptions{.grow = true});
         EXPECT_EQ(result.outcome, WriteOutcome::Refused);
-        EXPECT_EQ(result.message, c.message);
+        EXPECT_EQ(kind_of(result.refusal), c.refusal);
         EXPECT_EQ(test::read_file(path), c.changed);
         EXPECT_EQ(names_in(dir), std::vector<std::string>{"a.ess"});
     }

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "savefile/locate_name.h"
-#include "savefile/texts.h"
 #include "savefile/write_new_name.h"
+#include "support/refusal_print.h"
 #include "support/save_builder.h"
 
 namespace duduziv {
@@ -44,8 +44,7 @@ TEST(SamplesTest, LoadAndRenameRealSaves) {
         LoadResult load = Locate_Name(path, state);
         ASSERT_EQ(load.outcome, LoadOutcome::Name_Found);
         const std::size_t length = std::string_view(sample.name).size();
-        EXPECT_EQ(load.old_name_label_cp1251, sample.name);
-        EXPECT_EQ(load.filename_label, sample.file);
+        EXPECT_EQ(state.Old_Name.up_to_zero(), sample.name);
         EXPECT_EQ(state.Name_Offset, 0x219);
         EXPECT_EQ(state.Name_Length, length);
         EXPECT_EQ(state.Copy_Offset, sample.copy_offset);
@@ -155,7 +154,8 @@ TEST(SamplesTest, GrownShortenedAndGrownBackEveryOtherRecordStays) {
             ASSERT_EQ(Locate_Name(path, state).outcome, LoadOutcome::Name_Found);
             state.New_Name.assign(name);
             const WriteResult result = Write_New_Name(state, yes, WriteOptions{.grow = grow});
-            ASSERT_EQ(result.outcome, WriteOutcome::Saved) << result.message;
+            ASSERT_EQ(result.outcome, WriteOutcome::Saved)
+                << testing::PrintToString(result.refusal);
             EXPECT_EQ(result.rewritten, grow);
         };
 

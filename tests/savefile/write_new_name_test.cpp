@@ -4,9 +4,9 @@
 #include <functional>
 
 #include "savefile/locate_name.h"
-#include "savefile/texts.h"
 #include "savefile/write_new_name.h"
 #include "support/faulty_file_system.h"
+#include "support/refusal_print.h"
 #include "support/save_builder.h"
 
 namespace duduziv {
@@ -25,10 +25,8 @@ struct Answer {
     bool yes = true;
     int asked = 0;
     AskSave ask() {
-        return [this](const SaveQuestion& q) {
+        return [this](const SaveQuestion&) {
             ++asked;
-            EXPECT_STREQ(q.text, texts::kSaveQuestion);
-            EXPECT_STREQ(q.caption, texts::kSaveQuestionCaption);
             return yes;
         };
     }
@@ -92,7 +90,6 @@ TEST(WriteNewNameTest, WritesTheNameAndZeroBytesAtBothPlacesOnly) {
         Answer answer;
         WriteResult result = Write_New_Name(state, answer.ask());
         EXPECT_EQ(result.outcome, WriteOutcome::Saved);
-        EXPECT_EQ(result.save_label, texts::kChangesSaved);
         EXPECT_EQ(answer.asked, 1);
         Bytes expected = with(with(original, field, c.written), copy, c.written);
         EXPECT_EQ(test::differing_offsets(expected, test::read_file(path)), "");
@@ -119,7 +116,7 @@ TEST(WriteNewNameTest, NothingPendingOrNoWritesNothing) {
         WriteResult result = Write_New_Name(state, answer.ask());
         EXPECT_EQ(result.outcome, pending ? WriteOutcome::Declined : WriteOutcome::Nothing_Pending);
         EXPECT_EQ(answer.asked, pending ? 1 : 0);
-        EXPECT_TRUE(result.save_label.empty());
+        EXPECT_FALSE(result.refusal);
         EXPECT_EQ(fs.count(Call::Write), 0);
         EXPECT_EQ(fs.count(Call::Open), pending ? 1 : 0);  // the check before the question
         EXPECT_EQ(fs.open_handles(), 0);
@@ -145,7 +142,7 @@ TEST(WriteNewNameTest, AnEmptyStoredNameWritesNothing) {
 struct RefusalCase {
     const char* what;
     std::function<void(RenamingState&, const TempDir&)> prepare;  // leaves New_Name pending
-    const char* message;
+    RefusalKind refusal;
 };
 
 void load(RenamingState& state, const TempDir& dir, const Bytes& content) {
@@ -170,13 +167,13 @@ TEST(WriteNewNameTest, RefusesToWriteOutsideTheLoadedName) {
          [](RenamingState& s, const TempDir& d) {
              s.Save_File.bind(d.write("a.ess", make_save({})));
          },
-         texts::kNotLoadedFromThisFile},
+         RefusalKind::Not_Loaded_From_This_File},
         {"the last load was no saved game",
          [](RenamingState& s, const TempDir& d) {
              load(s, d, make_save({}));
              Locate_Name(d.write("b.ess", "NOPE" + make_save({})), s);
          },
-         texts::kNotLoadedFromThisFile},
+         RefusalKind::Not_Loaded_From_This_File},
         {"the last load ended with an error",
          [](RenamingState& s, const TempDir& d) {
              load(s, d, make_save({}));
@@ -185,44 +182,44 @@ TEST(WriteNewNameTest, RefusesToWriteOutsideTheLoadedName) {
              } catch (const IoError&) {
              }
          },
-         texts::kNotLoadedFromThisFile},
+         RefusalKind::Not_Loaded_From_This_File},
         {"the window forgot the load",
          [](RenamingState& s, const TempDir& d) {
              load(s, d, make_save({}));
              forget_loaded_name(s);
          },
-         texts::kNotLoadedFromThisFile},
+         RefusalKind::Not_Loaded_From_This_File},
         {"no second copy",
          [&](RenamingState& s, const TempDir& d) { load(s, d, make_save(no_copy)); },
-         texts::kNoSecondCopy},
+         RefusalKind::No_Second_Copy},
         {"the name field overlaps TES3",
          [&](RenamingState& s, const TempDir& d) {
              Bytes b = make_save(at_32);
              load(s, d, with(b, 0x800, b.substr(0, 31)));
          },
-         texts::kOverlapsTags},
+         RefusalKind::Overlaps_Tags},
         {"the copy lies inside SCRD",
          [&](RenamingState& s, const TempDir& d) { load(s, d, make_save(in_tag)); },
-         texts::kOverlapsTags},
+         RefusalKind::Overlaps_Tags},
         {"the copy is no name record",
          [&](RenamingState& s, const TempDir& d) { load(s, d, make_save(stray)); },
-         texts::kNotUnique},
+         RefusalKind::Not_Unique},
         {"the copy's record is too short for the name and its zero",
          [&](RenamingState& s, const TempDir& d) {
              load(s, d, with_record_size(make_save({}), 0x800, 6, 6));
          },
-         texts::kNotUnique},
+         RefusalKind::Not_Unique},
         {"the copy's record is longer than the name field",
          [&](RenamingState& s, const TempDir& d) {
              load(s, d, with_record_size(make_save({}), 0x800, 6, 33));
          },
-         texts::kNotUnique},
+         RefusalKind::Not_Unique},
         {"chained, but the first SCRD stands before the name field",
          [](RenamingState& s, const TempDir& d) {
              const test::ChainedSave save = test::make_chained_save({});
              load(s, d, with(save.bytes, 40, "SCRD"));  // inside HEDR's data
          },
-         texts::kNameFieldElsewhere},
+         RefusalKind::Name_Field_Elsewhere},
         {"chained, but the player's FNAM holds another name",
          [](RenamingState& s, const TempDir& d) {
              test::ChainedLayout layout;
@@ -230,14 +227,14 @@ TEST(WriteNewNameTest, RefusesToWriteOutsideTheLoadedName) {
              layout.after_player = test::record("CELL", "Marina");  // where the search lands
              load(s, d, test::make_chained_save(layout).bytes);
          },
-         texts::kPlayerRecordOtherName},
+         RefusalKind::Player_Record_Other_Name},
         {"chained, but the player's FNAM holds the name and more",
          [](RenamingState& s, const TempDir& d) {
              test::ChainedLayout layout;
              layout.fnam_name = "Marinanna";
              load(s, d, test::make_chained_save(layout).bytes);
          },
-         texts::kPlayerRecordOtherName},
+         RefusalKind::Player_Record_Other_Name},
         {"the copy begins a longer name's record",
          [&](RenamingState& s, const TempDir& d) {
              SaveLayout ann;
@@ -245,7 +242,7 @@ TEST(WriteNewNameTest, RefusesToWriteOutsideTheLoadedName) {
              ann.copy_offset = 0;
              load(s, d, with(make_save(ann), 0x700, std::string("FNAM\x08\0\0\0Annabel\0", 16)));
          },
-         texts::kNotUnique},
+         RefusalKind::Not_Unique},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -257,11 +254,10 @@ TEST(WriteNewNameTest, RefusesToWriteOutsideTheLoadedName) {
         Answer answer;
         WriteResult result = Write_New_Name(state, answer.ask());
         EXPECT_EQ(result.outcome, WriteOutcome::Refused);
-        EXPECT_EQ(result.message, c.message);
-        EXPECT_EQ(result.caption, texts::kRefusalCaption);
+        EXPECT_EQ(kind_of(result.refusal), c.refusal);
         EXPECT_EQ(answer.asked, 0);
         EXPECT_EQ(test::read_file(state.Save_File.path()), before);
-        EXPECT_EQ(save_refusal(state), c.message);
+        EXPECT_EQ(kind_of(save_refusal(state)), c.refusal);
     }
 }
 
@@ -307,10 +303,10 @@ TEST(WriteNewNameTest, RefusesANameThatWouldMakeTheTagEarlier) {
         const WriteResult result = Write_New_Name(state, answer.ask(), options);
         if (c.refused) {
             EXPECT_EQ(result.outcome, WriteOutcome::Refused);
-            EXPECT_EQ(result.message, texts::kNameMakesTag);
+            EXPECT_EQ(kind_of(result.refusal), RefusalKind::Name_Makes_Tag);
             EXPECT_EQ(answer.asked, 0);
             EXPECT_EQ(test::read_file(path), bytes);
-            EXPECT_EQ(save_refusal(state, options), texts::kNameMakesTag);
+            EXPECT_EQ(kind_of(save_refusal(state, options)), RefusalKind::Name_Makes_Tag);
         } else {
             EXPECT_EQ(result.outcome, WriteOutcome::Saved);
         }
@@ -347,7 +343,7 @@ TEST(WriteNewNameTest, RefusesAfterYesWhenAnotherProgramChangedTheFile) {
             ADD_FAILURE() << "I/O error " << e.code() << " in place of the refusal";
         }
         EXPECT_EQ(result.outcome, WriteOutcome::Refused);
-        EXPECT_EQ(result.message, texts::kChangedSinceLoad);
+        EXPECT_EQ(kind_of(result.refusal), RefusalKind::Changed_Since_Load);
         EXPECT_EQ(answer.asked, 1);
         EXPECT_EQ(test::differing_offsets(changed, test::read_file(path)), "");
         EXPECT_FALSE(state.Save_File.is_open());
@@ -456,7 +452,12 @@ TEST(WriteNewNameTest, ARemovedFileOrFolderIsAnErrorAndNothingIsMade) {
             std::filesystem::remove_all(dir.path() / "saves");
         else
             std::filesystem::remove(std::filesystem::u8path(path));
-        EXPECT_EQ(save_refusal(state), IoError(c.code).display_text());
+        try {
+            save_refusal(state);
+            ADD_FAILURE() << "no I/O error";
+        } catch (const IoError& e) {
+            EXPECT_EQ(e.code(), c.code);
+        }
         Answer answer;
         EXPECT_EQ(save_error(state, answer), c.code);
         EXPECT_FALSE(state.Save_File.is_open());
@@ -529,7 +530,7 @@ TEST(WriteNewNameTest, ASaveDecidesOnTheFileAsItIsNowNotAsTheLoadSawIt) {
         const WriteResult got = Write_New_Name(with_walk, yes.ask());
         const WriteResult want = Write_New_Name(without, yes.ask());
         EXPECT_EQ(got.outcome, want.outcome);
-        EXPECT_EQ(got.message, want.message);
+        EXPECT_EQ(got.refusal, want.refusal);
         EXPECT_EQ(test::read_file(walked), test::read_file(again));
     }
 }

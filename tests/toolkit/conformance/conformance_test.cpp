@@ -18,6 +18,7 @@
 #include "../test_pictures.h"
 #include "driver.h"
 #include "forms/about.h"
+#include "forms/file_label.h"
 #include "forms/main.h"
 #include "forms/query.h"
 #include "forms/renaming.h"

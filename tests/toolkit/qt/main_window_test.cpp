@@ -20,7 +20,7 @@
 #include "forms/program_icon.h"
 #include "forms/query.h"
 #include "qt_test_support.h"
-#include "savefile/texts.h"
+#include "forms/texts.h"
 #include "support/save_builder.h"
 #include "support/temp_dir.h"
 #include "toolkit/application.h"

@@ -1,5 +1,7 @@
-// The texts that the load and the save give to the window (UTF-8).
+// The window's words for what the load and the save report (UTF-8).
 #pragma once
+
+#include "savefile/refusal.h"
 
 namespace duduziv::texts {
 
@@ -33,12 +35,11 @@ inline constexpr const char* kNameFieldElsewhere =
     "Имя найдено не в поле имени заголовка файла! Запись невозможна.";
 inline constexpr const char* kPlayerRecordOtherName =
     "Запись персонажа игрока хранит другое имя! Запись невозможна.";
-// A longer name needs the file rewritten, which only a file whose records chain allows; only
-// the command line grows a name, so this one is in its language: the place where the chain
-// breaks follows kBrokenChain ("breaks at offset N: why"), then kBrokenChainEnd.
-inline constexpr const char* kBrokenChain = "the file's records do not chain (the chain ";
-inline constexpr const char* kBrokenChainEnd = "), so it cannot be rewritten for a longer name";
 inline constexpr const char* kRewriteNotChecked =
     "Новый файл не прошёл проверку после записи! Исходный файл не изменён.";
+
+// The message box's text for a refusal; null for the kinds that only a grow meets, which
+// the window never makes (the command line says those in its own words).
+const char* refusal_message(RefusalKind kind);
 
 }  // namespace duduziv::texts
