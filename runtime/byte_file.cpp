@@ -31,12 +31,12 @@ void ByteFile::open_existing() {
     open_ = true;
 }
 
-bool ByteFile::create_new() {
+bool ByteFile::create_new(std::uint32_t mode) {
     if (!bound_) throw IoError(kFileNotAssigned);
     close_quietly();
     FileSystem& system = current_file_system();
     NativeHandle handle = -1;
-    SysError error = system.create_new(path_, handle);
+    SysError error = system.create_new(path_, mode, handle);
     if (error.code == kFileExists && !error.raw) return false;
     if (error) throw IoError(error);
     fs_ = &system;
@@ -77,6 +77,19 @@ std::int64_t ByteFile::size() {
     std::int64_t value = 0;
     if (SysError error = open_fs().size(handle_, value)) throw IoError(error);
     return value;
+}
+
+FileFacts ByteFile::facts() {
+    FileFacts facts;
+    if (SysError error = open_fs().facts(handle_, facts)) throw IoError(error);
+    return facts;
+}
+
+bool ByteFile::set_owner(std::uint32_t owner, std::uint32_t group) {
+    SysError error = open_fs().set_owner(handle_, owner, group);
+    if (error.code == kAccessDenied && !error.raw) return false;
+    if (error) throw IoError(error);
+    return true;
 }
 
 void ByteFile::flush() {

@@ -29,13 +29,17 @@ class ByteFile {
 
     // Opens the bound file: existing only, for reading and writing, shared for both.
     void open_existing();
-    // Creates the bound path as a new file, open for reading and writing; false (nothing
-    // opened) when something stands there already.
-    bool create_new();
+    // Creates the bound path as a new file, open for reading and writing, with no permission
+    // beyond `mode` (POSIX) from the start; false (nothing opened) when something stands there
+    // already.
+    bool create_new(std::uint32_t mode = 0666);
     void seek(std::int64_t offset);
     void read_exact(void* buffer, std::size_t count);
     void write_exact(const void* buffer, std::size_t count);
     std::int64_t size();
+    FileFacts facts();
+    // Gives the file that owner and group (POSIX); false when this user may not.
+    bool set_owner(std::uint32_t owner, std::uint32_t group);
     // Writes what was written through to the disk.
     void flush();
     // Closes the file; the handle counts as closed even when the system reports a failure.

@@ -35,6 +35,15 @@ std::string resolved_path(const std::string& path) {
     return resolved;
 }
 
+std::optional<FileFacts> path_facts(const std::string& path) {
+    FileFacts facts;
+    SysError error = current_file_system().path_facts(path, facts);
+    if (!error) return facts;
+    if (!error.raw && (error.code == kFileNotFound || error.code == kPathNotFound))
+        return std::nullopt;
+    throw IoError(error);
+}
+
 LinkOutcome link_path(const std::string& existing, const std::string& link) {
     SysError error = current_file_system().link(existing, link);
     if (!error) return LinkOutcome::Linked;

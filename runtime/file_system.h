@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "runtime/io_error.h"
@@ -12,6 +13,19 @@ namespace duduziv {
 enum class PathKind { Missing, Folder, Regular, Other };
 
 using NativeHandle = std::intptr_t;  // a file descriptor or a HANDLE
+
+// Which file a handle or a path stands for and, on POSIX systems, whose it is.
+struct FileFacts {
+    std::uint64_t volume = 0;  // the device; on Windows the volume's serial number
+    std::uint64_t index = 0;   // the inode; on Windows the file's index on its volume
+    std::uint32_t mode = 0;    // the permission bits (07777); 0 on Windows
+    std::uint32_t owner = 0;   // the user and the group; 0 on Windows
+    std::uint32_t group = 0;
+};
+
+inline bool same_file(const FileFacts& a, const FileFacts& b) {
+    return a.volume == b.volume && a.index == b.index;
+}
 
 // Every call returns an empty SysError on success. Paths are UTF-8.
 class FileSystem {
@@ -33,11 +47,19 @@ class FileSystem {
     virtual SysError write(NativeHandle handle, const void* buffer, std::size_t count,
                            std::size_t& done) = 0;
     virtual SysError size(NativeHandle handle, std::int64_t& size) = 0;
+    virtual SysError facts(NativeHandle handle, FileFacts& facts) = 0;
+    // The facts of what stands at the path itself: a symbolic link there is not followed.
+    virtual SysError path_facts(const std::string& path, FileFacts& facts) = 0;
     virtual SysError close(NativeHandle handle) = 0;
 
     // Creates a new regular file for reading and writing, open to no other program for
-    // writing; kFileExists when anything stands at the path.
-    virtual SysError create_new(const std::string& path, NativeHandle& handle) = 0;
+    // writing, with no permission beyond `mode` (POSIX permission bits, less the umask; not
+    // used on Windows) from the start; kFileExists when anything stands at the path.
+    virtual SysError create_new(const std::string& path, std::uint32_t mode,
+                                NativeHandle& handle) = 0;
+    // Gives the open file that owner and group (POSIX; nothing on Windows); kAccessDenied
+    // when this user may not.
+    virtual SysError set_owner(NativeHandle handle, std::uint32_t owner, std::uint32_t group) = 0;
     // Writes what the system holds of the file through to the disk.
     virtual SysError flush(NativeHandle handle) = 0;
     // Puts the file at `from` in the place of the one at `to` in one step, written through
@@ -79,6 +101,8 @@ enum class LinkOutcome { Linked, Taken, Unsupported };
 
 // The calls on paths, throwing IoError; the two that may find the path taken say so instead.
 std::string resolved_path(const std::string& path);
+// The facts of what stands at the path itself, or nothing when nothing does.
+std::optional<FileFacts> path_facts(const std::string& path);
 void replace_path(const std::string& from, const std::string& to);
 LinkOutcome link_path(const std::string& existing, const std::string& link);
 void remove_path(const std::string& path);

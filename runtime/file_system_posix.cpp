@@ -31,6 +31,16 @@ int fd_of(NativeHandle handle) {
     return static_cast<int>(handle);
 }
 
+FileFacts facts_of(const struct stat& st) {
+    FileFacts facts;
+    facts.volume = static_cast<std::uint64_t>(st.st_dev);
+    facts.index = static_cast<std::uint64_t>(st.st_ino);
+    facts.mode = static_cast<std::uint32_t>(st.st_mode & 07777);
+    facts.owner = static_cast<std::uint32_t>(st.st_uid);
+    facts.group = static_cast<std::uint32_t>(st.st_gid);
+    return facts;
+}
+
 class PosixFileSystem final : public FileSystem {
   public:
     SysError probe(const std::string& path, PathKind& kind) override {
@@ -118,18 +128,44 @@ class PosixFileSystem final : public FileSystem {
         return {};
     }
 
+    SysError facts(NativeHandle handle, FileFacts& facts) override {
+        struct stat st {};
+        if (::fstat(fd_of(handle), &st) != 0) return last_error();
+        facts = facts_of(st);
+        return {};
+    }
+
+    SysError path_facts(const std::string& path, FileFacts& facts) override {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0) return last_error();
+        facts = facts_of(st);
+        return {};
+    }
+
     SysError close(NativeHandle handle) override {
         if (::close(fd_of(handle)) != 0 && errno != EINTR) return last_error();
         return {};
     }
 
-    SysError create_new(const std::string& path, NativeHandle& handle) override {
-        int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+    SysError create_new(const std::string& path, std::uint32_t mode,
+                        NativeHandle& handle) override {
+        int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY,
+                        static_cast<mode_t>(mode & 0777));
         if (fd < 0) {
             if (errno == ENOENT && !folder_exists(path)) return SysError::of(kPathNotFound);
             return last_error();
         }
         handle = fd;
+        return {};
+    }
+
+    SysError set_owner(NativeHandle handle, std::uint32_t owner, std::uint32_t group) override {
+        struct stat st {};
+        if (::fstat(fd_of(handle), &st) != 0) return last_error();
+        // Nothing to change asks for no right (and a file system without owners has one).
+        if (st.st_uid == owner && st.st_gid == group) return {};
+        if (::fchown(fd_of(handle), static_cast<uid_t>(owner), static_cast<gid_t>(group)) != 0)
+            return last_error();
         return {};
     }
 

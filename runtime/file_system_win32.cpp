@@ -13,6 +13,16 @@ HANDLE handle_of(NativeHandle handle) {
     return reinterpret_cast<HANDLE>(handle);
 }
 
+// The volume and the index of an open file, which name it while it exists.
+SysError facts_of(HANDLE h, FileFacts& facts) {
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!GetFileInformationByHandle(h, &info)) return last_error();
+    facts = {};
+    facts.volume = info.dwVolumeSerialNumber;
+    facts.index = static_cast<std::uint64_t>(info.nFileIndexHigh) << 32 | info.nFileIndexLow;
+    return {};
+}
+
 // Whole transfers are split so that one call never asks for more than a DWORD holds.
 constexpr std::size_t kMaxTransfer = 1u << 30;
 
@@ -111,12 +121,28 @@ class Win32FileSystem final : public FileSystem {
         return {};
     }
 
+    SysError facts(NativeHandle handle, FileFacts& facts) override {
+        return facts_of(handle_of(handle), facts);
+    }
+
+    // Opened for its attributes only, shared with everyone, a link itself and not its target.
+    SysError path_facts(const std::string& path, FileFacts& facts) override {
+        HANDLE h = CreateFileW(utf8_to_wide(path).c_str(), FILE_READ_ATTRIBUTES,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                               OPEN_EXISTING,
+                               FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+        if (h == INVALID_HANDLE_VALUE) return last_error();
+        SysError error = facts_of(h, facts);
+        CloseHandle(h);
+        return error;
+    }
+
     SysError close(NativeHandle handle) override {
         if (!CloseHandle(handle_of(handle))) return last_error();
         return {};
     }
 
-    SysError create_new(const std::string& path, NativeHandle& handle) override {
+    SysError create_new(const std::string& path, std::uint32_t, NativeHandle& handle) override {
         HANDLE h =
             CreateFileW(utf8_to_wide(path).c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
                         nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -124,6 +150,9 @@ class Win32FileSystem final : public FileSystem {
         handle = reinterpret_cast<NativeHandle>(h);
         return {};
     }
+
+    // A new file is the creating user's; Windows keeps no owner by the POSIX rules.
+    SysError set_owner(NativeHandle, std::uint32_t, std::uint32_t) override { return {}; }
 
     SysError flush(NativeHandle handle) override {
         if (!FlushFileBuffers(handle_of(handle))) return last_error();

@@ -1,9 +1,10 @@
 # Debian packages that Duduziv's builds, tests and tools need, and a function to install them.
 # Sourced by ./test, ./run and the other scripts; nothing here runs on its own.
 
-# Native build, unit tests and benchmarks; libjpeg (62 API) for the pictures on Linux.
+# Native build, unit tests and benchmarks; libjpeg (62 API) for the pictures on Linux; strace,
+# through which a test sees the grow's system calls.
 DUDUZIV_PKGS_LINUX=(cmake ninja-build g++ pkg-config libgtest-dev googletest libbenchmark-dev
-  libjpeg62-turbo-dev)
+  libjpeg62-turbo-dev strace)
 # The window program on Linux (Qt 6 Widgets, QTest, the xcb, offscreen and wayland platforms;
 # Wine's Tahoma for the layouts' font, Qt's Russian texts for the dialogs' buttons; weston,
 # whose headless backend the Wayland tests run on).

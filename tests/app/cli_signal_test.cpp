@@ -1,29 +1,29 @@
-// duduziv-cli interrupted by a signal while it rewrites a large save: it finishes the rewrite
-// (or leaves the original), leaves no temporary file, and only then ends by that signal.
+// duduziv-cli met by the world while it rewrites a large save: a signal, a file-size limit.
+// It finishes the rewrite or leaves the original, leaves no temporary file, and only then ends
+// (by the signal, if one came).
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 
 #include "support/save_builder.h"
-
-extern char** environ;
 
 namespace duduziv::test {
 namespace {
 
 constexpr std::size_t kLargeRecord = 96u << 20;  // long enough to be caught half-way
 
-ChainedLayout large(std::string name) {
+ChainedLayout large(std::string name, std::size_t record_size = kLargeRecord) {
     ChainedLayout layout;
     layout.name = std::move(name);
-    layout.after_player = record("CELL", Bytes(kLargeRecord, '\x5A'));
+    layout.after_player = record("CELL", Bytes(record_size, '\x5A'));
     return layout;
 }
 
@@ -35,43 +35,61 @@ std::vector<std::string> names_in(const TempDir& dir) {
     return names;
 }
 
+// Starts `duduziv-cli rename --yes --grow path name` with no input or output but its
+// standard error, which goes to `errors`; `size_limit` is its limit on a file's size.
+pid_t start_grow(const std::string& path, const std::string& name, const std::string& errors,
+                 rlim_t size_limit = RLIM_INFINITY) {
+    const std::string program = DUDUZIV_CLI_EXE;
+    std::vector<std::string> words{program, "rename", "--yes", "--grow", path, name};
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    const pid_t pid = fork();
+    if (pid != 0) return pid;
+    const int none = open("/dev/null", O_RDWR);
+    const int err = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const rlimit no_core{0, 0}, size{size_limit, size_limit};
+    // A SIGQUIT would dump a core of a program that is large while it rewrites.
+    if (none < 0 || err < 0 || dup2(none, 0) < 0 || dup2(none, 1) < 0 || dup2(err, 2) < 0 ||
+        setrlimit(RLIMIT_CORE, &no_core) != 0 || setrlimit(RLIMIT_FSIZE, &size) != 0)
+        _exit(127);
+    execv(program.c_str(), argv.data());
+    _exit(127);
+}
+
+// Waits for the program to end, doing `meanwhile` once the new file stands beside the save;
+// false when it ended before that.
+bool wait_doing(pid_t pid, const std::string& path, int& status,
+                const std::function<void()>& meanwhile) {
+    bool done = false;
+    pid_t ended = 0;
+    while ((ended = waitpid(pid, &status, WNOHANG)) == 0) {
+        if (!done && std::filesystem::exists(path + ".tmp")) {
+            meanwhile();
+            done = true;
+        }
+    }
+    EXPECT_EQ(ended, pid);
+    return done;
+}
+
 TEST(CliSignalTest, ASignalDuringAGrowWaitsUntilTheRewriteIsDone) {
     const Bytes original = make_chained_save(large("Marina")).bytes;
     const std::string longer = "Marina the Unbroken";
     const Bytes grown = make_chained_save(large(longer)).bytes;
-    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
         SCOPED_TRACE(strsignal(signal));
         TempDir dir;
         const std::string path = dir.write("a.ess", original);
-        const std::string temporary = path + ".tmp";
-
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        std::string program = DUDUZIV_CLI_EXE;
-        std::vector<std::string> words{program, "rename", "--yes", "--grow", path, longer};
-        std::vector<char*> argv;
-        for (std::string& word : words) argv.push_back(word.data());
-        argv.push_back(nullptr);
-        pid_t pid = 0;
-        ASSERT_EQ(posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ), 0);
-        posix_spawn_file_actions_destroy(&actions);
-
+        const pid_t pid = start_grow(path, longer, dir.file("errors"));
+        ASSERT_GT(pid, 0);
         // The signal goes out the moment the new file stands beside the save.
-        bool sent = false;
         int status = 0;
-        pid_t ended = 0;
-        while ((ended = waitpid(pid, &status, WNOHANG)) == 0) {
-            if (!sent && std::filesystem::exists(temporary)) {
-                ASSERT_EQ(kill(pid, signal), 0);
-                sent = true;
-            }
-        }
-        ASSERT_EQ(ended, pid);
-        ASSERT_TRUE(sent) << "the rewrite ended before the signal could be sent";
+        ASSERT_TRUE(wait_doing(pid, path, status, [&] { ASSERT_EQ(kill(pid, signal), 0); }))
+            << "the rewrite ended before the signal could be sent";
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
 
+        std::filesystem::remove(dir.file("errors"));
         const std::vector<std::string> names = names_in(dir);
         const Bytes now = read_file(path);
         if (now == original) {
@@ -82,6 +100,26 @@ TEST(CliSignalTest, ASignalDuringAGrowWaitsUntilTheRewriteIsDone) {
             EXPECT_TRUE(read_file(path + ".bak") == original);
         }
     }
+}
+
+// A limit on the size of a file (ulimit -f) below the new file's: the write that passes it
+// fails with its error, which is reported, and the new file is removed.
+TEST(CliSignalTest, AFileSizeLimitFailsTheGrowWithItsError) {
+    const Bytes original = make_chained_save(large("Marina", 4u << 20)).bytes;
+    TempDir dir;
+    const std::string path = dir.write("a.ess", original);
+    const pid_t pid = start_grow(path, "Marina the Unbroken", dir.file("errors"), 1u << 20);
+    ASSERT_GT(pid, 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    const std::string errors = read_file(dir.file("errors"));
+    EXPECT_NE(errors.find(path + ": I/O error " + std::to_string(EFBIG)), std::string::npos)
+        << errors;
+    std::filesystem::remove(dir.file("errors"));
+    EXPECT_TRUE(read_file(path) == original);
+    EXPECT_EQ(names_in(dir), std::vector<std::string>{"a.ess"});
 }
 
 }  // namespace

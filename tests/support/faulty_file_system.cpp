@@ -13,6 +13,7 @@ int FaultyFileSystem::count(Call call) const {
 SysError FaultyFileSystem::next(Call call, const std::string& entry) {
     int n = ++counts_[call];
     log_.push_back(entry);
+    if (auto action = actions_.find({call, n}); action != actions_.end()) action->second();
     if (auto any = any_faults_.find(static_cast<int>(log_.size())); any != any_faults_.end())
         return any->second;
     auto it = faults_.find({call, n});
@@ -84,6 +85,16 @@ SysError FaultyFileSystem::size(NativeHandle handle, std::int64_t& size) {
     return e;
 }
 
+SysError FaultyFileSystem::facts(NativeHandle handle, FileFacts& facts) {
+    if (SysError e = next(Call::Facts, "facts")) return e;
+    return real_.facts(handle, facts);
+}
+
+SysError FaultyFileSystem::path_facts(const std::string& path, FileFacts& facts) {
+    if (SysError e = next(Call::PathFacts, "path facts")) return e;
+    return real_.path_facts(path, facts);
+}
+
 SysError FaultyFileSystem::close(NativeHandle handle) {
     SysError planned = next(Call::Close, "close");
     // The handle is released either way, as the system does with a failing close.
@@ -92,11 +103,18 @@ SysError FaultyFileSystem::close(NativeHandle handle) {
     return planned ? planned : e;
 }
 
-SysError FaultyFileSystem::create_new(const std::string& path, NativeHandle& handle) {
+SysError FaultyFileSystem::create_new(const std::string& path, std::uint32_t mode,
+                                      NativeHandle& handle) {
     if (SysError e = next(Call::Create, "create")) return e;
-    SysError e = real_.create_new(path, handle);
+    SysError e = real_.create_new(path, mode, handle);
     if (!e) ++open_handles_;
     return e;
+}
+
+SysError FaultyFileSystem::set_owner(NativeHandle handle, std::uint32_t owner,
+                                     std::uint32_t group) {
+    if (SysError e = next(Call::Owner, "owner")) return e;
+    return real_.set_owner(handle, owner, group);
 }
 
 SysError FaultyFileSystem::flush(NativeHandle handle) {

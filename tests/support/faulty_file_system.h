@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -19,8 +20,11 @@ enum class Call {
     Read,
     Write,
     Size,
+    Facts,
+    PathFacts,
     Close,
     Create,
+    Owner,
     Flush,
     Replace,
     Link,
@@ -41,6 +45,11 @@ class FaultyFileSystem final : public FileSystem {
     void corrupt_write(int nth) { corrupted_writes_.insert(nth); }
     // The size that the `nth` size query reports instead of the real one.
     void pretend_size(int nth, std::int64_t size) { sizes_[nth] = size; }
+    // Runs `action` just before the `nth` call of that kind reaches the system: the world
+    // doing something between two of our calls (another program replacing the file, say).
+    void before(Call call, int nth, std::function<void()> action) {
+        actions_[{call, nth}] = std::move(action);
+    }
 
     int count(Call call) const;
     // Every call made, in order, as "open", "seek 32", "read 31", ...
@@ -56,8 +65,11 @@ class FaultyFileSystem final : public FileSystem {
     SysError write(NativeHandle handle, const void* buffer, std::size_t count,
                    std::size_t& done) override;
     SysError size(NativeHandle handle, std::int64_t& size) override;
+    SysError facts(NativeHandle handle, FileFacts& facts) override;
+    SysError path_facts(const std::string& path, FileFacts& facts) override;
     SysError close(NativeHandle handle) override;
-    SysError create_new(const std::string& path, NativeHandle& handle) override;
+    SysError create_new(const std::string& path, std::uint32_t mode, NativeHandle& handle) override;
+    SysError set_owner(NativeHandle handle, std::uint32_t owner, std::uint32_t group) override;
     SysError flush(NativeHandle handle) override;
     SysError replace(const std::string& from, const std::string& to) override;
     SysError link(const std::string& existing, const std::string& link) override;
@@ -74,6 +86,7 @@ class FaultyFileSystem final : public FileSystem {
     std::map<int, SysError> any_faults_;
     std::map<std::pair<Call, int>, std::size_t> limits_;
     std::map<int, std::int64_t> sizes_;
+    std::map<std::pair<Call, int>, std::function<void()>> actions_;
     std::set<int> corrupted_writes_;
     std::map<Call, int> counts_;
     std::vector<std::string> log_;

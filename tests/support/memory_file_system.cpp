@@ -105,7 +105,30 @@ SysError MemoryFileSystem::close(NativeHandle handle) {
     return open_.erase(handle) ? SysError{} : SysError::of(kInvalidHandle);
 }
 
-SysError MemoryFileSystem::create_new(const std::string& path, NativeHandle& handle) {
+// A file is its bytes: a link shares them.
+SysError MemoryFileSystem::facts(NativeHandle handle, FileFacts& facts) {
+    OpenFile* file = find(handle);
+    if (!file) return SysError::of(kInvalidHandle);
+    facts = {};
+    facts.index = reinterpret_cast<std::uintptr_t>(file->bytes.get());
+    return {};
+}
+
+SysError MemoryFileSystem::path_facts(const std::string& path, FileFacts& facts) {
+    auto it = files_.find(path);
+    if (it == files_.end()) return SysError::of(kFileNotFound);
+    facts = {};
+    facts.index = reinterpret_cast<std::uintptr_t>(it->second.get());
+    return {};
+}
+
+// Files in memory have no owners.
+SysError MemoryFileSystem::set_owner(NativeHandle handle, std::uint32_t, std::uint32_t) {
+    return find(handle) ? SysError{} : SysError::of(kInvalidHandle);
+}
+
+SysError MemoryFileSystem::create_new(const std::string& path, std::uint32_t,
+                                      NativeHandle& handle) {
     if (files_.count(path)) return SysError::of(kFileExists);
     auto bytes = std::make_shared<std::string>();
     files_[path] = bytes;

@@ -27,8 +27,11 @@ class MemoryFileSystem final : public FileSystem {
     SysError write(NativeHandle handle, const void* buffer, std::size_t count,
                    std::size_t& done) override;
     SysError size(NativeHandle handle, std::int64_t& size) override;
+    SysError facts(NativeHandle handle, FileFacts& facts) override;
+    SysError path_facts(const std::string& path, FileFacts& facts) override;
     SysError close(NativeHandle handle) override;
-    SysError create_new(const std::string& path, NativeHandle& handle) override;
+    SysError create_new(const std::string& path, std::uint32_t mode, NativeHandle& handle) override;
+    SysError set_owner(NativeHandle handle, std::uint32_t owner, std::uint32_t group) override;
     SysError flush(NativeHandle handle) override;
     SysError replace(const std::string& from, const std::string& to) override;
     SysError link(const std::string& existing, const std::string& link) override;

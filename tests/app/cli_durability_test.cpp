@@ -1,0 +1,99 @@
+// duduziv-cli's grow seen at the system calls: the new file is written and synced to the disk
+// before it is renamed over the save, and the folder is synced after the rename.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+
+#include "app/run_program.h"
+#include "support/save_builder.h"
+
+namespace duduziv::test {
+namespace {
+
+struct Trace {
+    std::vector<std::string> calls;  // one a line, without the process id
+
+    // The first call from `from` on that begins with `start` and holds every one of `parts`.
+    std::optional<std::size_t> find(const std::string& start, std::vector<std::string> parts,
+                                    std::size_t from = 0) const {
+        for (std::size_t i = from; i < calls.size(); ++i) {
+            if (calls[i].rfind(start, 0) != 0) continue;
+            if (std::all_of(parts.begin(), parts.end(), [&](const std::string& part) {
+                    return calls[i].find(part) != std::string::npos;
+                }))
+                return i;
+        }
+        return std::nullopt;
+    }
+    std::optional<std::size_t> last(const std::string& start, const std::string& part) const {
+        std::optional<std::size_t> found;
+        for (auto at = find(start, {part}); at; at = find(start, {part}, *at + 1)) found = at;
+        return found;
+    }
+};
+
+Trace read_trace(const std::string& path) {
+    Trace trace;
+    const std::string text = read_file(path);
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(at, end - at);
+        at = end + 1;
+        const std::size_t call = line.find_first_not_of("0123456789 ");  // after the process id
+        trace.calls.push_back(call == std::string::npos ? line : line.substr(call));
+    }
+    return trace;
+}
+
+TEST(CliDurabilityTest, TheNewFileIsSyncedBeforeTheRenameAndTheFolderAfterIt) {
+    const std::string strace = DUDUZIV_STRACE;
+    if (strace.empty()) GTEST_SKIP() << "strace is not installed";
+    TempDir scratch;
+    std::filesystem::create_directory(scratch.path() / "saves");
+    const std::string folder = scratch.file("saves");
+    const std::string save = folder + "/a.ess";
+    write_file(save, make_chained_save({}).bytes);
+    ASSERT_EQ(::chmod(save.c_str(), 0640), 0);
+    const std::string log = scratch.file("trace");
+    // The leak checker of a sanitized build cannot run under a tracer.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const std::string no_leak_check =
+        std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") + "detect_leaks=0";
+    const ProgramRun run = run_program(
+        strace,
+        {"-f", "-qq", "-y", "-s", "0", "-o", log, "-E", no_leak_check, "-e",
+         "trace=open,openat,creat,write,fsync,fdatasync,close,rename,renameat,renameat2",
+         DUDUZIV_CLI_EXE, "rename", "--yes", "--grow", save, "Marina the Unbroken"},
+        "", scratch);
+    ASSERT_EQ(run.exit_code, 0) << run.out << run.err;
+    ASSERT_TRUE(std::filesystem::exists(save + ".bak"));
+    const Trace trace = read_trace(log);
+    SCOPED_TRACE(read_file(log));
+
+    const std::string temporary = save + ".tmp";
+    const std::string on_temporary = "<" + temporary + ">";
+    const auto created = trace.find("openat(", {"\"" + temporary + "\"", "O_CREAT", "O_EXCL"});
+    ASSERT_TRUE(created);
+    const auto written = trace.last("write(", on_temporary);
+    ASSERT_TRUE(written);
+    const auto synced = trace.find("fsync(", {on_temporary, ") = 0"}, *written);
+    ASSERT_TRUE(synced) << "the new file is not synced after its last write";
+    const auto closed = trace.find("close(", {on_temporary}, *created);
+    ASSERT_TRUE(closed);
+    EXPECT_LT(*synced, *closed);
+    const auto renamed =
+        trace.find("rename", {"\"" + temporary + "\", ", "\"" + save + "\"", "= 0"});
+    ASSERT_TRUE(renamed);
+    EXPECT_LT(*closed, *renamed);
+    EXPECT_TRUE(trace.find("fsync(", {"<" + folder + ">) = 0"}, *renamed))
+        << "the folder is not synced after the rename";
+}
+
+}  // namespace
+}  // namespace duduziv::test
