@@ -2,17 +2,18 @@
 # Sourced by ./test, ./run and the other scripts; nothing here runs on its own.
 
 # Native build, unit tests and benchmarks; libjpeg (62 API) for the pictures on Linux; strace,
-# through which a test sees the grow's system calls.
+# through which a test sees the grow's system calls; nlohmann-json (header-only), with which
+# the tests read the command line's JSON.
 DUDUZIV_PKGS_LINUX=(cmake ninja-build g++ pkg-config libgtest-dev googletest libbenchmark-dev
-  libjpeg62-turbo-dev strace)
+  libjpeg62-turbo-dev strace nlohmann-json3-dev)
 # The window program on Linux (Qt 6 Widgets, QTest, the xcb, offscreen and wayland platforms;
 # Wine's Tahoma for the layouts' font, Qt's Russian texts for the dialogs' buttons; weston,
 # whose headless backend the Wayland tests run on).
 DUDUZIV_PKGS_QT=(qt6-base-dev fonts-wine qt6-translations-l10n qt6-wayland weston)
-# The 32-bit Windows cross build, its tests under Wine, and the source packages it builds
-# libjpeg-turbo from.
+# The 32-bit Windows cross build, its tests under Wine (which read JSON with nlohmann-json's
+# headers too), and the source packages it builds libjpeg-turbo from.
 DUDUZIV_PKGS_WINDOWS=(cmake ninja-build mingw-w64 g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix
-  wine wine32:i386 wine64 dpkg-dev unzip)
+  wine wine32:i386 wine64 dpkg-dev unzip nlohmann-json3-dev)
 # The install and package tests on Linux: the validators of the desktop entry and metainfo,
 # the MIME database and a reader of it (gio), the .deb's tools and lintian, the X window
 # lister.

@@ -9,7 +9,7 @@
 #include <map>
 #include <optional>
 
-#include "app/json_reader.h"
+#include "app/json_line.h"
 #include "app/run_program.h"
 #include "runtime/cp1251.h"
 #include "savefile/locate_name.h"
@@ -166,31 +166,31 @@ TEST(CliShowTest, EachOutcomeAsTextAndJson) {
         EXPECT_EQ(json.exit_code, exit_code);
         EXPECT_EQ(json.err, "");
         JsonObject o = only_object(json);
-        EXPECT_EQ(o["file"].text, path);
-        EXPECT_EQ(o["outcome"].text, c.outcome);
+        EXPECT_EQ(o["file"].get<std::string>(), path);
+        EXPECT_EQ(o["outcome"].get<std::string>(), c.outcome);
         if (c.message) {
-            EXPECT_EQ(o["message"].text, *c.message);
+            EXPECT_EQ(o["message"].get<std::string>(), *c.message);
         } else {
             EXPECT_TRUE(o["message"].is_null());
         }
         EXPECT_EQ(o.count("code") == 1, c.code.has_value());
         if (c.code) {
-            EXPECT_EQ(o["code"].number, *c.code);
+            EXPECT_EQ(o["code"].get<std::int64_t>(), *c.code);
         }
         EXPECT_EQ(o.count("name") == 1, found);
         if (!found) continue;
-        EXPECT_EQ(o["name"].text, c.name_utf8);
-        EXPECT_EQ(o["name_bytes"].text, c.name_hex);
-        EXPECT_EQ(o["name_length"].number, static_cast<std::int64_t>(c.name_hex.size() / 2));
-        EXPECT_EQ(o["name_offset"].number, static_cast<std::int64_t>(kNameAt));
+        EXPECT_EQ(o["name"].get<std::string>(), c.name_utf8);
+        EXPECT_EQ(o["name_bytes"].get<std::string>(), c.name_hex);
+        EXPECT_EQ(o["name_length"].get<std::int64_t>(), static_cast<std::int64_t>(c.name_hex.size() / 2));
+        EXPECT_EQ(o["name_offset"].get<std::int64_t>(), static_cast<std::int64_t>(kNameAt));
         if (c.copy_offset) {
-            EXPECT_EQ(o["copy_offset"].number, *c.copy_offset);
+            EXPECT_EQ(o["copy_offset"].get<std::int64_t>(), *c.copy_offset);
         } else {
             EXPECT_TRUE(o["copy_offset"].is_null());
         }
-        EXPECT_EQ(o["writable"].boolean, !c.refusal);
+        EXPECT_EQ(o["writable"].get<bool>(), !c.refusal);
         if (c.refusal) {
-            EXPECT_EQ(o["refusal"].text, *c.refusal);
+            EXPECT_EQ(o["refusal"].get<std::string>(), *c.refusal);
         } else {
             EXPECT_TRUE(o["refusal"].is_null());
         }
@@ -207,8 +207,8 @@ TEST(CliShowTest, OneLinePerFileInOrderAndExitByAllFound) {
     EXPECT_EQ(all.exit_code, 0);
     std::vector<std::string> lines = lines_of(all.out);
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(read_json_object(lines[0])["name"].text, "Marina");
-    EXPECT_EQ(read_json_object(lines[1])["name"].text, "Bob");
+    EXPECT_EQ(read_json_object(lines[0])["name"].get<std::string>(), "Marina");
+    EXPECT_EQ(read_json_object(lines[1])["name"].get<std::string>(), "Bob");
 
     ProgramRun some = cli(dir, {"show", a, missing, b});
     EXPECT_EQ(some.exit_code, 1);
@@ -231,12 +231,12 @@ TEST(CliShowTest, RealSavesAgreeWithTheLoadAndStayUntouched) {
         ProgramRun run = cli(dir, {"show", "--json", path});
         EXPECT_EQ(run.exit_code, 0);
         JsonObject o = only_object(run);
-        EXPECT_EQ(o["outcome"].text, "name_found");
-        EXPECT_EQ(o["name"].text, std::string(state.Old_Name.up_to_zero()));
-        EXPECT_EQ(o["name_length"].number, state.Name_Length);
-        EXPECT_EQ(o["name_offset"].number, state.Name_Offset);
-        EXPECT_EQ(o["copy_offset"].number, state.Copy_Offset);
-        EXPECT_TRUE(o["writable"].boolean);
+        EXPECT_EQ(o["outcome"].get<std::string>(), "name_found");
+        EXPECT_EQ(o["name"].get<std::string>(), std::string(state.Old_Name.up_to_zero()));
+        EXPECT_EQ(o["name_length"].get<std::int64_t>(), state.Name_Length);
+        EXPECT_EQ(o["name_offset"].get<std::int64_t>(), state.Name_Offset);
+        EXPECT_EQ(o["copy_offset"].get<std::int64_t>(), state.Copy_Offset);
+        EXPECT_TRUE(o["writable"].get<bool>());
         EXPECT_EQ(read_file(path), bytes);
     }
 }
@@ -278,7 +278,7 @@ TEST(CliRenameTest, RealSaveChangesOnlyTheTwoPlaces) {
     EXPECT_EQ(differing_offsets(before, after), changed);
 
     ProgramRun shown = cli(dir, {"show", "--json", path});
-    EXPECT_EQ(only_object(shown)["name"].text, "Bob");
+    EXPECT_EQ(only_object(shown)["name"].get<std::string>(), "Bob");
 }
 
 struct RenameCase {
@@ -357,17 +357,17 @@ TEST(CliRenameTest, EachOutcomeAsTextAndJson) {
 
             if (json) {
                 JsonObject o = only_object(run);
-                EXPECT_EQ(o["file"].text, path);
-                EXPECT_EQ(o["outcome"].text, c.outcome);
+                EXPECT_EQ(o["file"].get<std::string>(), path);
+                EXPECT_EQ(o["outcome"].get<std::string>(), c.outcome);
                 if (c.written) {
-                    EXPECT_EQ(o["name"].text, cp1251_to_utf8(*c.written));
-                    EXPECT_EQ(o["name_bytes"].text, hex_of(*c.written));
+                    EXPECT_EQ(o["name"].get<std::string>(), cp1251_to_utf8(*c.written));
+                    EXPECT_EQ(o["name_bytes"].get<std::string>(), hex_of(*c.written));
                 } else {
                     EXPECT_TRUE(o["name"].is_null());
                     EXPECT_TRUE(o["name_bytes"].is_null());
                 }
                 if (c.message) {
-                    EXPECT_EQ(o["message"].text, *c.message);
+                    EXPECT_EQ(o["message"].get<std::string>(), *c.message);
                 } else {
                     EXPECT_TRUE(o["message"].is_null());
                 }
@@ -390,10 +390,10 @@ TEST(CliRenameTest, JsonNamesAreUtf8AndHex) {
     ProgramRun run = cli(dir, {"rename", "--json", "--yes", path, "Борислав"});
     EXPECT_EQ(run.exit_code, 0);
     JsonObject o = only_object(run);
-    EXPECT_EQ(o["file"].text, path);
-    EXPECT_EQ(o["outcome"].text, "saved");
-    EXPECT_EQ(o["name"].text, "Борисл");
-    EXPECT_EQ(o["name_bytes"].text, "c1eef0e8f1eb");
+    EXPECT_EQ(o["file"].get<std::string>(), path);
+    EXPECT_EQ(o["outcome"].get<std::string>(), "saved");
+    EXPECT_EQ(o["name"].get<std::string>(), "Борисл");
+    EXPECT_EQ(o["name_bytes"].get<std::string>(), "c1eef0e8f1eb");
     EXPECT_TRUE(o["message"].is_null());
     EXPECT_NE(run.err.find("cut to 6 bytes"), std::string::npos) << run.err;
 }
@@ -404,10 +404,10 @@ TEST(CliRenameTest, ReadErrorIsReportedWithItsCode) {
     ProgramRun run = cli(dir, {"rename", "--json", "--yes", path, "Bob"});
     EXPECT_EQ(run.exit_code, 1);
     JsonObject o = only_object(run);
-    EXPECT_EQ(o["outcome"].text, "io_error");
-    EXPECT_EQ(o["code"].number, 100);
+    EXPECT_EQ(o["outcome"].get<std::string>(), "io_error");
+    EXPECT_EQ(o["code"].get<std::int64_t>(), 100);
     EXPECT_TRUE(o["system_code"].is_null());  // the program's own finding
-    EXPECT_EQ(o["message"].text, "Read beyond end of file.");
+    EXPECT_EQ(o["message"].get<std::string>(), "Read beyond end of file.");
     EXPECT_EQ(read_file(path), "TE");
 }
 
@@ -454,17 +454,17 @@ TEST(CliGrowTest, RealSavesGrowToThirtyOneBytesAndKeepEveryBackup) {
         ProgramRun grown = cli(dir, {"rename", "--grow", "--yes", "--json", path, longest});
         EXPECT_EQ(grown.exit_code, 0) << grown.out << grown.err;
         JsonObject g = only_object(grown);
-        EXPECT_EQ(g["outcome"].text, "saved");
-        EXPECT_EQ(g["name"].text, longest);
-        EXPECT_TRUE(g["rewritten"].boolean);
-        EXPECT_EQ(g["backup"].text, path + ".bak");
+        EXPECT_EQ(g["outcome"].get<std::string>(), "saved");
+        EXPECT_EQ(g["name"].get<std::string>(), longest);
+        EXPECT_TRUE(g["rewritten"].get<bool>());
+        EXPECT_EQ(g["backup"].get<std::string>(), path + ".bak");
         EXPECT_EQ(grown.err, "");
         EXPECT_EQ(read_file(path + ".bak"), before);
         EXPECT_EQ(read_file(path).size(), before.size() + longest.size() - old_name.size());
         EXPECT_EQ(names_in(folder), (std::vector<std::string>{sample, sample + ".bak"}));
         JsonObject shown = only_object(cli(dir, {"show", "--json", path}));
-        EXPECT_EQ(shown["name"].text, longest);
-        EXPECT_EQ(shown["records"].text, "chain");
+        EXPECT_EQ(shown["name"].get<std::string>(), longest);
+        EXPECT_EQ(shown["records"].get<std::string>(), "chain");
         EXPECT_FALSE(shown["record_copy_offset"].is_null());
 
         // A name that fits is written in place: no rewrite, no backup, the same length.
@@ -472,7 +472,7 @@ TEST(CliGrowTest, RealSavesGrowToThirtyOneBytesAndKeepEveryBackup) {
         ProgramRun shorter = cli(dir, {"rename", "--grow", "--yes", "--json", path, "Bo"});
         EXPECT_EQ(shorter.exit_code, 0);
         JsonObject sh = only_object(shorter);
-        EXPECT_FALSE(sh["rewritten"].boolean);
+        EXPECT_FALSE(sh["rewritten"].get<bool>());
         EXPECT_TRUE(sh["backup"].is_null());
         EXPECT_EQ(read_file(path).size(), grown_bytes.size());
         EXPECT_EQ(names_in(folder).size(), 2u);
@@ -486,7 +486,7 @@ TEST(CliGrowTest, RealSavesGrowToThirtyOneBytesAndKeepEveryBackup) {
         EXPECT_EQ(read_file(path + ".bak"), before);
         EXPECT_EQ(names_in(folder),
                   (std::vector<std::string>{sample, sample + ".1.bak", sample + ".bak"}));
-        EXPECT_EQ(only_object(cli(dir, {"show", "--json", path}))["name"].text, old_name);
+        EXPECT_EQ(only_object(cli(dir, {"show", "--json", path}))["name"].get<std::string>(), old_name);
     }
 }
 
@@ -527,21 +527,21 @@ TEST(CliGrowTest, OnlyAChainedFileGrowsAndOnlyGrowFillsAnEmptyName) {
         const bool saved = std::string(c.outcome) == "saved";
         EXPECT_EQ(run.exit_code, saved ? 0 : 1) << run.out << run.err;
         JsonObject o = only_object(run);
-        EXPECT_EQ(o["outcome"].text, c.outcome);
+        EXPECT_EQ(o["outcome"].get<std::string>(), c.outcome);
         if (c.message_holds.empty()) {
             EXPECT_TRUE(o["message"].is_null());
         } else {
-            EXPECT_NE(o["message"].text.find(c.message_holds), std::string::npos)
-                << o["message"].text;
+            EXPECT_NE(o["message"].get<std::string>().find(c.message_holds), std::string::npos)
+                << o["message"].get<std::string>();
         }
-        EXPECT_EQ(o["rewritten"].boolean, c.rewritten);
+        EXPECT_EQ(o["rewritten"].get<bool>(), c.rewritten);
         EXPECT_EQ(names_in(folder).size(), c.rewritten ? 2u : 1u);
         if (!saved) {
             EXPECT_EQ(read_file(path), c.bytes);
             continue;
         }
         const std::string expected = c.rewritten ? "Alexandra" : "Alexan";
-        EXPECT_EQ(only_object(cli(dir, {"show", "--json", path}))["name"].text, expected);
+        EXPECT_EQ(only_object(cli(dir, {"show", "--json", path}))["name"].get<std::string>(), expected);
     }
 }
 
@@ -550,16 +550,16 @@ TEST(CliShowTest, RecordsSayWhetherTheyChainAndWhereThePlayersNameIs) {
     const ChainedSave chained = make_chained_save(ChainedLayout{});
     const std::string a = dir.write("chained.ess", chained.bytes);
     JsonObject o = only_object(cli(dir, {"show", "--json", a}));
-    EXPECT_EQ(o["records"].text, "chain");
-    EXPECT_EQ(o["record_copy_offset"].number, static_cast<std::int64_t>(chained.fnam_data));
+    EXPECT_EQ(o["records"].get<std::string>(), "chain");
+    EXPECT_EQ(o["record_copy_offset"].get<std::int64_t>(), static_cast<std::int64_t>(chained.fnam_data));
 
     // Cut short inside the player's record: the walk says where.
     const std::string b = dir.write("cut.ess", chained.bytes.substr(0, chained.player_record + 20));
     JsonObject cut = only_object(cli(dir, {"show", "--json", b}));
     EXPECT_EQ(
-        cut["records"].text.rfind("breaks at offset " + std::to_string(chained.player_record), 0),
+        cut["records"].get<std::string>().rfind("breaks at offset " + std::to_string(chained.player_record), 0),
         0u)
-        << cut["records"].text;
+        << cut["records"].get<std::string>();
     EXPECT_TRUE(cut["record_copy_offset"].is_null());
 }
 
@@ -662,26 +662,26 @@ TEST(CliRenameAllTest, OnlyTheCharactersSavesAreRenamed) {
                 continue;
             }
             JsonObject o = read_json_object(lines[i]);
-            EXPECT_EQ(o["file"].text, path);
-            EXPECT_EQ(o["outcome"].text, expected[i].outcome);
-            EXPECT_FALSE(o["rewritten"].boolean);
+            EXPECT_EQ(o["file"].get<std::string>(), path);
+            EXPECT_EQ(o["outcome"].get<std::string>(), expected[i].outcome);
+            EXPECT_FALSE(o["rewritten"].get<bool>());
             EXPECT_TRUE(o["backup"].is_null());
             if (std::string(expected[i].outcome) == "saved") {
                 EXPECT_TRUE(o["message"].is_null());
-                EXPECT_EQ(o["name"].text, "Olga");
+                EXPECT_EQ(o["name"].get<std::string>(), "Olga");
             } else {
-                EXPECT_FALSE(o["message"].text.empty());
+                EXPECT_FALSE(o["message"].get<std::string>().empty());
             }
         }
         if (!json) {
             EXPECT_EQ(lines.back(), summary);
         } else {
             JsonObject o = read_json_object(lines.back());
-            EXPECT_EQ(o["summary"].text, summary);
-            EXPECT_EQ(o["matched"].number, 4);
-            EXPECT_EQ(o["saved"].number, 4);
-            EXPECT_EQ(o["not_saved"].number, 0);
-            EXPECT_EQ(o["skipped"].number, 4);
+            EXPECT_EQ(o["summary"].get<std::string>(), summary);
+            EXPECT_EQ(o["matched"].get<std::int64_t>(), 4);
+            EXPECT_EQ(o["saved"].get<std::int64_t>(), 4);
+            EXPECT_EQ(o["not_saved"].get<std::int64_t>(), 0);
+            EXPECT_EQ(o["skipped"].get<std::int64_t>(), 4);
         }
     }
 }
@@ -766,12 +766,12 @@ TEST(CliRenameAllTest, GrowRewritesEachSaveOfTheCharacterAndKeepsItsBackup) {
     ASSERT_EQ(lines.size(), 4u);
     for (std::size_t i : {0u, 2u}) {
         JsonObject o = read_json_object(lines[i]);
-        EXPECT_EQ(o["outcome"].text, "saved");
-        EXPECT_TRUE(o["rewritten"].boolean);
-        EXPECT_EQ(o["backup"].text, o["file"].text + ".bak");
-        EXPECT_EQ(read_file(o["backup"].text), marina);
+        EXPECT_EQ(o["outcome"].get<std::string>(), "saved");
+        EXPECT_TRUE(o["rewritten"].get<bool>());
+        EXPECT_EQ(o["backup"].get<std::string>(), o["file"].get<std::string>() + ".bak");
+        EXPECT_EQ(read_file(o["backup"].get<std::string>()), marina);
     }
-    EXPECT_EQ(read_json_object(lines[1])["outcome"].text, "other_name");
+    EXPECT_EQ(read_json_object(lines[1])["outcome"].get<std::string>(), "other_name");
     EXPECT_EQ(read_file(in_folder(folder, "b.ess")), bob);
     EXPECT_EQ(names_in(folder),
               (std::vector<std::string>{"a.ess", "a.ess.bak", "b.ess", "c.ess", "c.ess.bak"}));
@@ -822,11 +822,11 @@ TEST(CliRenameAllTest, GrowThroughASymbolicLinkRewritesTheFileItLeadsTo) {
                 : cli(dir, {"rename", "--grow", "--yes", "--json", link, longer});
         EXPECT_EQ(run.exit_code, 0) << run.err;
         JsonObject o = read_json_object(lines_of(run.out).at(0));
-        EXPECT_EQ(o["outcome"].text, "saved");
-        EXPECT_TRUE(o["rewritten"].boolean);
-        EXPECT_TRUE(fs::equivalent(fs::u8path(o["backup"].text), fs::u8path(real + ".bak")));
+        EXPECT_EQ(o["outcome"].get<std::string>(), "saved");
+        EXPECT_TRUE(o["rewritten"].get<bool>());
+        EXPECT_TRUE(fs::equivalent(fs::u8path(o["backup"].get<std::string>()), fs::u8path(real + ".bak")));
         EXPECT_EQ(read_file(real + ".bak"), marina);
-        EXPECT_EQ(only_object(cli(dir, {"show", "--json", real}))["name"].text, longer);
+        EXPECT_EQ(only_object(cli(dir, {"show", "--json", real}))["name"].get<std::string>(), longer);
         EXPECT_EQ(read_file(link), read_file(real));
         EXPECT_EQ(names_in(folder), std::vector<std::string>{"link.ess"});
 #if !defined(_WIN32)
@@ -965,9 +965,9 @@ TEST(CliShowTest, AnErrorOfTheSystemKeepsItsOwnNumber) {
     ProgramRun json = cli(dir, {"show", "--json", loop});
     EXPECT_EQ(json.exit_code, 1);
     JsonObject o = only_object(json);
-    EXPECT_EQ(o["outcome"].text, "io_error");
-    EXPECT_EQ(o["code"].number, ELOOP);
-    EXPECT_EQ(o["system_code"].number, ELOOP);
+    EXPECT_EQ(o["outcome"].get<std::string>(), "io_error");
+    EXPECT_EQ(o["code"].get<std::int64_t>(), ELOOP);
+    EXPECT_EQ(o["system_code"].get<std::int64_t>(), ELOOP);
     ProgramRun text = cli(dir, {"show", loop});
     EXPECT_EQ(text.out, loop + ": I/O error " + std::to_string(ELOOP) + ". (I/O error code " +
                             std::to_string(ELOOP) + ", system code " + std::to_string(ELOOP) +
@@ -981,7 +981,7 @@ TEST(CliShowTest, PathBytesThatAreNotUtf8StillGiveValidJson) {
     EXPECT_EQ(run.exit_code, 0);
     EXPECT_NE(run.out.find("caf\xEF\xBF\xBD\\u0009x.ess"), std::string::npos) << run.out;
     JsonObject o = only_object(run);  // throws unless valid JSON and valid UTF-8
-    EXPECT_EQ(o["outcome"].text, "name_found");
+    EXPECT_EQ(o["outcome"].get<std::string>(), "name_found");
 }
 
 TEST(CliRenameAllTest, OnATerminalTheQuestionIsAskedOnceForAll) {
