@@ -1,10 +1,16 @@
 // The window program: the main window on this platform's backend, until it is closed; a save
-// named on the command line is loaded as soon as the window is up.
+// named on the command line is loaded as soon as the window is up; --help and --version
+// print and open none.
 #include "app/file_argument.h"
+#include "app/window_options.h"
 #include "forms/main.h"
 #include "forms/program_icon.h"
 #include "toolkit/application.h"
 #include "toolkit/backend.h"
+
+#if defined(_WIN32)
+#include "runtime/utf16.h"
+#endif
 
 #include <memory>
 
@@ -34,10 +40,14 @@ int run_window_program(const std::optional<std::string>& file) {
 // A GUI program (-mwindows) whose start-up code calls wmain (-municode): the command line as
 // UTF-16, as Explorer's "Open with" and a drop on the program's icon pass the file.
 int wmain(int argc, wchar_t** argv) {
-    return run_window_program(file_argument(argc, argv));
+    const std::optional<std::string> file = file_argument(argc, argv);
+    if (auto done = window_options(argc > 1 ? wide_to_utf8(argv[1]) : "", file)) return *done;
+    return run_window_program(file);
 }
 #else
 int main(int argc, char** argv) {
-    return run_window_program(file_argument(argc, argv));
+    const std::optional<std::string> file = file_argument(argc, argv);
+    if (auto done = window_options(argc > 1 ? argv[1] : "", file)) return *done;
+    return run_window_program(file);
 }
 #endif

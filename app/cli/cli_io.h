@@ -3,6 +3,7 @@
 
 #include <istream>
 #include <ostream>
+#include <string_view>
 
 namespace duduziv::cli {
 
@@ -17,5 +18,15 @@ struct CliIo {
     bool is_tty;        // whether `in` is a terminal that a question can be put to
     bool err_is_tty;    // whether `err` is a terminal, on which a progress line may be drawn
 };
+
+// The hint that follows a usage error.
+inline constexpr const char* kTryHelp = "Try 'duduziv-cli --help'.";
+
+// A usage error: its one line on standard error, then the hint; the exit code 2.
+inline int usage_error(CliIo& io, std::string_view why) {
+    io.err << "duduziv-cli: " << why << '\n' << kTryHelp << '\n';
+    io.err.flush();
+    return kExitUsage;
+}
 
 }  // namespace duduziv::cli

@@ -1,6 +1,7 @@
 // JSON escaping with UTF-8 checking, and the one-line object.
 #include "app/cli/json.h"
 
+#include "app/cli/printable.h"
 #include "runtime/utf8.h"
 
 namespace duduziv::cli {
@@ -10,9 +11,15 @@ namespace {
 constexpr char kHex[] = "0123456789abcdef";
 
 void append_escaped(std::string& out, char32_t c) {
-    out += "\\u00";
-    out += kHex[(c >> 4) & 0xF];
-    out += kHex[c & 0xF];
+    out += "\\u";
+    for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(c >> shift) & 0xF];
+}
+
+bool is_utf8(std::string_view text) {
+    char32_t c = 0;
+    for (std::size_t at = 0, length = 0; at < text.size(); at += length)
+        if ((length = utf8_sequence(text, at, c)) == 0) return false;
+    return true;
 }
 
 }  // namespace
@@ -31,7 +38,7 @@ std::string json_string(std::string_view text) {
             out += "\\\"";
         } else if (c == '\\') {
             out += "\\\\";
-        } else if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) {
+        } else if (is_escaped_character(c)) {
             append_escaped(out, c);
         } else {
             out.append(text.substr(at, length));
@@ -58,6 +65,12 @@ JsonObject& JsonObject::raw(std::string_view key, std::string_view value) {
     body_ += json_string(key);
     body_ += ':';
     body_ += value;
+    return *this;
+}
+
+JsonObject& JsonObject::file(std::string_view path) {
+    string("file", path);
+    if (!is_utf8(path)) string("file_bytes", hex_bytes(path));
     return *this;
 }
 

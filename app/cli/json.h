@@ -10,7 +10,7 @@ namespace duduziv::cli {
 
 // A quoted JSON string of `text`. Bytes that are not valid UTF-8 become U+FFFD, so that the
 // result is valid UTF-8 whatever came in (a path on Linux may be any bytes); control
-// characters, C0 and C1 alike, are written as \u00XX.
+// characters, C0 and C1 alike, and the bidirectional controls are written as \uXXXX.
 std::string json_string(std::string_view text);
 
 // The lower-case hex digits of raw bytes.
@@ -19,6 +19,9 @@ std::string hex_bytes(std::string_view bytes);
 // One JSON object on one line, its members in the order they were added.
 class JsonObject {
   public:
+    // "file", and beside it "file_bytes" (hex) when the path holds bytes that are not UTF-8,
+    // which "file" can only show as U+FFFD: two such paths then still differ.
+    JsonObject& file(std::string_view path);
     JsonObject& string(std::string_view key, std::string_view value);
     JsonObject& string_or_null(std::string_view key, const std::optional<std::string>& value);
     JsonObject& integer(std::string_view key, std::int64_t value);

@@ -6,9 +6,21 @@
 
 namespace duduziv::cli {
 
-// `text` with its control characters (C0, DEL and C1; ESC, CR and LF among them) written as
-// \u00XX, as the JSON output writes them, and each byte that starts no UTF-8 character as
-// \xNN, so that a line of text output stays one line and cannot move the terminal's cursor.
+// Whether a character is written escaped, in the text output and the JSON alike: the control
+// characters (C0, DEL and C1; ESC, CR and LF among them) and Unicode's bidirectional controls,
+// which would turn the rest of a line around on the screen.
+bool is_escaped_character(char32_t c);
+
+// `text` with each such character written as \uXXXX, as the JSON output writes it, and each
+// byte that starts no UTF-8 character as \xNN, so that a line of text output stays one line,
+// reads in its own order and cannot move the terminal's cursor.
 std::string printable(std::string_view text);
+
+// `utf8` in double quotes, printable, with a quote or a backslash inside it escaped, so that
+// the name ends where the closing quote stands: "Bo\"b".
+std::string quoted(std::string_view utf8);
+
+// A name read from a save (Windows-1251) or to be written into one, quoted.
+std::string quoted_name(std::string_view cp1251);
 
 }  // namespace duduziv::cli

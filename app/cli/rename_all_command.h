@@ -14,9 +14,11 @@ struct RenameAllRequest {
     bool yes = false;
     bool json = false;
     bool grow = false;
+    bool verbose = false;  // a text line for each file of another name or no save too
 };
 
-// Exit 0 when at least one save held the old name and each of them was saved; 1 otherwise.
+// Exit 0 when at least one save held the old name, each of them was saved and every save of
+// the folder could be read; 1 otherwise.
 int rename_all_command(const RenameAllRequest& request, CliIo& io);
 
 }  // namespace duduziv::cli

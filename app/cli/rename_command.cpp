@@ -1,4 +1,4 @@
-// The rename command: convert the new name, load, ask, save, report.
+// The rename command: check the new name, load, show the change, ask, save, report.
 #include "app/cli/rename_command.h"
 
 #include <algorithm>
@@ -9,6 +9,8 @@
 #include "app/cli/rename_file.h"
 #include "forms/texts.h"
 #include "runtime/cp1251.h"
+#include "runtime/file_system.h"
+#include "runtime/io_error.h"
 
 namespace duduziv::cli {
 
@@ -32,25 +34,58 @@ void print(const RenameRequest& request, const RenameReport& report, CliIo& io) 
     io.err.flush();
 }
 
+// Whether a name (Windows-1251) holds nothing but spaces, tabs, line ends and no-break spaces.
+bool is_blank(std::string_view cp1251) {
+    return cp1251.find_first_not_of(" \t\r\n\xA0") == std::string_view::npos;
+}
+
+// Whether a path names a folder; an error of the system here is left to the load to report.
+bool is_folder(const std::string& path) {
+    try {
+        return probe_path(path) == PathKind::Folder;
+    } catch (const IoError&) {
+        return false;
+    }
+}
+
 }  // namespace
 
 std::optional<std::string> name_operand(const std::string& utf8, const char* what, CliIo& io) {
     std::optional<std::string> bytes = utf8_to_cp1251(utf8);
     if (!bytes) {
-        io.err << "duduziv-cli: " << what << " \"" << printable(utf8)
-               << "\" holds a character that Windows-1251 cannot write; nothing written\n";
+        usage_error(io, std::string(what) + " " + quoted(utf8) +
+                            " holds a character that Windows-1251 cannot write; nothing written");
     } else if (bytes->size() > kLongestName) {
-        io.err << "duduziv-cli: " << what << " \"" << printable(utf8) << "\" is " << bytes->size()
-               << " bytes long in Windows-1251; a name holds at most " << kLongestName
-               << "; nothing written\n";
+        usage_error(io, std::string(what) + " " + quoted(utf8) + " is " +
+                            std::to_string(bytes->size()) +
+                            " bytes long in Windows-1251; a name holds at most " +
+                            std::to_string(kLongestName) + "; nothing written");
         bytes.reset();
     }
-    io.err.flush();
     return bytes;
 }
 
-AskSave terminal_question(bool yes, CliIo& io) {
-    return [yes, &io](const SaveQuestion&) {
+std::optional<std::string> new_name_operand(const std::string& utf8, CliIo& io) {
+    std::optional<std::string> bytes = name_operand(utf8, "the new name", io);
+    if (bytes && is_blank(*bytes)) {
+        usage_error(io, bytes->empty() ? "the new name is empty; nothing written"
+                                       : "the new name " + quoted(utf8) +
+                                             " holds only spaces; nothing written");
+        bytes.reset();
+    }
+    return bytes;
+}
+
+std::string too_long(const std::string& new_name, const std::string& stored, const char* whose) {
+    if (stored.empty()) return kEmptyStoredName;
+    return "the new name " + quoted_name(new_name) + " is " + std::to_string(new_name.size()) +
+           " bytes long, longer than " + whose + " " + quoted_name(stored) + " (" +
+           std::to_string(stored.size()) + (stored.size() == 1 ? " byte" : " bytes") +
+           "); --grow keeps it whole, rewriting the file; nothing written";
+}
+
+AskSave terminal_question(bool yes, CliIo& io, const std::string& change_line) {
+    return [yes, &io, change_line](const SaveQuestion&) {
         if (yes) return true;
         if (!io.is_tty) {
             io.err << "duduziv-cli: not saved: standard input is no terminal, so the question \""
@@ -59,7 +94,7 @@ AskSave terminal_question(bool yes, CliIo& io) {
             io.err.flush();
             return false;
         }
-        io.err << texts::kSaveQuestion << " [y/N] ";
+        io.err << change_line << '\n' << texts::kSaveQuestion << " [y/N] ";
         io.err.flush();
         std::string answer;
         if (!std::getline(io.in, answer)) return false;
@@ -78,8 +113,11 @@ bool is_yes_answer(std::string answer) {
 }
 
 int rename_command(const RenameRequest& request, CliIo& io) {
-    std::optional<std::string> bytes = name_operand(request.new_name, "the new name", io);
+    std::optional<std::string> bytes = new_name_operand(request.new_name, io);
     if (!bytes) return kExitUsage;
+    if (is_folder(request.file))
+        return usage_error(io, printable(request.file) +
+                                   " is a folder: to rename every save in it, use rename-all");
 
     RenamingState state;
     LoadReport load = load_save(request.file, state);
@@ -88,15 +126,17 @@ int rename_command(const RenameRequest& request, CliIo& io) {
         return kExitNotDone;
     }
 
-    const RenameOptions options{request.grow};
-    const std::string written = name_to_write(state, *bytes, options);
-    if (written.size() < bytes->size() && state.Name_Length > 0)
-        io.err << "duduziv-cli: note: the new name is cut to " << int(state.Name_Length)
-               << (state.Name_Length == 1 ? " byte" : " bytes") << ", the stored name's length: \""
-               << printable(cp1251_to_utf8(written)) << "\"; pass --grow to keep it whole\n";
+    const std::string stored = stored_name(state);
+    if (*bytes == stored) {
+        print(request, unchanged(request.file, state), io);
+        return kExitDone;
+    }
+    if (bytes->size() > stored.size() && !request.grow)
+        return usage_error(io, too_long(*bytes, stored, "the stored name"));
 
-    RenameReport report =
-        save_loaded(request.file, state, *bytes, options, terminal_question(request.yes, io));
+    const std::string change_line = printable(request.file) + ": " + change(stored, *bytes);
+    RenameReport report = save_loaded(request.file, state, *bytes, RenameOptions{request.grow},
+                                      terminal_question(request.yes, io, change_line));
     print(request, report, io);
     return report.saved ? kExitDone : kExitNotDone;
 }

@@ -1,4 +1,4 @@
-// `rename`: the window's load, cut and save, run from the command line; with --grow, uncut.
+// `rename`: the window's load and save, run from the command line; with --grow, a longer name.
 #pragma once
 
 #include <optional>
@@ -20,12 +20,20 @@ struct RenameRequest {
 int rename_command(const RenameRequest& request, CliIo& io);
 
 // The Windows-1251 bytes of a new or old name typed on the command line, or nothing after
-// saying on standard error why it cannot be stored: a character without a Windows-1251 form,
-// or more than 31 bytes. `what` names it in the message ("the new name").
+// the usage error that says why it cannot be stored: a character without a Windows-1251
+// form, or more than 31 bytes. `what` names it in the message ("the old name").
 std::optional<std::string> name_operand(const std::string& utf8, const char* what, CliIo& io);
 
-// Puts the save's question to the terminal (unless `yes`), or says why it cannot be put.
-AskSave terminal_question(bool yes, CliIo& io);
+// The same for the new name, which must also hold something besides spaces.
+std::optional<std::string> new_name_operand(const std::string& utf8, CliIo& io);
+
+// Why a new name (Windows-1251) longer than the stored one is a usage error without --grow;
+// `whose` names the stored one ("the stored name", "the old name").
+std::string too_long(const std::string& new_name, const std::string& stored, const char* whose);
+
+// Puts the save's question to the terminal (unless `yes`), after `change_line` (the file and
+// the change), or says why it cannot be put.
+AskSave terminal_question(bool yes, CliIo& io, const std::string& change_line);
 
 // Whether a typed answer to the save's question means yes: y, yes, д or да, in any case.
 bool is_yes_answer(std::string answer);

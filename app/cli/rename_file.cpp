@@ -26,12 +26,11 @@ const char* write_outcome_name(WriteOutcome outcome) {
     return "declined";
 }
 
-// A name for people: UTF-8, control bytes escaped.
-std::string shown(const std::string& cp1251) {
-    return printable(cp1251_to_utf8(cp1251));
-}
-
 }  // namespace
+
+std::string change(const std::string& old_name, const std::string& new_name) {
+    return quoted_name(old_name) + " -> " + quoted_name(new_name);
+}
 
 RenameReport load_failure(const std::string& file, const LoadReport& load) {
     RenameReport report;
@@ -46,27 +45,24 @@ RenameReport load_failure(const std::string& file, const LoadReport& load) {
     return report;
 }
 
-std::string name_to_write(const RenamingState& state, const std::string& new_name,
-                          const RenameOptions& options) {
-    if (options.grow) return new_name;
-    return new_name.substr(0, state.Name_Length);
+RenameReport unchanged(const std::string& file, const RenamingState& state) {
+    RenameReport report;
+    report.file = file;
+    report.outcome = "unchanged";
+    report.saved = true;
+    report.name_bytes = stored_name(state);
+    report.line = "unchanged: the save holds " + quoted_name(*report.name_bytes) +
+                  " already; nothing written";
+    return report;
 }
 
 RenameReport save_loaded(const std::string& file, RenamingState& state, const std::string& new_name,
                          const RenameOptions& options, const AskSave& ask) {
     RenameReport report;
     report.file = file;
-    const std::string bytes = name_to_write(state, new_name, options);
-    report.name_bytes = bytes;
-    if (state.Name_Length == 0 && !options.grow && !new_name.empty()) {
-        report.outcome = "refused";
-        report.message = kEmptyStoredName;
-        report.line = std::string("refused: ") + kEmptyStoredName;
-        report.line_is_error = true;
-        return report;
-    }
+    report.name_bytes = new_name;
     const std::string old_name = stored_name(state);
-    state.New_Name.assign(bytes);
+    state.New_Name.assign(new_name);
     try {
         // Once the user has said yes, a Ctrl-C, kill or hang-up waits until the file is
         // written, or its rewrite cleaned up, and ends the program right after.
@@ -84,7 +80,7 @@ RenameReport save_loaded(const std::string& file, RenamingState& state, const st
         if (!result.backup.empty()) report.backup = result.backup;
         switch (result.outcome) {
             case WriteOutcome::Saved:
-                report.line = "saved: " + shown(old_name) + " -> " + shown(bytes);
+                report.line = "saved: " + change(old_name, new_name);
                 if (result.rewritten)
                     report.line += " (the file rewritten; the original kept as " +
                                    (report.backup ? printable(*report.backup) : "nothing") + ")";
@@ -93,8 +89,7 @@ RenameReport save_loaded(const std::string& file, RenamingState& state, const st
                 report.line = "declined: nothing written";
                 break;
             case WriteOutcome::Nothing_Pending:
-                report.line = "nothing written: the new name is empty once cut to " +
-                              std::to_string(state.Name_Length) + " bytes";
+                report.line = "nothing written: the new name is empty";
                 break;
             case WriteOutcome::Refused:
                 report.message = refusal_message(*result.refusal);
@@ -117,7 +112,7 @@ RenameReport save_loaded(const std::string& file, RenamingState& state, const st
 
 std::string json_report(const RenameReport& report) {
     JsonObject line;
-    line.string("file", report.file).string("outcome", report.outcome);
+    line.file(report.file).string("outcome", report.outcome);
     if (report.name_bytes) {
         line.string("name", cp1251_to_utf8(*report.name_bytes))
             .string("name_bytes", hex_bytes(*report.name_bytes));

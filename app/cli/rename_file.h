@@ -13,20 +13,21 @@ namespace duduziv::cli {
 // A stored name holds at most this many bytes, and so does a new one.
 inline constexpr std::size_t kLongestName = kNameBytesRead;
 
-// Why a save whose stored name is empty takes no new name without --grow.
+// Why a save whose stored name is empty takes no new name without --grow (show tells it, and
+// rename refuses the call).
 inline constexpr const char* kEmptyStoredName =
     "the stored name is empty, so no name fits in its place; rename with --grow to rewrite "
     "the file with the new name";
 
 struct RenameOptions {
-    bool grow = false;  // a new name longer than the stored one rewrites the file, uncut
+    bool grow = false;  // a new name longer than the stored one rewrites the file
 };
 
 // What became of one file, for the report.
 struct RenameReport {
     std::string file;  // UTF-8 path
     std::string outcome;
-    bool saved = false;
+    bool saved = false;  // the save holds the new name now (written, or held already)
     std::optional<std::string> name_bytes;  // the name written or to be written (Windows-1251)
     std::optional<std::string> message;
     std::optional<int> code;  // io_error only
@@ -41,13 +42,14 @@ struct RenameReport {
 // The report of a load that found no name.
 RenameReport load_failure(const std::string& file, const LoadReport& load);
 
-// The bytes that will be written for `new_name` (Windows-1251) in the loaded `state`: the
-// whole name when it fits or grows, else cut to the stored name's length.
-std::string name_to_write(const RenamingState& state, const std::string& new_name,
-                          const RenameOptions& options);
+// A change of name for people: "Kendo" -> "Dain", each name quoted (Windows-1251 in).
+std::string change(const std::string& old_name, const std::string& new_name);
 
-// Saves `new_name` (Windows-1251, at most 31 bytes) into the loaded `state` after `ask`.
-// I/O errors become the outcome io_error.
+// The report of a save that holds the new name already: nothing is written.
+RenameReport unchanged(const std::string& file, const RenamingState& state);
+
+// Saves `new_name` (Windows-1251, 1 to 31 bytes; longer than the stored name only with
+// `grow`) into the loaded `state` after `ask`. I/O errors become the outcome io_error.
 RenameReport save_loaded(const std::string& file, RenamingState& state, const std::string& new_name,
                          const RenameOptions& options, const AskSave& ask);
 

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "app/cli/cli_io.h"
+#include "app/cli/printable.h"
 #include "app/cli/rename_all_command.h"
 #include "app/cli/rename_command.h"
 #include "app/cli/show_command.h"
@@ -19,46 +20,61 @@ constexpr const char* kVersion = "duduziv-cli " DUDUZIV_VERSION_TEXT;
 constexpr const char* kUsage =
     "Usage: duduziv-cli show [--json] FILE|FOLDER...\n"
     "       duduziv-cli rename [--yes] [--json] [--grow] FILE NEW_NAME\n"
-    "       duduziv-cli rename-all [--yes] [--json] [--grow] FOLDER OLD_NAME NEW_NAME\n"
+    "       duduziv-cli rename-all [--yes] [--json] [--grow] [--verbose]\n"
+    "                   FOLDER OLD_NAME NEW_NAME\n"
     "       duduziv-cli --help | --version\n"
     "\n"
-    "Shows or changes the name of the player's character in Kelvaran saved games (.ess).\n"
+    "Shows or changes the name of the player's character in Kelvaran saved games\n"
+    "(.ess).\n"
     "\n"
-    "  show        one line per file: the name, its length in bytes and, in hex, the offsets\n"
-    "              of the name field and of the name's second copy; a FOLDER gives one line\n"
-    "              for each *.ess file directly in it (any case of the extension)\n"
-    "  rename      writes NEW_NAME over the name at both places, in place, after asking on\n"
-    "              the terminal; a longer NEW_NAME is cut to the stored name's length\n"
-    "              unless --grow is given\n"
-    "  rename-all  renames every *.ess file directly in FOLDER whose stored name is exactly\n"
-    "              OLD_NAME: lists them on standard error, asks once, renames each and\n"
-    "              prints one line per file (the others are skipped) and a summary line;\n"
-    "              a file that is refused or fails does not stop the others; on a\n"
-    "              terminal, standard error shows a progress line (\"12/240 FILE\")\n"
-    "  --grow      a NEW_NAME longer than the stored name is kept whole: the file is\n"
-    "              rewritten to a new file in the same folder, checked, and put in the\n"
-    "              original's place; the original is kept beside it as a backup whose name\n"
-    "              ends in .bak (an earlier backup is never overwritten); whatever fails,\n"
-    "              the original stays as it was; a stored name that is empty can only be\n"
-    "              renamed with --grow; a name that fits is written in place as without it;\n"
-    "              only a file whose records chain can be rewritten\n"
-    "  --json      one JSON object per line (rename-all: one per file, then the summary)\n"
-    "  --yes       rename without asking; without a terminal and without --yes nothing\n"
-    "              is saved\n"
+    "  show        one line per file: the name, its length in bytes and, in hex,\n"
+    "              the offsets of the name field and of its second copy; a FOLDER\n"
+    "              stands for each *.ess file directly in it (any case of the\n"
+    "              extension)\n"
+    "  rename      shows the change, asks on the terminal and writes NEW_NAME over\n"
+    "              the name at both places, in place; a NEW_NAME longer than the\n"
+    "              stored name needs --grow; one equal to it writes nothing\n"
+    "  rename-all  renames every *.ess file directly in FOLDER whose stored name\n"
+    "              is exactly OLD_NAME: lists them on standard error, asks once,\n"
+    "              renames each with a line for it, then prints a summary; files\n"
+    "              of other names are counted, and the saves that could not be\n"
+    "              read or renamed are listed after it; on a terminal a progress\n"
+    "              line (\"12/240 FILE\") shows how far it has got\n"
+    "  --grow      keeps a longer NEW_NAME whole: the file is rewritten to a new\n"
+    "              file in the same folder, checked, and put in the original's\n"
+    "              place; the original is kept beside it as a backup ending in\n"
+    "              .bak (an earlier backup is never overwritten); whatever fails,\n"
+    "              the original stays as it was; only a file whose records chain\n"
+    "              can be rewritten; a name that fits is written in place\n"
+    "  --json      one JSON object per line on standard output (rename-all: one per\n"
+    "              file, then the summary)\n"
+    "  --yes       renames without asking; without a terminal and without --yes\n"
+    "              nothing is saved\n"
+    "  --verbose   rename-all: a line for each file of another name or no save too\n"
     "  --          ends the options (for a file whose name begins with '-')\n"
+    "  -h, --help  prints this help (so does the command help)\n"
+    "  -V, --version  prints the version\n"
     "\n"
-    "Names are typed and shown as UTF-8 and stored in Windows-1251, at most 31 bytes; a\n"
-    "name longer than that, or with a character that Windows-1251 lacks, is a usage error.\n"
+    "Names are typed and shown as UTF-8 and stored in Windows-1251: 1 to 31 bytes,\n"
+    "not only spaces, and only characters that Windows-1251 has.\n"
+    "Results go to standard output; errors, refusals and questions to standard\n"
+    "error.\n"
     "\n"
-    "Exit status: 0 done (show: a name found in every file; rename: saved; rename-all: at\n"
-    "least one file held OLD_NAME and every one of them was saved), 1 not done, 2 usage\n"
-    "error.\n";
+    "Examples:\n"
+    "  duduziv-cli show ~/Kelvaran/Saves\n"
+    "  duduziv-cli rename Kendo0000.ess Dain\n"
+    "  duduziv-cli rename-all --grow ~/Kelvaran/Saves Kendo \"Kendo the Bold\"\n"
+    "\n"
+    "Exit status: 0 done (show: a name found in every file; rename: saved, or the\n"
+    "save held NEW_NAME already; rename-all: at least one file held OLD_NAME, each\n"
+    "of them was saved and every save could be read), 1 not done, 2 usage error.\n";
 
 struct Arguments {
     std::vector<std::string> words;  // the command and its operands
     bool json = false;
     bool yes = false;
     bool grow = false;
+    bool verbose = false;
     bool help = false;
     bool version = false;
     std::string unknown;  // the first option not known
@@ -68,6 +84,12 @@ Arguments parse(const std::vector<std::string>& args) {
     Arguments parsed;
     bool options_ended = false;
     for (const std::string& arg : args) {
+#if defined(_WIN32)
+        if (!options_ended && arg == "/?") {
+            parsed.help = true;
+            continue;
+        }
+#endif
         if (options_ended || arg.size() < 2 || arg[0] != '-') {
             parsed.words.push_back(arg);
         } else if (arg == "--") {
@@ -78,9 +100,11 @@ Arguments parse(const std::vector<std::string>& args) {
             parsed.yes = true;
         } else if (arg == "--grow") {
             parsed.grow = true;
-        } else if (arg == "--help") {
+        } else if (arg == "--verbose") {
+            parsed.verbose = true;
+        } else if (arg == "--help" || arg == "-h") {
             parsed.help = true;
-        } else if (arg == "--version") {
+        } else if (arg == "--version" || arg == "-V") {
             parsed.version = true;
         } else if (parsed.unknown.empty()) {
             parsed.unknown = arg;
@@ -89,16 +113,11 @@ Arguments parse(const std::vector<std::string>& args) {
     return parsed;
 }
 
-int usage_error(CliIo& io, const std::string& why) {
-    io.err << "duduziv-cli: " << why << "\n" << kUsage;
-    io.err.flush();
-    return kExitUsage;
-}
-
 int run(const std::vector<std::string>& args, CliIo& io) {
     Arguments parsed = parse(args);
-    if (!parsed.unknown.empty()) return usage_error(io, "unknown option " + parsed.unknown);
-    if (parsed.help) {
+    if (!parsed.unknown.empty())
+        return usage_error(io, "unknown option " + printable(parsed.unknown));
+    if (parsed.help || (!parsed.words.empty() && parsed.words.front() == "help")) {
         io.out << kUsage;
         io.out.flush();
         return kExitDone;
@@ -115,20 +134,23 @@ int run(const std::vector<std::string>& args, CliIo& io) {
     if (command == "show") {
         if (parsed.yes) return usage_error(io, "--yes belongs to rename and rename-all only");
         if (parsed.grow) return usage_error(io, "--grow belongs to rename and rename-all only");
+        if (parsed.verbose) return usage_error(io, "--verbose belongs to rename-all only");
         if (operands.empty()) return usage_error(io, "show needs at least one FILE or FOLDER");
         return show_command(operands, parsed.json, io);
     }
     if (command == "rename") {
+        if (parsed.verbose) return usage_error(io, "--verbose belongs to rename-all only");
         if (operands.size() != 2) return usage_error(io, "rename needs FILE and NEW_NAME");
         return rename_command({operands[0], operands[1], parsed.yes, parsed.json, parsed.grow}, io);
     }
     if (command == "rename-all") {
         if (operands.size() != 3)
             return usage_error(io, "rename-all needs FOLDER, OLD_NAME and NEW_NAME");
-        return rename_all_command(
-            {operands[0], operands[1], operands[2], parsed.yes, parsed.json, parsed.grow}, io);
+        return rename_all_command({operands[0], operands[1], operands[2], parsed.yes, parsed.json,
+                                   parsed.grow, parsed.verbose},
+                                  io);
     }
-    return usage_error(io, "unknown command " + command);
+    return usage_error(io, "unknown command " + printable(command));
 }
 
 }  // namespace

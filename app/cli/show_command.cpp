@@ -53,7 +53,7 @@ SaveView view_of(const RenamingState& state) {
 std::string json_line(const std::string& file, const LoadReport& report, const RenamingState& state,
                       const SaveView& view) {
     JsonObject line;
-    line.string("file", file).string("outcome", report.outcome);
+    line.file(file).string("outcome", report.outcome);
     line.string_or_null("message", report.message);
     add_error_codes(line, report.code, report.system_code);
     if (!report.found) return line.text();
@@ -78,8 +78,8 @@ std::string json_line(const std::string& file, const LoadReport& report, const R
 std::string text_line(const std::string& file, const LoadReport& report, const RenamingState& state,
                       const SaveView& view) {
     if (!report.found) return printable(file) + ": " + printable(why_not(report));
-    std::string line = printable(file) + ": \"" + printable(cp1251_to_utf8(stored_name(state))) +
-                       "\", " + std::to_string(state.Name_Length) + " bytes, name at " +
+    std::string line = printable(file) + ": " + quoted_name(stored_name(state)) + ", " +
+                       std::to_string(state.Name_Length) + " bytes, name at " +
                        hex(state.Name_Offset) + ", copy at " +
                        (state.Record.Copy_Found ? hex(state.Copy_Offset) : "none");
     if (view.refusal) line += "; not writable: " + *view.refusal;
@@ -90,6 +90,13 @@ std::string text_line(const std::string& file, const LoadReport& report, const R
 
 int show_command(const std::vector<std::string>& operands, bool json, CliIo& io) {
     bool all_found = true;
+    // A file without a name to show is an error: its text line goes to standard error, while
+    // every JSON object stays on standard output. Each line is flushed, to keep their order.
+    const auto emit = [&](bool found, const std::string& line) {
+        std::ostream& stream = found || json ? io.out : io.err;
+        stream << line << '\n';
+        stream.flush();
+    };
     const auto show_file = [&](const std::string& file) {
         RenamingState state;
         LoadReport report = load_save(file, state);
@@ -102,9 +109,8 @@ int show_command(const std::vector<std::string>& operands, bool json, CliIo& io)
             }
         }
         all_found = all_found && report.found;
-        io.out << (json ? json_line(file, report, state, view)
-                        : text_line(file, report, state, view))
-               << '\n';
+        emit(report.found,
+             json ? json_line(file, report, state, view) : text_line(file, report, state, view));
     };
     for (const std::string& operand : operands) {
         std::optional<std::vector<std::string>> saves;
@@ -117,25 +123,22 @@ int show_command(const std::vector<std::string>& operands, bool json, CliIo& io)
         if (unreadable) {
             all_found = false;
             const RenamingState none;
-            io.out << (json ? json_line(operand, *unreadable, none, {})
-                            : text_line(operand, *unreadable, none, {}))
-                   << '\n';
+            emit(false, json ? json_line(operand, *unreadable, none, {})
+                             : text_line(operand, *unreadable, none, {}));
         } else if (!saves) {
             show_file(operand);
         } else if (saves->empty()) {
             all_found = false;
-            io.out << (json ? JsonObject()
-                                  .string("file", operand)
-                                  .string("outcome", "no_saves")
-                                  .string("message", kNoSaves)
-                                  .text()
-                            : printable(operand) + ": " + kNoSaves)
-                   << '\n';
+            emit(false, json ? JsonObject()
+                                   .file(operand)
+                                   .string("outcome", "no_saves")
+                                   .string("message", kNoSaves)
+                                   .text()
+                             : printable(operand) + ": " + kNoSaves);
         } else {
             for (const std::string& file : *saves) show_file(file);
         }
     }
-    io.out.flush();
     return all_found ? kExitDone : kExitNotDone;
 }
 

@@ -117,7 +117,7 @@ std::vector<ShowCase> show_cases() {
         {"quote, backslash and control bytes in the name", "odd.ess",
          [odd](auto& p) { save_of(p, named(odd)); }, "name_found", std::nullopt, "A\"\\\u0098\x1F",
          "41225c981f", kCopyAt, std::nullopt, std::nullopt,
-         "\"A\"\\\\u0098\\u001f\", 5 bytes, name at 0x219, copy at 0x800"},
+         "\"A\\\"\\\\\\u0098\\u001f\", 5 bytes, name at 0x219, copy at 0x800"},
         {"no second copy", "nocopy.ess", [no_copy](auto& p) { save_of(p, no_copy); }, "name_found",
          std::nullopt, "Marina", "4d6172696e61", std::nullopt, texts::kNoSecondCopy, std::nullopt,
          std::string("\"Marina\", 6 bytes, name at 0x219, copy at none; not writable: ") +
@@ -157,10 +157,11 @@ TEST(CliShowTest, EachOutcomeAsTextAndJson) {
         const bool found = std::string(c.outcome) == "name_found";
         const int exit_code = found ? 0 : 1;
 
+        // A file without a name is an error: its line goes to standard error alone.
         ProgramRun text = cli(dir, {"show", path});
         EXPECT_EQ(text.exit_code, exit_code);
-        EXPECT_EQ(text.out, path + ": " + c.text_tail + "\n");
-        EXPECT_EQ(text.err, "");
+        EXPECT_EQ(found ? text.out : text.err, path + ": " + c.text_tail + "\n");
+        EXPECT_EQ(found ? text.err : text.out, "");
 
         ProgramRun json = cli(dir, {"show", "--json", path});
         EXPECT_EQ(json.exit_code, exit_code);
@@ -181,7 +182,8 @@ TEST(CliShowTest, EachOutcomeAsTextAndJson) {
         if (!found) continue;
         EXPECT_EQ(o["name"].get<std::string>(), c.name_utf8);
         EXPECT_EQ(o["name_bytes"].get<std::string>(), c.name_hex);
-        EXPECT_EQ(o["name_length"].get<std::int64_t>(), static_cast<std::int64_t>(c.name_hex.size() / 2));
+        EXPECT_EQ(o["name_length"].get<std::int64_t>(),
+                  static_cast<std::int64_t>(c.name_hex.size() / 2));
         EXPECT_EQ(o["name_offset"].get<std::int64_t>(), static_cast<std::int64_t>(kNameAt));
         if (c.copy_offset) {
             EXPECT_EQ(o["copy_offset"].get<std::int64_t>(), *c.copy_offset);
@@ -210,11 +212,13 @@ TEST(CliShowTest, OneLinePerFileInOrderAndExitByAllFound) {
     EXPECT_EQ(read_json_object(lines[0])["name"].get<std::string>(), "Marina");
     EXPECT_EQ(read_json_object(lines[1])["name"].get<std::string>(), "Bob");
 
+    // The results on standard output, the file without a name on standard error: a script
+    // that reads the output gets the names alone.
     ProgramRun some = cli(dir, {"show", a, missing, b});
     EXPECT_EQ(some.exit_code, 1);
-    EXPECT_EQ(some.out, a + ": \"Marina\", 6 bytes, name at 0x219, copy at 0x800\n" + missing +
-                            ": no such file\n" + b +
+    EXPECT_EQ(some.out, a + ": \"Marina\", 6 bytes, name at 0x219, copy at 0x800\n" + b +
                             ": \"Bob\", 3 bytes, name at 0x219, copy at 0x800\n");
+    EXPECT_EQ(some.err, missing + ": no such file\n");
 }
 
 TEST(CliShowTest, RealSavesAgreeWithTheLoadAndStayUntouched) {
@@ -264,7 +268,7 @@ TEST(CliRenameTest, RealSaveChangesOnlyTheTwoPlaces) {
 
     ProgramRun run = cli(dir, {"rename", "--yes", path, "Bob"});
     EXPECT_EQ(run.exit_code, 0);
-    EXPECT_EQ(run.out, "saved: Kendo -> Bob\n");
+    EXPECT_EQ(run.out, "saved: \"Kendo\" -> \"Bob\"\n");
     EXPECT_EQ(run.err, "");
     const Bytes after = read_file(path);
     EXPECT_EQ(after, renamed(before, state.Name_Offset, state.Copy_Offset, "Bob", 5));
@@ -305,25 +309,22 @@ std::vector<RenameCase> rename_cases() {
     missing.size = 0;
     return {
         {"same length", named(kMarina), "Svetla", true, "saved", "Svetla", true, std::nullopt,
-         "saved: Marina -> Svetla", false, ""},
+         "saved: \"Marina\" -> \"Svetla\"", false, ""},
         {"shorter: zero bytes after it", named(kMarina), "Bob", true, "saved", "Bob", true,
-         std::nullopt, "saved: Marina -> Bob", false, ""},
-        {"longer: cut with a note", named(kMarina), "Alexandra", true, "saved", "Alexan", true,
-         std::nullopt, "saved: Marina -> Alexan", false, "cut to 6 bytes"},
+         std::nullopt, "saved: \"Marina\" -> \"Bob\"", false, ""},
         {"cyrillic in", named(kMarina), "Борис", true, "saved", "\xC1\xEE\xF0\xE8\xF1", true,
-         std::nullopt, "saved: Marina -> Борис", false, ""},
+         std::nullopt, "saved: \"Marina\" -> \"Борис\"", false, ""},
         {"cyrillic stored", named(kMarinaCyr), "Bob", true, "saved", "Bob", true, std::nullopt,
-         "saved: Марина -> Bob", false, ""},
+         "saved: \"Марина\" -> \"Bob\"", false, ""},
+        // Nothing to write: no question, and the file is not touched.
+        {"the name it holds", named(kMarina), "Marina", false, "unchanged", kMarina, true,
+         std::nullopt, "unchanged: the save holds \"Marina\" already; nothing written", false, ""},
         {"no terminal to ask", named(kMarina), "Bob", false, "declined", "Bob", false, std::nullopt,
          "declined: nothing written", false, "--yes"},
         {"no second copy", no_copy, "Bob", true, "refused", "Bob", false, texts::kNoSecondCopy,
          std::string("refused: ") + texts::kNoSecondCopy, true, ""},
         {"copy outside a name record", bare_copy, "Bob", true, "refused", "Bob", false,
          texts::kNotUnique, std::string("refused: ") + texts::kNotUnique, true, ""},
-        {"empty new name", named(kMarina), "", true, "nothing_pending", "", false, std::nullopt,
-         "nothing written: the new name is empty once cut to 6 bytes", false, ""},
-        {"empty stored name: only --grow can fill it", named(""), "Bob", true, "refused", "", false,
-         kEmptyStored, std::string("refused: ") + kEmptyStored, true, ""},
         {"not a saved game", named(kMarina), "Bob", true, "not_save_game", std::nullopt, false,
          texts::kNotSaveGame, std::string("@: ") + texts::kNotSaveGame, true, "", true},
         {"nothing there", missing, "Bob", true, "no_file", std::nullopt, false, std::nullopt,
@@ -387,15 +388,16 @@ TEST(CliRenameTest, EachOutcomeAsTextAndJson) {
 TEST(CliRenameTest, JsonNamesAreUtf8AndHex) {
     TempDir dir;
     const std::string path = dir.write("Марина.ess", make_save(named(kMarinaCyr)));
-    ProgramRun run = cli(dir, {"rename", "--json", "--yes", path, "Борислав"});
+    ProgramRun run = cli(dir, {"rename", "--json", "--yes", path, "Борисл"});
     EXPECT_EQ(run.exit_code, 0);
     JsonObject o = only_object(run);
     EXPECT_EQ(o["file"].get<std::string>(), path);
+    EXPECT_EQ(o.count("file_bytes"), 0u);  // only for a path that is not UTF-8
     EXPECT_EQ(o["outcome"].get<std::string>(), "saved");
     EXPECT_EQ(o["name"].get<std::string>(), "Борисл");
     EXPECT_EQ(o["name_bytes"].get<std::string>(), "c1eef0e8f1eb");
     EXPECT_TRUE(o["message"].is_null());
-    EXPECT_NE(run.err.find("cut to 6 bytes"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err, "");
 }
 
 TEST(CliRenameTest, ReadErrorIsReportedWithItsCode) {
@@ -480,17 +482,18 @@ TEST(CliGrowTest, RealSavesGrowToThirtyOneBytesAndKeepEveryBackup) {
         // Grown again, in text: the first backup stays as it was, the second is numbered.
         ProgramRun again = cli(dir, {"rename", "--grow", "--yes", path, old_name});
         EXPECT_EQ(again.exit_code, 0) << again.err;
-        EXPECT_EQ(again.out, "saved: Bo -> " + old_name +
+        EXPECT_EQ(again.out, "saved: \"Bo\" -> \"" + old_name + "\"" +
                                  " (the file rewritten; the original kept as " + path +
                                  ".1.bak)\n");
         EXPECT_EQ(read_file(path + ".bak"), before);
         EXPECT_EQ(names_in(folder),
                   (std::vector<std::string>{sample, sample + ".1.bak", sample + ".bak"}));
-        EXPECT_EQ(only_object(cli(dir, {"show", "--json", path}))["name"].get<std::string>(), old_name);
+        EXPECT_EQ(only_object(cli(dir, {"show", "--json", path}))["name"].get<std::string>(),
+                  old_name);
     }
 }
 
-TEST(CliGrowTest, OnlyAChainedFileGrowsAndOnlyGrowFillsAnEmptyName) {
+TEST(CliGrowTest, OnlyAChainedFileGrows) {
     struct Case {
         const char* label;
         Bytes bytes;
@@ -504,13 +507,9 @@ TEST(CliGrowTest, OnlyAChainedFileGrowsAndOnlyGrowFillsAnEmptyName) {
     const Case cases[] = {
         {"no chain: refused where it breaks", make_save(named(kMarina)), true, "refused",
          "the file's records do not chain (the chain breaks at offset 0: ", false},
-        {"empty stored name, without --grow", make_chained_save(empty).bytes, false, "refused",
-         kEmptyStored, false},
         {"empty stored name, with --grow", make_chained_save(empty).bytes, true, "saved", "", true},
         {"chained, longer, with --grow", make_chained_save(ChainedLayout{}).bytes, true, "saved",
          "", true},
-        {"chained, longer, without --grow: cut", make_chained_save(ChainedLayout{}).bytes, false,
-         "saved", "", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -540,8 +539,8 @@ TEST(CliGrowTest, OnlyAChainedFileGrowsAndOnlyGrowFillsAnEmptyName) {
             EXPECT_EQ(read_file(path), c.bytes);
             continue;
         }
-        const std::string expected = c.rewritten ? "Alexandra" : "Alexan";
-        EXPECT_EQ(only_object(cli(dir, {"show", "--json", path}))["name"].get<std::string>(), expected);
+        EXPECT_EQ(only_object(cli(dir, {"show", "--json", path}))["name"].get<std::string>(),
+                  "Alexandra");
     }
 }
 
@@ -551,14 +550,15 @@ TEST(CliShowTest, RecordsSayWhetherTheyChainAndWhereThePlayersNameIs) {
     const std::string a = dir.write("chained.ess", chained.bytes);
     JsonObject o = only_object(cli(dir, {"show", "--json", a}));
     EXPECT_EQ(o["records"].get<std::string>(), "chain");
-    EXPECT_EQ(o["record_copy_offset"].get<std::int64_t>(), static_cast<std::int64_t>(chained.fnam_data));
+    EXPECT_EQ(o["record_copy_offset"].get<std::int64_t>(),
+              static_cast<std::int64_t>(chained.fnam_data));
 
     // Cut short inside the player's record: the walk says where.
     const std::string b = dir.write("cut.ess", chained.bytes.substr(0, chained.player_record + 20));
     JsonObject cut = only_object(cli(dir, {"show", "--json", b}));
-    EXPECT_EQ(
-        cut["records"].get<std::string>().rfind("breaks at offset " + std::to_string(chained.player_record), 0),
-        0u)
+    EXPECT_EQ(cut["records"].get<std::string>().rfind(
+                  "breaks at offset " + std::to_string(chained.player_record), 0),
+              0u)
         << cut["records"].get<std::string>();
     EXPECT_TRUE(cut["record_copy_offset"].is_null());
 }
@@ -605,12 +605,14 @@ struct SaveFolder {
 };
 
 TEST(CliRenameAllTest, OnlyTheCharactersSavesAreRenamed) {
-    for (bool json : {false, true}) {
-        SCOPED_TRACE(json ? "json" : "text");
+    for (const char* mode : {"text", "--verbose", "--json"}) {
+        SCOPED_TRACE(mode);
+        const bool json = std::string(mode) == "--json";
+        const bool verbose = std::string(mode) == "--verbose";
         TempDir dir;
         SaveFolder saves(dir);
         std::vector<std::string> args{"rename-all", "--yes"};
-        if (json) args.push_back("--json");
+        if (json || verbose) args.push_back(mode);
         for (const char* a : {saves.folder.c_str(), "Marina", "Olga"}) args.push_back(a);
         ProgramRun run = cli(dir, args);
         EXPECT_EQ(run.exit_code, 0) << run.err;
@@ -634,23 +636,27 @@ TEST(CliRenameAllTest, OnlyTheCharactersSavesAreRenamed) {
             std::string::npos)
             << run.err;
 
-        // One line per *.ess file in the folder's order, then the summary.
+        // One line per *.ess file in the folder's order, then the summary; in text, the files
+        // passed over only with --verbose. A file too short for a save's tag is no save.
         struct Line {
             const char* file;
             const char* outcome;
             std::string text;
         };
-        const std::vector<Line> expected{
-            {"a_marina.ess", "saved", "saved: Marina -> Olga"},
+        std::vector<Line> expected{
+            {"a_marina.ess", "saved", "saved: \"Marina\" -> \"Olga\""},
             {"b_bob.ess", "other_name", "skipped: the stored name is \"Bob\""},
-            {"c_marina.ESS", "saved", "saved: Marina -> Olga"},
+            {"c_marina.ESS", "saved", "saved: \"Marina\" -> \"Olga\""},
             {"d_unreadable.ess", "io_error",
              "skipped: Read beyond end of file. (I/O error code 100)"},
             {"e_notes.ess", "not_save_game", std::string("skipped: ") + texts::kNotSaveGame},
-            {"f_marina.Ess", "saved", "saved: Marina -> Olga"},
+            {"f_marina.Ess", "saved", "saved: \"Marina\" -> \"Olga\""},
             {"h_marina_like.ess", "other_name", "skipped: the stored name is \"Marinas\""},
-            {"i_Марина.ess", "saved", "saved: Marina -> Olga"},
+            {"i_Марина.ess", "saved", "saved: \"Marina\" -> \"Olga\""},
         };
+        if (!json && !verbose)
+            std::erase_if(expected,
+                          [](const Line& l) { return std::string(l.outcome) != "saved"; });
         const std::string summary =
             "renamed 4 of 4 saves of \"Marina\" to \"Olga\"; 4 other files skipped";
         std::vector<std::string> lines = lines_of(run.out);
@@ -682,6 +688,7 @@ TEST(CliRenameAllTest, OnlyTheCharactersSavesAreRenamed) {
             EXPECT_EQ(o["saved"].get<std::int64_t>(), 4);
             EXPECT_EQ(o["not_saved"].get<std::int64_t>(), 0);
             EXPECT_EQ(o["skipped"].get<std::int64_t>(), 4);
+            EXPECT_EQ(o["unreadable"].get<std::int64_t>(), 0);
         }
     }
 }
@@ -702,10 +709,14 @@ TEST(CliRenameAllTest, ARefusedSaveDoesNotStopTheOthersAndExitsOne) {
 
     ProgramRun run = cli(dir, {"rename-all", "--yes", folder, "Marina", "Olga"});
     EXPECT_EQ(run.exit_code, 1);
-    EXPECT_EQ(run.out, a + ": saved: Marina -> Olga\n" + b + ": refused: " + texts::kNoSecondCopy +
-                           "\n" + c + ": saved: Marina -> Olga\n" +
+    // The refusal on standard error, and the save not renamed listed again after the summary.
+    EXPECT_EQ(run.out, a + ": saved: \"Marina\" -> \"Olga\"\n" + c +
+                           ": saved: \"Marina\" -> \"Olga\"\n" +
                            "renamed 2 of 3 saves of \"Marina\" to \"Olga\" (1 not saved); 0 other "
                            "files skipped\n");
+    EXPECT_EQ(run.err, "3 saves of \"Marina\" in " + folder + ":\n  " + a + "\n  " + b + "\n  " +
+                           c + "\n" + b + ": refused: " + texts::kNoSecondCopy + "\n" +
+                           "1 save of \"Marina\" was not renamed:\n  " + b + "\n");
     EXPECT_EQ(read_file(a), renamed(good, kNameAt, kCopyAt, "Olga", 6));
     EXPECT_EQ(read_file(b), make_save(no_copy));
     EXPECT_EQ(read_file(c), read_file(a));
@@ -722,27 +733,103 @@ TEST(CliRenameAllTest, NothingIsWrittenUnlessItRunsToTheRenames) {
         std::vector<std::string> args;
         std::string out_tail;  // the summary line, or empty for none
         const char* err_holds;
+        int exit_code = 1;
     };
     const Case cases[] = {
-        // No terminal to ask on and no --yes: declined, each match says so.
+        // No terminal to ask on and no --yes: declined, each match says so, and a yes that
+        // waits on the input is not read.
         {{"rename-all", folder, "Marina", "Olga"},
          "renamed 0 of 1 save of \"Marina\" to \"Olga\" (1 not saved); 0 other files skipped\n",
          "pass --yes"},
-        {{"rename-all", "--yes", folder, "Olga", "Marina"},
+        {{"rename-all", "--yes", folder, "Olga", "Inna"},
          "no save of \"Olga\" in " + folder + "; 1 other file skipped\n",
          ""},
         {{"rename-all", "--yes", dir.file("none"), "Marina", "Olga"}, "", "no such folder"},
-        {{"rename-all", "--yes", a, "Marina", "Olga"}, "", "no such folder"},
+        {{"rename-all", "--yes", a, "Marina", "Olga"},
+         "",
+         "is a file, not a folder: to rename one save, use rename",
+         2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args[c.args.size() - 3]);
-        ProgramRun run = cli(dir, c.args);
-        EXPECT_EQ(run.exit_code, 1);
+        ProgramRun run = cli(dir, c.args, "y\n");
+        EXPECT_EQ(run.exit_code, c.exit_code);
         EXPECT_GE(run.out.size(), c.out_tail.size());
         EXPECT_EQ(run.out.substr(run.out.size() - std::min(run.out.size(), c.out_tail.size())),
                   c.out_tail);
         EXPECT_NE(run.err.find(c.err_holds), std::string::npos) << run.err;
         EXPECT_EQ(read_file(a), bytes);
+    }
+}
+
+// A save that could not be read may be one of the character's: it is counted apart from the
+// files of other names, listed after the summary, and the run is not done.
+TEST(CliRenameAllTest, SavesThatCouldNotBeReadAreListedAndMakeTheRunFail) {
+    TempDir dir;
+    const std::string folder = dir.file("saves");
+    std::filesystem::create_directory(std::filesystem::u8path(folder));
+    const auto at = [&](const char* name) { return in_folder(folder, name); };
+    write_file(at("a.ess"), make_save(named(kMarina)));
+    write_file(at("b.ess"), "TES3 and no tag of a name");  // the load finds no name in it
+    write_file(at("c.ess"), make_save(named("Bob")));
+    write_file(at("d.ess"), "TE");  // too short for a save's tag: no save
+    write_file(at("e.ess"), "TES4 notes");
+    std::vector<std::string> unreadable{at("b.ess")};
+    const Symlink gone("nowhere.ess", at("f.ess"));  // a save that is not there any more
+    if (gone.made()) unreadable.push_back(at("f.ess"));
+    const std::string skipped = "3 other files skipped";
+
+    ProgramRun run = cli(dir, {"rename-all", "--yes", folder, "Marina", "Olga"});
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.out, at("a.ess") + ": saved: \"Marina\" -> \"Olga\"\n" +
+                           "renamed 1 of 1 save of \"Marina\" to \"Olga\"; " + skipped + "\n");
+    std::string list = std::to_string(unreadable.size()) +
+                       (unreadable.size() == 1 ? " save" : " saves") +
+                       " could not be read (any of them may be a save of \"Marina\"):\n";
+    for (const std::string& path : unreadable) list += "  " + path + "\n";
+    EXPECT_EQ(run.err.substr(run.err.size() - std::min(run.err.size(), list.size())), list)
+        << run.err;
+    EXPECT_NE(run.err.find(at("b.ess") + ": could not be read: " + texts::kNameNotFound + "\n"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(read_file(at("c.ess")), make_save(named("Bob")));
+
+    ProgramRun json = cli(dir, {"rename-all", "--yes", "--json", folder, "Olga", "Inna"});
+    EXPECT_EQ(json.exit_code, 1);
+    std::vector<std::string> lines = lines_of(json.out);
+    ASSERT_EQ(lines.size(), 5u + unreadable.size()) << json.out;  // a line for every file
+    JsonObject summary = read_json_object(lines.back());
+    EXPECT_EQ(summary["saved"].get<std::int64_t>(), 1);
+    EXPECT_EQ(summary["skipped"].get<std::int64_t>(), 3 + std::int64_t(unreadable.size()));
+    EXPECT_EQ(summary["unreadable"].get<std::int64_t>(), std::int64_t(unreadable.size()));
+}
+
+// No save of the old name, but saves of it in another case: the summary says which.
+TEST(CliRenameAllTest, NamesInAnotherCaseAreNamedWhenNoneMatches) {
+    TempDir dir;
+    const std::string folder = dir.file("saves");
+    std::filesystem::create_directory(std::filesystem::u8path(folder));
+    write_file(in_folder(folder, "a.ess"), make_save(named("Kendo")));
+    write_file(in_folder(folder, "b.ess"), make_save(named("Kendo")));
+    write_file(in_folder(folder, "c.ess"), make_save(named("KENDO")));
+    write_file(in_folder(folder, "d.ess"), make_save(named("\xCC\xC0\xD0\xC8\xCD\xC0")));  // МАРИНА
+    write_file(in_folder(folder, "e.ess"), make_save(named("Bob")));
+    struct Case {
+        const char* old_name;
+        std::string tail;
+    };
+    const Case cases[] = {
+        {"kendo",
+         "; 1 save of \"KENDO\", 2 saves of \"Kendo\": names are matched exactly; 5 other "
+         "files skipped\n"},
+        {"Марина", "; 1 save of \"МАРИНА\": names are matched exactly; 5 other files skipped\n"},
+        {"Olga", "; 5 other files skipped\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.old_name);
+        ProgramRun run = cli(dir, {"rename-all", "--yes", folder, c.old_name, "Dain"});
+        EXPECT_EQ(run.exit_code, 1);
+        EXPECT_EQ(run.out, "no save of \"" + std::string(c.old_name) + "\" in " + folder + c.tail);
     }
 }
 
@@ -782,7 +869,7 @@ TEST(CliRenameAllTest, GrowRewritesEachSaveOfTheCharacterAndKeepsItsBackup) {
     EXPECT_NE(shown.out.find("\"" + longer + "\""), std::string::npos);
 }
 
-// A quote or a backslash in a name cannot end the quoted name early in the list, the skipped
+// A quote or a backslash in a name cannot end the quoted name early in the list, the result
 // lines or the summary.
 TEST(CliRenameAllTest, QuotesAndBackslashesInNamesAreEscaped) {
     TempDir dir;
@@ -793,10 +880,10 @@ TEST(CliRenameAllTest, QuotesAndBackslashesInNamesAreEscaped) {
     const std::string b = in_folder(folder, "b.ess");
     write_file(a, make_save(named(odd)));
     write_file(b, make_save(named("x\"y")));
-    ProgramRun run = cli(dir, {"rename-all", "--yes", folder, odd, "Bo\"b"});
+    ProgramRun run = cli(dir, {"rename-all", "--yes", "--verbose", folder, odd, "Bo\"b"});
     EXPECT_EQ(run.exit_code, 0) << run.err;
     EXPECT_NE(run.err.find("1 save of \"Q\\\"u\\\\o\" in "), std::string::npos) << run.err;
-    EXPECT_EQ(run.out, a + ": saved: Q\"u\\o -> Bo\"b\n" + b +
+    EXPECT_EQ(run.out, a + ": saved: \"Q\\\"u\\\\o\" -> \"Bo\\\"b\"\n" + b +
                            ": skipped: the stored name is \"x\\\"y\"\n" +
                            "renamed 1 of 1 save of \"Q\\\"u\\\\o\" to \"Bo\\\"b\"; 1 other file "
                            "skipped\n");
@@ -824,9 +911,11 @@ TEST(CliRenameAllTest, GrowThroughASymbolicLinkRewritesTheFileItLeadsTo) {
         JsonObject o = read_json_object(lines_of(run.out).at(0));
         EXPECT_EQ(o["outcome"].get<std::string>(), "saved");
         EXPECT_TRUE(o["rewritten"].get<bool>());
-        EXPECT_TRUE(fs::equivalent(fs::u8path(o["backup"].get<std::string>()), fs::u8path(real + ".bak")));
+        EXPECT_TRUE(
+            fs::equivalent(fs::u8path(o["backup"].get<std::string>()), fs::u8path(real + ".bak")));
         EXPECT_EQ(read_file(real + ".bak"), marina);
-        EXPECT_EQ(only_object(cli(dir, {"show", "--json", real}))["name"].get<std::string>(), longer);
+        EXPECT_EQ(only_object(cli(dir, {"show", "--json", real}))["name"].get<std::string>(),
+                  longer);
         EXPECT_EQ(read_file(link), read_file(real));
         EXPECT_EQ(names_in(folder), std::vector<std::string>{"link.ess"});
 #if !defined(_WIN32)
@@ -844,80 +933,133 @@ TEST(CliShowTest, AFolderStandsForEverySaveDirectlyInIt) {
     EXPECT_EQ(run.out, saves.path("a_marina.ess") + ": \"Marina\", 6 bytes" + tail + "\n" +
                            saves.path("b_bob.ess") + ": \"Bob\", 3 bytes" + tail + "\n" +
                            saves.path("c_marina.ESS") + ": \"Marina\", 6 bytes" + tail + "\n" +
-                           saves.path("d_unreadable.ess") +
-                           ": Read beyond end of file. (I/O error code 100)\n" +
-                           saves.path("e_notes.ess") + ": " + texts::kNotSaveGame + "\n" +
                            saves.path("f_marina.Ess") + ": \"Marina\", 6 bytes" + tail + "\n" +
                            saves.path("h_marina_like.ess") + ": \"Marinas\", 7 bytes" + tail +
                            "\n" + saves.path("i_Марина.ess") + ": \"Marina\", 6 bytes" + tail +
                            "\n");
+    EXPECT_EQ(run.err, saves.path("d_unreadable.ess") +
+                           ": Read beyond end of file. (I/O error code 100)\n" +
+                           saves.path("e_notes.ess") + ": " + texts::kNotSaveGame + "\n");
     for (const auto& [name, bytes] : saves.before) EXPECT_EQ(read_file(saves.path(name)), bytes);
 }
 
 // ---------------------------------------------------------------------------------------
 // usage
 
-TEST(CliUsageTest, HelpAndVersionGoToStandardOutput) {
-    TempDir dir;
-    ProgramRun help = cli(dir, {"--help"});
-    EXPECT_EQ(help.exit_code, 0);
-    EXPECT_EQ(help.out.rfind("Usage: duduziv-cli show [--json] FILE|FOLDER...\n", 0), 0u)
-        << help.out;
-    // Every command and option that the program takes is in it (a man page is made from it).
-    for (const char* word : {"show ", "rename ", "rename-all ", "--json ", "--yes ", "--grow ",
-                             "--help", "--version", "-- ", "Exit status"})
-        EXPECT_NE(help.out.find(word), std::string::npos) << word;
-    EXPECT_EQ(help.err, "");
-
-    ProgramRun version = cli(dir, {"--version"});
-    EXPECT_EQ(version.exit_code, 0);
-    EXPECT_EQ(version.out, "duduziv-cli 1.1.1.9\n");
-    EXPECT_EQ(version.err, "");
+// The number of characters of each line of `text` (UTF-8) that is wider than `columns`.
+std::vector<std::string> lines_wider_than(const std::string& text, std::size_t columns) {
+    std::vector<std::string> wide;
+    for (const std::string& line : lines_of(text)) {
+        std::size_t count = 0;
+        for (unsigned char c : line) count += (c & 0xC0) != 0x80;
+        if (count > columns) wide.push_back(line);
+    }
+    return wide;
 }
 
+TEST(CliUsageTest, HelpAndVersionGoToStandardOutput) {
+    TempDir dir;
+    std::vector<std::vector<std::string>> helps{{"--help"}, {"-h"}, {"help"}, {"rename", "-h"}};
+#if defined(_WIN32)
+    helps.push_back({"/?"});
+#endif
+    for (const auto& args : helps) {
+        SCOPED_TRACE(args.back());
+        ProgramRun help = cli(dir, args);
+        EXPECT_EQ(help.exit_code, 0);
+        EXPECT_EQ(help.out.rfind("Usage: duduziv-cli show [--json] FILE|FOLDER...\n", 0), 0u)
+            << help.out;
+        // Every command and option that the program takes is in it (a man page is made from
+        // it), with examples, in lines that fit a terminal of 80 columns.
+        for (const char* word : {"show ", "rename ", "rename-all ", "--json ", "--yes ", "--grow ",
+                                 "--verbose ", "--help", "-h,", "--version", "-V,", "-- ",
+                                 "Exit status", "Examples:\n  duduziv-cli "})
+            EXPECT_NE(help.out.find(word), std::string::npos) << word;
+        EXPECT_EQ(lines_wider_than(help.out, 80), std::vector<std::string>{});
+        EXPECT_EQ(help.err, "");
+    }
+
+    for (const char* option : {"--version", "-V"}) {
+        ProgramRun version = cli(dir, {option});
+        EXPECT_EQ(version.exit_code, 0);
+        EXPECT_EQ(version.out, "duduziv-cli 1.1.1.9\n");
+        EXPECT_EQ(version.err, "");
+    }
+}
+
+// A usage error is one line on standard error and the hint to the help, not the help itself;
+// nothing is written, and nothing is printed on standard output, even with --json.
 TEST(CliUsageTest, WrongCallsWriteNothingAndExitTwo) {
     TempDir dir;
     const Bytes before = make_save(named(kMarina));
     const std::string path = dir.write("save.ess", before);
+    const Bytes empty_before = make_save(named(""));
+    const std::string empty = dir.write("empty.ess", empty_before);
+    const std::string folder = dir.file("");
     struct Case {
         std::vector<std::string> args;
-        bool with_usage;  // whether the usage text follows the error
+        std::string holds;  // what the one line says, in part
     };
     const Case cases[] = {
-        {{}, true},
-        {{"frobnicate", path}, true},
-        {{"--bogus"}, true},
-        {{"show"}, true},
-        {{"show", "--json"}, true},
-        {{"show", "--yes", path}, true},
-        {{"show", "--grow", path}, true},
-        {{"rename", "--grow", "--yes", path, std::string(32, 'x')}, false},
-        {{"show", "-x", path}, true},
-        {{"rename", "--yes", path}, true},
-        {{"rename", "--yes", path, "Bob", "Tom"}, true},
-        {{"rename", "--yes", "--force", path, "Bob"}, true},
-        {{"rename", "--yes", path, "Bob\xE2\x98\x83"}, false},  // a snowman
-        {{"rename", "--yes", "--json", path, "日本"}, false},   // no Windows-1251 form
-        {{"rename-all", "--yes", dir.file("")}, true},
-        {{"rename-all", "--yes", dir.file(""), "Marina"}, true},
-        {{"rename-all", "--yes", dir.file(""), "Marina", "Olga", "x"}, true},
-        {{"rename-all", "--yes", dir.file(""), "Marina", ""}, false},
-        {{"rename-all", "--yes", dir.file(""), "Marina", std::string(32, 'x')}, false},
-        {{"rename-all", "--yes", dir.file(""), std::string(32, 'x'), "Olga"}, false},
-        {{"rename-all", "--yes", dir.file(""), "日本", "Olga"}, false},
-        {{"rename", "--yes", path, std::string(32, 'x')}, false},  // over 31 bytes
-        {{"rename", "--yes", path, std::string(16, 'x') + "Жжжжжжжжжжжжжжжж"}, false},
+        {{}, "no command given"},
+        {{"frobnicate", path}, "unknown command frobnicate"},
+        {{"--bogus"}, "unknown option --bogus"},
+        {{"show"}, "show needs"},
+        {{"show", "--json"}, "show needs"},
+        {{"show", "--yes", path}, "--yes belongs"},
+        {{"show", "--grow", path}, "--grow belongs"},
+        {{"show", "--verbose", path}, "--verbose belongs"},
+        {{"rename", "--verbose", "--yes", path, "Bob"}, "--verbose belongs"},
+        {{"rename", "--grow", "--yes", path, std::string(32, 'x')}, "at most 31"},
+        {{"show", "-x", path}, "unknown option -x"},
+        {{"rename", "--yes", path}, "rename needs FILE and NEW_NAME"},
+        {{"rename", "--yes", path, "Bob", "Tom"}, "rename needs FILE and NEW_NAME"},
+        {{"rename", "--yes", "--force", path, "Bob"}, "unknown option --force"},
+        {{"rename", "--yes", path, "Bob\xE2\x98\x83"}, "Windows-1251 cannot write"},  // a snowman
+        {{"rename", "--yes", "--json", path, "日本"}, "Windows-1251 cannot write"},
+        {{"rename-all", "--yes", folder}, "rename-all needs"},
+        {{"rename-all", "--yes", folder, "Marina"}, "rename-all needs"},
+        {{"rename-all", "--yes", folder, "Marina", "Olga", "x"}, "rename-all needs"},
+        {{"rename-all", "--yes", folder, "Marina", std::string(32, 'x')}, "at most 31"},
+        {{"rename-all", "--yes", folder, std::string(32, 'x'), "Olga"}, "at most 31"},
+        {{"rename-all", "--yes", folder, "日本", "Olga"}, "Windows-1251 cannot write"},
+        {{"rename", "--yes", path, std::string(32, 'x')}, "at most 31"},
+        {{"rename", "--yes", path, std::string(16, 'x') + "Жжжжжжжжжжжжжжжж"}, "at most 31"},
+        // A new name longer than the stored one needs --grow: it is not cut, and nothing is
+        // written (the file's name length is the stored name's, or the old name's).
+        {{"rename", "--yes", path, "Marina the Great"},
+         "the new name \"Marina the Great\" is 16 bytes long, longer than the stored name "
+         "\"Marina\" (6 bytes); --grow keeps it whole"},
+        {{"rename", "--yes", "--json", path, "Marinas"}, "longer than the stored name"},
+        {{"rename", "--yes", empty, "Bob"}, kEmptyStored},
+        {{"rename-all", "--yes", folder, "Marina", "Marina the Great"},
+         "longer than the old name \"Marina\" (6 bytes); --grow keeps it whole"},
+        {{"rename-all", "--yes", folder, "Marina", "Marina"}, "nothing to rename"},
+        // A new name with nothing in it, with --grow too.
+        {{"rename", "--yes", path, ""}, "the new name is empty"},
+        {{"rename", "--yes", "--grow", path, ""}, "the new name is empty"},
+        {{"rename", "--yes", path, "   "}, "holds only spaces"},
+        {{"rename", "--yes", "--grow", "--json", path, " \t "}, "holds only spaces"},
+        {{"rename-all", "--yes", folder, "Marina", ""}, "the new name is empty"},
+        {{"rename-all", "--yes", "--grow", folder, "Marina", "  "}, "holds only spaces"},
+        // A folder where a file is wanted.
+        {{"rename", "--yes", folder, "Bob"},
+         " is a folder: to rename every save in it, use rename-all"},
     };
     for (const Case& c : cases) {
         std::string joined;
         for (const auto& a : c.args) joined += " " + a;
         SCOPED_TRACE(joined);
-        ProgramRun run = cli(dir, c.args);
+        ProgramRun run = cli(dir, c.args, "y\n");
         EXPECT_EQ(run.exit_code, 2);
         EXPECT_EQ(run.out, "");
-        EXPECT_EQ(run.err.rfind("duduziv-cli: ", 0), 0u) << run.err;
-        EXPECT_EQ(run.err.find("Usage:") != std::string::npos, c.with_usage) << run.err;
+        const std::vector<std::string> lines = lines_of(run.err);
+        ASSERT_EQ(lines.size(), 2u) << run.err;
+        EXPECT_EQ(lines[0].rfind("duduziv-cli: ", 0), 0u) << run.err;
+        EXPECT_NE(lines[0].find(c.holds), std::string::npos) << run.err;
+        EXPECT_EQ(lines[1], "Try 'duduziv-cli --help'.");
         EXPECT_EQ(read_file(path), before);
+        EXPECT_EQ(read_file(empty), empty_before);
     }
 }
 
@@ -942,11 +1084,27 @@ TEST(CliTextTest, ControlBytesOfANameAreEscapedAndEachReportStaysOneLine) {
                                 " bytes, name at 0x219, copy at 0x800\n");
         const std::string z(c.stored.size(), 'Z');  // the same length, so that nothing is cut
         ProgramRun rename = cli(dir, {"rename", "--yes", path, z});
-        EXPECT_EQ(rename.out, "saved: " + c.shown + " -> " + z + "\n");
+        EXPECT_EQ(rename.out, "saved: \"" + c.shown + "\" -> \"" + z + "\"\n");
         ProgramRun back = cli(dir, {"rename", "--yes", path, cp1251_to_utf8(c.stored)});
-        EXPECT_EQ(back.out, "saved: " + z + " -> " + c.shown + "\n");
+        EXPECT_EQ(back.out, "saved: \"" + z + "\" -> \"" + c.shown + "\"\n");
         EXPECT_EQ(back.err, "");
     }
+}
+
+// A right-to-left override in a path would turn the rest of the line around on the screen
+// ("gpj.ess" shown as "sse.jpg"): it is escaped in the text, and JSON keeps the path itself.
+TEST(CliTextTest, BidirectionalControlsInPathsAreEscaped) {
+    TempDir dir;
+    const std::string path = dir.write("x\u202Egpj.ess", make_save(named(kMarina)));
+    const std::string shown = dir.file("x\\u202egpj.ess");
+    ProgramRun show = cli(dir, {"show", path});
+    EXPECT_EQ(show.out, shown + ": \"Marina\", 6 bytes, name at 0x219, copy at 0x800\n");
+    ProgramRun json = cli(dir, {"show", "--json", path});
+    EXPECT_NE(json.out.find("x\\u202egpj.ess"), std::string::npos) << json.out;
+    EXPECT_EQ(only_object(json)["file"].get<std::string>(), path);
+    ProgramRun renamed = cli(dir, {"rename-all", "--yes", dir.file(""), "Marina", "Olga"});
+    EXPECT_EQ(renamed.out.rfind(shown + ": saved: \"Marina\" -> \"Olga\"\n", 0), 0u) << renamed.out;
+    EXPECT_EQ(renamed.err.find("\u202E"), std::string::npos) << renamed.err;
 }
 
 #if !defined(_WIN32)
@@ -954,7 +1112,7 @@ TEST(CliTextTest, PathBytesAreEscapedToo) {
     TempDir dir;
     const std::string path = dir.write("a\x1B]0;x\x07\xE9.ess", "TES4");
     ProgramRun run = cli(dir, {"show", path});
-    EXPECT_EQ(run.out,
+    EXPECT_EQ(run.err,
               dir.file("a\\u001b]0;x\\u0007\\xe9.ess") + ": " + texts::kNotSaveGame + "\n");
 }
 
@@ -969,19 +1127,28 @@ TEST(CliShowTest, AnErrorOfTheSystemKeepsItsOwnNumber) {
     EXPECT_EQ(o["code"].get<std::int64_t>(), ELOOP);
     EXPECT_EQ(o["system_code"].get<std::int64_t>(), ELOOP);
     ProgramRun text = cli(dir, {"show", loop});
-    EXPECT_EQ(text.out, loop + ": I/O error " + std::to_string(ELOOP) + ". (I/O error code " +
+    EXPECT_EQ(text.err, loop + ": I/O error " + std::to_string(ELOOP) + ". (I/O error code " +
                             std::to_string(ELOOP) + ", system code " + std::to_string(ELOOP) +
                             ")\n");
 }
 
+// Valid JSON whatever the path's bytes, and two paths that differ only in bytes that are not
+// UTF-8 still differ: their bytes stand beside them in hex.
 TEST(CliShowTest, PathBytesThatAreNotUtf8StillGiveValidJson) {
     TempDir dir;
-    const std::string path = dir.write("caf\xE9\tx.ess", make_save(named(kMarina)));
-    ProgramRun run = cli(dir, {"show", "--json", path});
+    const std::string e9 = dir.write("caf\xE9\tx.ess", make_save(named(kMarina)));
+    const std::string e8 = dir.write("caf\xE8\tx.ess", make_save(named(kMarina)));
+    ProgramRun run = cli(dir, {"show", "--json", e8, e9});
     EXPECT_EQ(run.exit_code, 0);
     EXPECT_NE(run.out.find("caf\xEF\xBF\xBD\\u0009x.ess"), std::string::npos) << run.out;
-    JsonObject o = only_object(run);  // throws unless valid JSON and valid UTF-8
-    EXPECT_EQ(o["outcome"].get<std::string>(), "name_found");
+    const std::vector<std::string> lines = lines_of(run.out);
+    ASSERT_EQ(lines.size(), 2u);
+    JsonObject a = read_json_object(lines[0]);  // throws unless valid JSON and valid UTF-8
+    JsonObject b = read_json_object(lines[1]);
+    EXPECT_EQ(a["outcome"].get<std::string>(), "name_found");
+    EXPECT_EQ(a["file"], b["file"]);  // U+FFFD for the byte in both
+    EXPECT_EQ(a["file_bytes"].get<std::string>(), hex_of(e8));
+    EXPECT_EQ(b["file_bytes"].get<std::string>(), hex_of(e9));
 }
 
 TEST(CliRenameAllTest, OnATerminalTheQuestionIsAskedOnceForAll) {
@@ -997,8 +1164,10 @@ TEST(CliRenameAllTest, OnATerminalTheQuestionIsAskedOnceForAll) {
         ProgramRun run = run_program_on_terminal(
             cli_path(), {"rename-all", folder, "Marina", "Olga"}, typed, dir);
         EXPECT_EQ(run.exit_code, yes ? 0 : 1);
-        EXPECT_EQ(run.err, "2 saves of \"Marina\" in " + folder + ":\n  " + folder + "/a.ess\n  " +
-                               folder + "/b.ess\nRename them to \"Olga\"? [y/N] ");
+        const std::string list = ":\n  " + folder + "/a.ess\n  " + folder + "/b.ess\n";
+        EXPECT_EQ(run.err, "2 saves of \"Marina\" in " + folder + list +
+                               "Rename them to \"Olga\"? [y/N] " +
+                               (yes ? "" : "2 saves of \"Marina\" were not renamed" + list));
         const Bytes after = yes ? renamed(before, kNameAt, kCopyAt, "Olga", 6) : before;
         EXPECT_EQ(read_file(folder + "/a.ess"), after);
         EXPECT_EQ(read_file(folder + "/b.ess"), after);
@@ -1018,8 +1187,10 @@ TEST(CliRenameTest, OnATerminalTheQuestionIsAsked) {
         const std::string path = dir.write("save.ess", before);
         ProgramRun run = run_program_on_terminal(cli_path(), {"rename", path, "Bob"}, c.typed, dir);
         EXPECT_EQ(run.exit_code, c.saved ? 0 : 1);
-        EXPECT_EQ(run.err, std::string(texts::kSaveQuestion) + " [y/N] ");
-        EXPECT_EQ(run.out, c.saved ? "saved: Marina -> Bob\n" : "declined: nothing written\n");
+        // What will change, then the window's question.
+        EXPECT_EQ(run.err, path + ": \"Marina\" -> \"Bob\"\n" + texts::kSaveQuestion + " [y/N] ");
+        EXPECT_EQ(run.out,
+                  c.saved ? "saved: \"Marina\" -> \"Bob\"\n" : "declined: nothing written\n");
         EXPECT_EQ(read_file(path), c.saved ? renamed(before, kNameAt, kCopyAt, "Bob", 6) : before);
     }
 }

@@ -41,9 +41,13 @@ TEST(RunCliTest, TheQuestionOnATerminalTakesOnlyYesAnswers) {
         std::ostringstream out, err;
         int code = run_cli({"rename", path, "Bob"}, in, out, err, true);
         EXPECT_EQ(code, c.saved ? 0 : 1);
-        EXPECT_EQ(err.str().rfind(std::string(texts::kSaveQuestion) + " [y/N] ", 0), 0u)
+        // The file and the change first, then the window's question.
+        EXPECT_EQ(err.str().rfind(
+                      path + ": \"Marina\" -> \"Bob\"\n" + texts::kSaveQuestion + " [y/N] ", 0),
+                  0u)
             << err.str();
-        EXPECT_EQ(out.str(), c.saved ? "saved: Marina -> Bob\n" : "declined: nothing written\n");
+        EXPECT_EQ(out.str(),
+                  c.saved ? "saved: \"Marina\" -> \"Bob\"\n" : "declined: nothing written\n");
         EXPECT_EQ(read_file(path) != before, c.saved);
     }
 }
@@ -58,12 +62,28 @@ TEST(RunCliTest, YesAsksNothingAndNoTerminalReadsNothing) {
         const char* err_holds;  // "": standard error stays empty
     };
     const Case cases[] = {
-        {"--yes on a terminal", {"rename", "--yes"}, true, 0, "saved: Marina -> Bob\n", ""},
+        {"--yes on a terminal", {"rename", "--yes"}, true, 0, "saved: \"Marina\" -> \"Bob\"\n", ""},
         {"no --yes and no terminal",
          {"rename"},
          false,
          1,
          "declined: nothing written\n",
+         "standard input is no terminal"},
+        {"rename-all: --yes on a terminal",
+         {"rename-all", "--yes"},
+         true,
+         0,
+         "@: saved: \"Marina\" -> \"Bob\"\nrenamed 1 of 1 save of \"Marina\" to \"Bob\"; 0 other "
+         "files "
+         "skipped\n",
+         "1 save of \"Marina\" in "},
+        {"rename-all: no --yes and no terminal",
+         {"rename-all"},
+         false,
+         1,
+         "@: declined: nothing written\nrenamed 0 of 1 save of \"Marina\" to \"Bob\" (1 not "
+         "saved); 0 "
+         "other files skipped\n",
          "standard input is no terminal"},
     };
     for (const Case& c : cases) {
@@ -71,14 +91,21 @@ TEST(RunCliTest, YesAsksNothingAndNoTerminalReadsNothing) {
         TempDir dir;
         const Bytes before = make_save(SaveLayout{});
         const std::string path = dir.write("save.ess", before);
+        const bool all = c.before_path.front() == "rename-all";
         std::vector<std::string> args = c.before_path;
-        args.insert(args.end(), {path, "Bob"});
+        if (all) {
+            args.insert(args.end(), {dir.path().string(), "Marina", "Bob"});
+        } else {
+            args.insert(args.end(), {path, "Bob"});
+        }
+        std::string expected_out = c.out;
+        if (expected_out.front() == '@') expected_out = path + expected_out.substr(1);
         // A yes waits on the input: read, it would have saved without --yes.
         std::istringstream in("y\n");
         std::ostringstream out, err;
         EXPECT_EQ(run_cli(args, in, out, err, c.is_tty), c.code);
         EXPECT_EQ(in.tellg(), 0);  // the input was left alone
-        EXPECT_EQ(out.str(), c.out);
+        EXPECT_EQ(out.str(), expected_out);
         if (*c.err_holds == '\0')
             EXPECT_EQ(err.str(), "");
         else
@@ -141,6 +168,7 @@ TEST(JsonTest, StringsAreEscapedAndAlwaysValidUtf8) {
         {"\xC0\xAF", "\"\xEF\xBF\xBD\xEF\xBF\xBD\""},                  // an overlong "/"
         {"\xED\xA0\x80", "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},  // a surrogate
         {"\xD0", "\"\xEF\xBF\xBD\""},                                  // cut short at the end
+        {"a\u202Eb\u2066", "\"a\\u202eb\\u2066\""},                    // bidirectional controls
     };
     for (const Case& c : cases) EXPECT_EQ(json_string(c.in), c.json) << c.in;
 }

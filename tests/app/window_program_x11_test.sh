@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The Linux window program started with a file, on the X display: the window comes up exactly
 # as after choosing that file in the dialog (the same pixels), a wrong file shows its box, and
-# a missing one leaves the window as at a plain start. Skipped (77) without a display, the X
-# tools or the real saves.
+# a missing one is named on standard error and leaves the window as at a plain start. Skipped
+# (77) without a display, the X tools or the real saves.
 # Usage: window_program_x11_test.sh DUDUZIV SAMPLES_DIR
 set -uo pipefail
 program=$1 samples_dir=$2
@@ -204,6 +204,8 @@ stop
 start "$scratch/missing.ess"
 main=$(main_window) || give_up "the window did not come up with a missing file"
 grab_like "$main" "$scratch/missing.xwd" "$scratch/start.xwd" || fail "a missing file changed the window"
+grep -qF "$scratch/missing.ess: no such file" "$scratch/program.log" ||
+  fail "a missing file is not named on standard error"
 window_of '^Внимание$' 20 >/dev/null && fail "a missing file showed a box"
 stop
 

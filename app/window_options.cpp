@@ -1,0 +1,66 @@
+// The window program's --help and --version, and the note for a FILE that is not there.
+#include "app/window_options.h"
+
+#include "app/version.h"
+#include "runtime/file_system.h"
+#include "runtime/io_error.h"
+
+namespace duduziv {
+
+namespace {
+
+#if defined(_WIN32)
+#define DUDUZIV_WINDOW_PROGRAM "Duduziv.exe"
+#else
+#define DUDUZIV_WINDOW_PROGRAM "duduziv"
+#endif
+
+constexpr const char* kProgram = DUDUZIV_WINDOW_PROGRAM;
+
+constexpr const char* kUsage =
+    "Usage: " DUDUZIV_WINDOW_PROGRAM
+    " [FILE]\n"
+    "       " DUDUZIV_WINDOW_PROGRAM
+    " --help | --version\n"
+    "\n"
+    "Opens the window, in Russian, that changes the name of the player's character\n"
+    "in a Kelvaran saved game (.ess). With FILE, the window opens with that save\n"
+    "loaded, as if it had been chosen in the window; a FILE that does not exist is\n"
+    "named on standard error, and the window opens with nothing loaded.\n"
+    "\n"
+    "  -h, --help     prints this help\n"
+    "  -V, --version  prints the version\n"
+    "\n"
+    "duduziv-cli shows and renames saves from the command line, and can make a name\n"
+    "longer.\n";
+
+}  // namespace
+
+std::optional<int> window_options(std::string_view argument,
+                                  const std::optional<std::string>& file) {
+    if (argument == "--help" || argument == "-h") {
+        write_standard(false, kUsage);
+        return 0;
+    }
+    if (argument == "--version" || argument == "-V") {
+        write_standard(false, std::string(kProgram) + " " DUDUZIV_VERSION_TEXT "\n");
+        return 0;
+    }
+    if (!file) return std::nullopt;
+    PathKind kind = PathKind::Regular;
+    try {
+        kind = probe_path(*file);
+    } catch (const IoError&) {
+        // The load reports it in the window, as after choosing the file.
+    }
+    if (kind == PathKind::Missing)
+        write_standard(true, std::string(kProgram) + ": " + std::string(argument) +
+                                 ": no such file; the window opens with nothing loaded\n");
+    if (kind == PathKind::Folder)
+        write_standard(true, std::string(kProgram) + ": " + std::string(argument) +
+                                 ": a folder, not a saved game; the window opens with nothing "
+                                 "loaded\n");
+    return std::nullopt;
+}
+
+}  // namespace duduziv
