@@ -86,6 +86,10 @@ int TApplication::ShowMessageBox(const std::string& text, const std::string& cap
     return RunSystemModal([&] { return backend().message_box(text, caption, flags); });
 }
 
+bool TApplication::ReturningTo(const TForm& form) const {
+    return std::find(returns_to_.begin(), returns_to_.end(), &form) != returns_to_.end();
+}
+
 bool TApplication::ModalUp() const {
     if (system_modals_ > 0) return true;
     return std::any_of(forms_.begin(), forms_.end(),

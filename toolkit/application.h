@@ -81,6 +81,8 @@ class TApplication {
     // A modal form, a message box or the file dialog is up.
     bool ModalUp() const;
 
+    // A modal showing that is ending or up returns the focus to the form.
+    bool ReturningTo(const TForm& form) const;
     // The form that holds or last held the input focus.
     TForm* FocusedForm() const { return focused_; }
     Backend& backend();
@@ -102,6 +104,7 @@ class TApplication {
     };
     int system_modals_ = 0;
 
+    std::vector<const TForm*> returns_to_;  // of each modal showing, the outermost first
     Backend* backend_ = nullptr;
     std::vector<std::unique_ptr<TForm>> forms_;
     TForm* main_form_ = nullptr;

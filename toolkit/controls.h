@@ -148,6 +148,10 @@ class TStaticText : public TControl {
     void Fit() override;
 };
 
+// What an edit box without a MaxLength takes: as many characters as a single-line edit box of
+// the system can hold.
+inline constexpr int kEditNoLimit = 0x7FFFFFFE;
+
 // A single-line edit box; MaxLength 0 means no limit.
 class TEdit : public TControl {
   public:
@@ -157,6 +161,8 @@ class TEdit : public TControl {
     // Its whole text is selected when it takes the focus as its form is activated, so that a
     // name typed at once replaces the one it offers.
     bool AutoSelect = true;
+    // The most characters the box takes: MaxLength, or kEditNoLimit for 0.
+    int EffectiveMaxLength() const { return MaxLength > 0 ? MaxLength : kEditNoLimit; }
     // What the box holds now, as typed (UTF-8).
     std::string Text() const;
     void SetText(const std::string& text);

@@ -107,6 +107,18 @@ bool TForm::FirstFocusSelectsAll() const {
            static_cast<const TEdit*>(first)->AutoSelect;
 }
 
+TFrameButtons TForm::FrameButtons() const {
+    const bool menu = BorderIcons.biSystemMenu;
+    return {menu, menu && BorderIcons.biMinimize, menu && BorderIcons.biMaximize,
+            BorderStyle == TBorderStyle::bsSizeable};
+}
+
+const TForm* TForm::CentredOver() const {
+    if (Position != TPosition::poMainFormCenter) return nullptr;
+    const TForm* main = Application.MainForm();
+    return main && main != this && main->native_ && main->Visible() ? main : nullptr;
+}
+
 void TForm::PaintClient(Painter& painter) const {
     painter.fill({0, 0, ClientWidth, ClientHeight}, Color);
     for (const TControl* control : controls_) {
@@ -132,6 +144,7 @@ int TForm::ShowModal() {
         TForm* previous;
         ~Restore() {
             form.modal_ = false;
+            Application.returns_to_.pop_back();
             form.visible_ = false;
             Application.focused_ = previous;
             try {
@@ -142,6 +155,7 @@ int TForm::ShowModal() {
     };
     Application.InputTaken();
     NativeWindow& window = native();
+    Application.returns_to_.push_back(Application.focused_);
     Restore restore{*this, Application.focused_};
     ModalResult = mrNone;
     modal_ = true;
@@ -166,6 +180,12 @@ void TForm::Close() {
 
 void TForm::NativeActivated() {
     if (releasing_) return;
+    // The window that a modal showing returns to takes the activation back as the showing
+    // ends: it was the focused form, and stays so without a new activation event.
+    if (Application.ReturningTo(*this)) {
+        Application.focused_ = this;
+        return;
+    }
     if (Application.focused_ != this) {
         Application.focused_ = this;
         const std::shared_ptr<bool> alive = alive_;

@@ -58,6 +58,13 @@ class TForm {
     TControl* FirstFocus() const;
     // Whether the first focus selects all of its control's text: an edit box's AutoSelect.
     bool FirstFocusSelectsAll() const;
+    // The frame's buttons: the close box and the system menu with biSystemMenu, each of the
+    // others with its own icon as well (for a single border too); sizeable for bsSizeable.
+    TFrameButtons FrameButtons() const;
+    // The form whose window this one's is centred over when it is first shown: for
+    // poMainFormCenter the main form, when that is another form, visible, with a window;
+    // else none, and the window is centred on the desktop (or placed as designed).
+    const TForm* CentredOver() const;
     // Paints the background and every drawn control, in the order of declaration, in the
     // form's client coordinates.
     void PaintClient(Painter& painter) const;

@@ -62,6 +62,15 @@ struct TBorderIcons {
     bool biMaximize = false;
     bool operator==(const TBorderIcons&) const = default;
 };
+// The buttons on a window's frame and whether the frame sizes it, as a form's border style and
+// border icons give them.
+struct TFrameButtons {
+    bool close = false;  // with the system menu
+    bool minimize = false;
+    bool maximize = false;
+    bool sizeable = false;
+    bool operator==(const TFrameButtons&) const = default;
+};
 enum class TPosition { poDesigned, poDesktopCenter, poMainFormCenter };
 enum class TAlignment { taLeftJustify, taCenter, taRightJustify };
 enum class TBevelShape { bsBottomLine, bsTopLine };

@@ -7,6 +7,8 @@
 
 #include "toolkit/application.h"
 #include "toolkit/forms.h"
+#include "toolkit/message_box_rules.h"
+#include "toolkit/placement.h"
 
 namespace duduziv {
 
@@ -80,12 +82,14 @@ class HeadlessWindow final : public NativeWindow {
     HeadlessWindow(HeadlessBackend& backend, TForm& form) : backend_(backend), form_(form) {}
 
     void show() override {
+        place();
         visible_ = true;
         form_.NativeActivated();
     }
 
     void run_modal() override {
         backend_.modal_forms.push_back(form_.Name());
+        place();
         ending_ = false;
         visible_ = true;
         form_.NativeActivated();
@@ -105,6 +109,7 @@ class HeadlessWindow final : public NativeWindow {
 
     void control_changed(TControl& control) override {
         if (control.Kind() != ControlKind::Edit) return;
+        limits_[&control] = static_cast<TEdit&>(control).EffectiveMaxLength();
         // A new text leaves nothing selected, the caret at its end.
         typed_[&control] = control.Caption();
         if (selected_ == &control) selected_ = nullptr;
@@ -116,10 +121,24 @@ class HeadlessWindow final : public NativeWindow {
     }
 
     // Typed at the caret: over the selection, else after the text.
+    // Typed at the caret: over the selection, else after the text; the characters past the
+    // box's limit are refused.
     void type(TEdit& edit, const std::string& text) {
-        typed_[&edit] = (selected_ == &edit ? "" : edit_text(edit)) + text;
+        std::string now = selected_ == &edit ? "" : edit_text(edit);
+        std::size_t count = characters(now).size();
+        for (const std::string& c : characters(text))
+            if (int(count) < limit(edit)) {
+                now += c;
+                ++count;
+            }
+        typed_[&edit] = now;
         selected_ = nullptr;
     }
+    int limit(const TEdit& edit) const {
+        auto it = limits_.find(&edit);
+        return it == limits_.end() ? edit.EffectiveMaxLength() : it->second;
+    }
+    TRect outer() const { return {at_.x, at_.y, form_.ClientWidth, form_.ClientHeight}; }
     TControl* focus() const { return focus_; }
     void tab() {
         std::vector<TControl*> stops;
@@ -132,9 +151,24 @@ class HeadlessWindow final : public NativeWindow {
     }
 
   private:
+    void place() {
+        if (placed_) return;
+        placed_ = true;
+        std::optional<TRect> over;
+        if (const TForm* main = form_.CentredOver())
+            if (auto* window = dynamic_cast<const HeadlessWindow*>(main->Native()))
+                over = window->outer();
+        if (const auto at = initial_position(
+                form_.Position, {form_.ClientWidth, form_.ClientHeight}, backend_.desktop, over))
+            at_ = *at;
+    }
+
     HeadlessBackend& backend_;
     TForm& form_;
     std::map<const TControl*, std::string> typed_;
+    std::map<const TControl*, int> limits_;
+    TPoint at_;
+    bool placed_ = false;
     TControl* focus_ = nullptr;
     const TControl* selected_ = nullptr;  // the edit box whose whole text is selected
     bool ending_ = false;
@@ -195,7 +229,7 @@ int HeadlessBackend::message_box(const std::string& text, const std::string& cap
     MessageBoxCall call{text, caption, flags};
     message_boxes.push_back(call);
     if (on_message_box) return on_message_box(call);
-    return (flags & kButtonsMask) == MB_YESNO ? IDNO : IDOK;
+    return message_box_rules(flags).closed_answer;
 }
 
 bool HeadlessBackend::open_file(TOpenDialog& dialog) {
@@ -216,6 +250,16 @@ Pixels headless_picture(const TForm& form) {
     HeadlessPainter painter(pixels);
     form.PaintClient(painter);
     return pixels;
+}
+
+TRect headless_outer(const TForm& form) {
+    HeadlessWindow* window = window_of(form);
+    return window ? window->outer() : TRect{};
+}
+
+int headless_edit_limit(const TEdit& edit) {
+    HeadlessWindow* window = window_of(edit.Owner());
+    return window ? window->limit(edit) : edit.EffectiveMaxLength();
 }
 
 TControl* headless_focus(const TForm& form) {

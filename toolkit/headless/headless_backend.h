@@ -36,8 +36,10 @@ std::uint32_t headless_rgb(TColor color);
 class HeadlessBackend final : public Backend {
   public:
     std::string program = "/usr/bin/Duduziv";
+    // The area all monitors span, on which the windows are placed.
+    TSize desktop{1280, 1024};
 
-    // The answer to each message box; without one, OK (or No for a question).
+    // The answer to each message box; without one, the answer of a box shut unanswered.
     std::function<int(const MessageBoxCall&)> on_message_box;
     // The file chosen in the open-file dialog, or nothing for Cancel.
     std::function<std::optional<std::string>(TOpenDialog&)> on_open_file;
@@ -65,6 +67,12 @@ class HeadlessBackend final : public Backend {
 // Deactivates and activates a form's window again, as switching to another program and back
 // does.
 void switch_away_and_back(TForm& form);
+
+// Where the form's window stands: placed as the form says when first shown (it has no frame:
+// its outer size is the client size).
+TRect headless_outer(const TForm& form);
+// The most characters that the edit box takes.
+int headless_edit_limit(const TEdit& edit);
 
 // What the form's window shows now.
 Pixels headless_picture(const TForm& form);

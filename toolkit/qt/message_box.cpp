@@ -2,17 +2,20 @@
 #include "toolkit/qt/message_box.h"
 
 #include <QAbstractButton>
+#include <QCloseEvent>
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStringList>
-#include <algorithm>
+#include <map>
 
 #include "toolkit/dialog_texts.h"
+#include "toolkit/message_box_rules.h"
 #include "toolkit/qt/fonts.h"
 #include "toolkit/types.h"
 
@@ -43,10 +46,10 @@ QString with_expanded_tabs(const QString& text, const QFont& font) {
 namespace {
 
 // Qt's box wraps every line wider than a share of the screen when it is shown; this one keeps
-// its lines whole and takes their width.
-class LineKeepingBox final : public QMessageBox {
+// its lines whole and takes their width. Escape and the close box act as the rules say.
+class RulesBox final : public QMessageBox {
   public:
-    using QMessageBox::QMessageBox;
+    RulesBox(QWidget* parent, bool closes) : QMessageBox(parent), closes_(closes) {}
 
   protected:
     void showEvent(QShowEvent* event) override {
@@ -58,13 +61,28 @@ class LineKeepingBox final : public QMessageBox {
             setFixedSize(layout()->totalSizeHint().expandedTo(size()));
         }
     }
+    void keyPressEvent(QKeyEvent* event) override {
+        if (!closes_ && event->matches(QKeySequence::Cancel)) return event->accept();
+        QMessageBox::keyPressEvent(event);
+    }
+    void closeEvent(QCloseEvent* event) override {
+        if (!closes_) return event->ignore();
+        QMessageBox::closeEvent(event);
+    }
+
+  private:
+    bool closes_;
 };
+
+QMessageBox::StandardButton standard_button(int answer) {
+    return answer == IDYES ? QMessageBox::Yes : answer == IDNO ? QMessageBox::No : QMessageBox::Ok;
+}
 
 }  // namespace
 
 int show_message_box(QWidget* parent, const std::string& text, const std::string& caption,
-                     unsigned flags) {
-    LineKeepingBox box(parent);
+                     const MessageBoxRules& rules) {
+    RulesBox box(parent, rules.escape_answer != 0);
     box.setObjectName("MessageBox");
     box.setWindowTitle(QString::fromStdString(caption));
     box.setTextFormat(Qt::PlainText);
@@ -73,26 +91,23 @@ int show_message_box(QWidget* parent, const std::string& text, const std::string
     const QFont font = to_qfont(TFont{"MS Sans Serif", 11, clWindowText});
     box.setFont(font);
     box.setText(with_expanded_tabs(message_lines(text), font));
-    box.setIcon((flags & kIconMask) == MB_ICONSTOP ? QMessageBox::Critical : QMessageBox::NoIcon);
-    const bool question = (flags & kButtonsMask) == MB_YESNO;
-    QPushButton* yes = nullptr;
-    QPushButton* no = nullptr;
-    QPushButton* ok = nullptr;
-    if (question) {
-        yes = box.addButton(QMessageBox::Yes);
-        no = box.addButton(QMessageBox::No);
-        box.setDefaultButton(yes);
-        box.setEscapeButton(no);
-    } else {
-        ok = box.addButton(QMessageBox::Ok);
-        box.setDefaultButton(ok);
-        box.setEscapeButton(ok);
+    box.setIcon(rules.stop_icon ? QMessageBox::Critical : QMessageBox::NoIcon);
+    std::map<QAbstractButton*, int> answers;
+    for (int answer : rules.buttons) {
+        QPushButton* button = box.addButton(standard_button(answer));
+        button->setIcon(QIcon());
+        answers[button] = answer;
+        if (answer == rules.default_answer) box.setDefaultButton(button);
+        if (answer == rules.escape_answer) box.setEscapeButton(button);
     }
-    for (QAbstractButton* button : box.buttons()) button->setIcon(QIcon());
+    // A box that neither Escape nor its close box closes has no close box.
+    Qt::WindowFlags frame = Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint |
+                            Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (rules.escape_answer) frame |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    box.setWindowFlags(frame);
     box.exec();
-    QAbstractButton* clicked = box.clickedButton();
-    if (!question) return IDOK;
-    return clicked == yes ? IDYES : IDNO;
+    const auto answer = answers.find(box.clickedButton());
+    return answer != answers.end() ? answer->second : rules.closed_answer;
 }
 
 }  // namespace duduziv::qt

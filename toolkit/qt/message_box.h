@@ -1,11 +1,15 @@
-// The toolkit's message box on Qt: no icon but the stop icon, OK or Yes/No with Yes as the
-// default, and the CR/LF combinations of the texts as line breaks.
+// The toolkit's message box on Qt: the buttons, default, Escape, close box and icon as the
+// core's rules give them, and the CR/LF combinations of the texts as line breaks.
 #pragma once
 
 #include <QFont>
 #include <QString>
 #include <QWidget>
 #include <string>
+
+namespace duduziv {
+struct MessageBoxRules;
+}
 
 namespace duduziv::qt {
 
@@ -16,9 +20,8 @@ QString message_lines(const std::string& text);
 // Tabs as spaces up to the next stop of eight average characters of the font.
 QString with_expanded_tabs(const QString& text, const QFont& font);
 
-// Shows the box modally over the parent; the answer as the Windows message box gives it
-// (closing a Yes/No box answers No).
+// Shows the box modally over the parent, by the rules; its answer.
 int show_message_box(QWidget* parent, const std::string& text, const std::string& caption,
-                     unsigned flags);
+                     const MessageBoxRules& rules);
 
 }  // namespace duduziv::qt

@@ -6,6 +6,7 @@
 #include <QToolTip>
 
 #include "toolkit/application.h"
+#include "toolkit/message_box_rules.h"
 #include "toolkit/qt/colors.h"
 #include "toolkit/qt/file_dialog.h"
 #include "toolkit/qt/fonts.h"
@@ -98,7 +99,7 @@ void QtBackend::quit() {
 
 int QtBackend::message_box(const std::string& text, const std::string& caption, unsigned flags) {
     ActivationKeeper keeper;
-    return show_message_box(keeper.owner(), text, caption, flags);
+    return show_message_box(keeper.owner(), text, caption, message_box_rules(flags));
 }
 
 bool QtBackend::open_file(TOpenDialog& dialog) {

@@ -38,13 +38,11 @@ void guarded(const std::function<void()>& call) {
 }
 
 Qt::WindowFlags flags_for(const TForm& form) {
+    const TFrameButtons buttons = form.FrameButtons();
     Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-    if (form.BorderIcons.biSystemMenu) {
-        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-        if (form.BorderIcons.biMinimize) flags |= Qt::WindowMinimizeButtonHint;
-        if (form.BorderIcons.biMaximize && form.BorderStyle == TBorderStyle::bsSizeable)
-            flags |= Qt::WindowMaximizeButtonHint;
-    }
+    if (buttons.close) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (buttons.minimize) flags |= Qt::WindowMinimizeButtonHint;
+    if (buttons.maximize) flags |= Qt::WindowMaximizeButtonHint;
     return flags;
 }
 
@@ -130,7 +128,7 @@ QtWindow::QtWindow(TForm& form, HintController& hints)
     widget_->setObjectName(QString::fromStdString(form.Name()));
     widget_->setWindowFlags(flags_for(form));
     widget_->setWindowTitle(QString::fromStdString(form.Caption));
-    if (form.BorderStyle == TBorderStyle::bsSingle)
+    if (!form.FrameButtons().sizeable)
         widget_->setFixedSize(form.ClientWidth, form.ClientHeight);
     else
         widget_->resize(form.ClientWidth, form.ClientHeight);
@@ -193,8 +191,7 @@ void QtWindow::apply(TControl& control, QWidget& widget) {
     }
     if (control.Kind() == ControlKind::Edit) {
         auto& edit = static_cast<QLineEdit&>(widget);
-        const int max_length = static_cast<TEdit&>(control).MaxLength;
-        edit.setMaxLength(max_length > 0 ? max_length : 32767);
+        edit.setMaxLength(static_cast<TEdit&>(control).EffectiveMaxLength());
         const QString text = text_of(control);
         if (edit.text() != text) edit.setText(text);
     } else {
@@ -267,13 +264,9 @@ void QtWindow::frame_event(QEvent::Type type) {
 
 void QtWindow::place_by(const QSize& outer) {
     std::optional<TRect> main_window;
-    if (form_.Position == TPosition::poMainFormCenter) {
-        const TForm* main = Application.MainForm();
-        if (QWidget* main_widget = main != &form_ ? qt::widget_of(main) : nullptr;
-            main_widget && main_widget->isVisible()) {
-            const QRect r = main_widget->frameGeometry();
-            main_window = TRect{r.left(), r.top(), r.width(), r.height()};
-        }
+    if (const QWidget* over = qt::widget_of(form_.CentredOver())) {
+        const QRect r = over->frameGeometry();
+        main_window = TRect{r.left(), r.top(), r.width(), r.height()};
     }
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen) return;

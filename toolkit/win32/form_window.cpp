@@ -33,22 +33,20 @@ struct WindowStyle {
     DWORD ex_style;
 };
 
-// A single border with the system menu gives caption, icon and close box; with no border
-// icons at all the window has a caption only, framed as a dialog.
+// The frame's buttons as the form gives them; without a close box the window has a caption
+// only, framed as a dialog.
 WindowStyle style_of(const TForm& form) {
+    const TFrameButtons buttons = form.FrameButtons();
     WindowStyle s{WS_CAPTION | WS_CLIPCHILDREN, 0};
-    if (form.BorderStyle == TBorderStyle::bsSizeable) s.style |= WS_THICKFRAME;
-    if (form.BorderIcons.biSystemMenu) {
-        s.style |= WS_SYSMENU;
-        if (form.BorderIcons.biMinimize) s.style |= WS_MINIMIZEBOX;
-        if (form.BorderIcons.biMaximize) s.style |= WS_MAXIMIZEBOX;
-    } else {
-        s.ex_style |= WS_EX_DLGMODALFRAME;
-    }
+    if (buttons.sizeable) s.style |= WS_THICKFRAME;
+    if (buttons.close) s.style |= WS_SYSMENU;
+    if (buttons.minimize) s.style |= WS_MINIMIZEBOX;
+    if (buttons.maximize) s.style |= WS_MAXIMIZEBOX;
+    if (!buttons.close) s.ex_style |= WS_EX_DLGMODALFRAME;
     return s;
 }
 
-FormWindow* window_of_form(TForm* form) {
+FormWindow* window_of_form(const TForm* form) {
     return form ? dynamic_cast<FormWindow*>(form->Native()) : nullptr;
 }
 
@@ -139,8 +137,8 @@ void FormWindow::update_child(TControl& control) {
     // In the control's own font.
     SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(backend_.font(control.Font)), TRUE);
     if (control.Kind() == ControlKind::Edit) {
-        const int limit = static_cast<TEdit&>(control).MaxLength;
-        SendMessageW(child, EM_SETLIMITTEXT, limit > 0 ? WPARAM(limit) : 0, 0);
+        const int limit = static_cast<TEdit&>(control).EffectiveMaxLength();
+        SendMessageW(child, EM_SETLIMITTEXT, WPARAM(limit), 0);
     }
 }
 
@@ -196,8 +194,8 @@ void FormWindow::place_first_time() {
     RECT r;
     GetWindowRect(hwnd_, &r);
     std::optional<TRect> main_window;
-    FormWindow* main = window_of_form(Application.MainForm());
-    if (main && main != this && main->hwnd()) {
+    FormWindow* main = window_of_form(form_.CentredOver());
+    if (main && main->hwnd()) {
         RECT m;
         GetWindowRect(main->hwnd(), &m);
         main_window = TRect{m.left, m.top, m.right - m.left, m.bottom - m.top};
@@ -232,12 +230,10 @@ void FormWindow::run_modal() {
         }
         backend_.dispatch(msg);
     }
-    {
-        // The owner is enabled before this window goes, so that the system activates it.
-        Win32Backend::MutedActivations muted(backend_);
-        Win32Backend::enable_windows(disabled);
-        if (hwnd_) ShowWindow(hwnd_, SW_HIDE);
-    }
+    // The owner is enabled before this window goes, so that the system activates it (the
+    // form takes that as the showing's return, not as a new activation).
+    Win32Backend::enable_windows(disabled);
+    if (hwnd_) ShowWindow(hwnd_, SW_HIDE);
     last_focus_ = nullptr;
 }
 
@@ -382,7 +378,7 @@ void FormWindow::on_activate(WPARAM wp) {
         if (focus && IsChild(hwnd_, focus)) last_focus_ = focus;
         return;
     }
-    if (!backend_.activations_muted()) form_.NativeActivated();
+    form_.NativeActivated();
     if (!hwnd_ || HIWORD(wp) != 0) return;  // gone, or minimised
     // The form placed the first focus of a showing already; later, the child that had it.
     if (last_focus_ && IsWindow(last_focus_) && IsChild(hwnd_, last_focus_))

@@ -9,6 +9,7 @@
 #include "toolkit/application.h"
 #include "toolkit/controls.h"
 #include "toolkit/dialog_texts.h"
+#include "toolkit/message_box_rules.h"
 #include "toolkit/win32/application_window.h"
 #include "toolkit/win32/form_painter.h"
 #include "toolkit/win32/form_window.h"
@@ -32,6 +33,61 @@ class OtherWindowsDisabled {
 
   private:
     std::vector<HWND> disabled_;
+};
+
+// Keeps the toolkit's rules on the system's box while it is up (Wine's box, for one, answers
+// Escape with IDCANCEL whatever its buttons): its default button, and Escape and the close box
+// giving the rules' answer or doing nothing. The box is caught as it is activated.
+class RuledBox {
+  public:
+    explicit RuledBox(const MessageBoxRules& rules) : rules_(rules), outer_(current_) {
+        current_ = this;
+        hook_ = SetWindowsHookExW(WH_CBT, &RuledBox::hook, nullptr, GetCurrentThreadId());
+    }
+    ~RuledBox() {
+        if (hook_) UnhookWindowsHookEx(hook_);
+        current_ = outer_;
+    }
+    RuledBox(const RuledBox&) = delete;
+    RuledBox& operator=(const RuledBox&) = delete;
+
+  private:
+    static LRESULT CALLBACK hook(int code, WPARAM wp, LPARAM lp) {
+        RuledBox* self = current_;
+        if (code == HCBT_ACTIVATE && self && !self->box_) {
+            HWND box = reinterpret_cast<HWND>(wp);
+            wchar_t name[16] = {};
+            GetClassNameW(box, name, 16);
+            if (std::wstring(name) == L"#32770") self->take(box);
+        }
+        return CallNextHookEx(nullptr, code, wp, lp);
+    }
+    void take(HWND box) {
+        box_ = box;
+        proc_ = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrW(box, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&RuledBox::box_proc)));
+        SendMessageW(box, DM_SETDEFID, WPARAM(rules_.default_answer), 0);
+        if (!rules_.escape_answer)
+            EnableMenuItem(GetSystemMenu(box, FALSE), SC_CLOSE, MF_BYCOMMAND | MF_GRAYED);
+    }
+    static LRESULT CALLBACK box_proc(HWND box, UINT msg, WPARAM wp, LPARAM lp) {
+        RuledBox* self = current_;
+        while (self && self->box_ != box) self = self->outer_;
+        if (!self) return DefDlgProcW(box, msg, wp, lp);
+        // Escape and the close box come as IDCANCEL, which no button of these boxes sends.
+        if (msg == WM_COMMAND && LOWORD(wp) == IDCANCEL) {
+            if (self->rules_.escape_answer) EndDialog(box, self->rules_.escape_answer);
+            return 0;
+        }
+        return CallWindowProcW(self->proc_, box, msg, wp, lp);
+    }
+
+    const MessageBoxRules& rules_;
+    RuledBox* outer_;
+    HHOOK hook_ = nullptr;
+    HWND box_ = nullptr;
+    WNDPROC proc_ = nullptr;
+    static inline RuledBox* current_ = nullptr;
 };
 
 }  // namespace
@@ -122,10 +178,15 @@ HWND Win32Backend::owner_window() const {
 }
 
 int Win32Backend::message_box(const std::string& text, const std::string& caption, unsigned flags) {
+    // The system's box is given the buttons and the icon; RuledBox keeps the rest.
+    const MessageBoxRules rules = message_box_rules(flags);
+    const unsigned style = (rules.buttons.size() == 2 ? MB_YESNO : MB_OK) | MB_DEFBUTTON1 |
+                           (rules.stop_icon ? MB_ICONSTOP : 0u);
     HWND owner = owner_window();
     OtherWindowsDisabled others(*this, owner);
+    RuledBox ruled(rules);
     return MessageBoxW(owner, utf8_to_wide(text).c_str(), utf8_to_wide(caption).c_str(),
-                       flags | (owner ? 0u : unsigned(MB_TASKMODAL)));
+                       style | (owner ? 0u : unsigned(MB_TASKMODAL)));
 }
 
 bool Win32Backend::open_file(TOpenDialog& dialog) {

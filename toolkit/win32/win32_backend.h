@@ -56,26 +56,11 @@ class Win32Backend final : public Backend {
     // else the application's focused form's.
     HWND owner_window() const;
 
-    // While a modal form hands the activation back to the window under it, that window's
-    // activation must not count as a new one (the toolkit restores the focused form itself).
-    bool activations_muted() const { return muted_ > 0; }
-    class MutedActivations {
-      public:
-        explicit MutedActivations(Win32Backend& b) : b_(b) { ++b_.muted_; }
-        ~MutedActivations() { --b_.muted_; }
-        MutedActivations(const MutedActivations&) = delete;
-        MutedActivations& operator=(const MutedActivations&) = delete;
-
-      private:
-        Win32Backend& b_;
-    };
-
   private:
     std::unique_ptr<ApplicationWindow> application_window_;
     std::vector<FormWindow*> windows_;
     std::map<std::pair<std::wstring, int>, HFONT> fonts_;
     HICON icon_ = nullptr;
-    int muted_ = 0;
 };
 
 }  // namespace duduziv

@@ -687,5 +687,126 @@ TEST_F(DUDUZIV_CONFORMANCE, TheNewNamePromptEndsInItsColonForShortAndLongNames) 
     }
 }
 
+// The decisions that the core makes and every backend applies, with literal values, those
+// that no window of the program meets among them: a maximise box on a single border, a limit
+// on an edit box, a dialog centred while the main window is not shown, a question with the
+// stop icon.
+TEST_F(DUDUZIV_CONFORMANCE, TheFramesButtonsAreThoseTheBorderStyleAndIconsGive) {
+    struct Case {
+        const char* what;
+        TBorderStyle style;
+        TBorderIcons icons;
+        TFrameButtons buttons;
+    };
+    const Case cases[] = {
+        {"a single border, no icons", TBorderStyle::bsSingle, {}, {}},
+        {"a single border, the system menu",
+         TBorderStyle::bsSingle,
+         {true, false, false},
+         {true, false, false, false}},
+        {"a single border, every icon",
+         TBorderStyle::bsSingle,
+         {true, true, true},
+         {true, true, true, false}},
+        {"sizeable, the maximise box",
+         TBorderStyle::bsSizeable,
+         {true, false, true},
+         {true, false, true, true}},
+        {"sizeable, icons without the system menu",
+         TBorderStyle::bsSizeable,
+         {false, true, true},
+         {false, false, false, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto& other = Application.CreateForm<OtherForm>();
+        other.BorderStyle = c.style;
+        other.BorderIcons = c.icons;
+        driver->show(other);
+        EXPECT_EQ(other.FrameButtons(), c.buttons);
+        EXPECT_EQ(driver->frame_buttons(other), c.buttons);
+        Application.DestroyForm(other);
+    }
+}
+
+TEST_F(DUDUZIV_CONFORMANCE, AnEditBoxTakesItsMaxLengthOrAsManyAsTheSystemHolds) {
+    struct Case {
+        int max_length, limit;
+        const char* typed;
+        const char* held;
+    };
+    const Case cases[] = {
+        {0, 2147483646, "Вениамин", "Вениамин"},
+        {5, 5, "Вениамин", "Вениа"},
+        {1, 1, "Ян", "Я"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.max_length);
+        form->Edit_Box.MaxLength = c.max_length;
+        form->Edit_Box.SetText("");
+        EXPECT_EQ(form->Edit_Box.EffectiveMaxLength(), c.limit);
+        EXPECT_EQ(driver->edit_limit(form->Edit_Box), c.limit);
+        driver->type(form->Edit_Box, c.typed);
+        EXPECT_EQ(form->Edit_Box.Text(), c.held);
+    }
+}
+
+// A form placed over the main form is centred over its window while the main form is shown,
+// and on the desktop once it is not (closed: the program is ending).
+TEST_F(DUDUZIV_CONFORMANCE, ADialogCentresOverTheShownMainWindowElseOnTheDesktop) {
+    auto centred = [](const TRect& area, const TRect& outer) {
+        return TPoint{std::max(area.left + (area.width - outer.width) / 2, 0),
+                      std::max(area.top + (area.height - outer.height) / 2, 0)};
+    };
+    auto& over_main = Application.CreateForm<WaitForm>();
+    EXPECT_EQ(over_main.CentredOver(), form);
+    driver->show(over_main);
+    const TRect main = driver->outer(*form), first = driver->outer(over_main);
+    EXPECT_EQ((TPoint{first.left, first.top}), centred(main, first));
+    form->Close();
+    auto& on_desktop = Application.CreateForm<WaitForm>();
+    EXPECT_EQ(on_desktop.CentredOver(), nullptr);
+    driver->show(on_desktop);
+    const TSize desktop = driver->desktop();
+    const TRect second = driver->outer(on_desktop);
+    EXPECT_EQ((TPoint{second.left, second.top}),
+              centred({0, 0, desktop.width, desktop.height}, second));
+}
+
+TEST_F(DUDUZIV_CONFORMANCE, AMessageBoxOffersTheButtonsDefaultEscapeAndIconOfItsFlags) {
+    struct Case {
+        unsigned flags;
+        test::BoxSeen seen;
+    };
+    const Case cases[] = {
+        {MB_OK, {{IDOK}, IDOK, false, true, IDOK, IDOK}},
+        {MB_OK | MB_ICONSTOP, {{IDOK}, IDOK, true, true, IDOK, IDOK}},
+        // No Cancel button: Escape leaves the box up, and it has no close box.
+        {MB_YESNO, {{IDYES, IDNO}, IDYES, false, false, 0, IDYES}},
+        {MB_YESNO | MB_ICONSTOP, {{IDYES, IDNO}, IDYES, true, false, 0, IDYES}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flags);
+        EXPECT_EQ(driver->message_box(c.flags), c.seen);
+        EXPECT_FALSE(Application.ModalUp());
+    }
+}
+
+// A form that a modal showing or a box returns to is the focused one again without a new
+// activation; a form shown anew is activated each time.
+TEST_F(DUDUZIV_CONFORMANCE, TheWindowAModalShowingReturnsToIsNotActivatedAnew) {
+    auto& waiting = Application.CreateForm<WaitForm>();
+    int main_activations = 0, waiting_activations = 0;
+    form->OnActivate = [&] { ++main_activations; };
+    waiting.OnActivate = [&] { ++waiting_activations; };
+    for (int round = 0; round < 2; ++round) {
+        driver->close_windows(1, [&] { waiting.ShowModal(); });
+        driver->close_windows(1, [] { Application.MessageBox("Текст", "Помощь", MB_OK); });
+    }
+    EXPECT_EQ(waiting_activations, 2);
+    EXPECT_EQ(main_activations, 0);
+    EXPECT_EQ(Application.FocusedForm(), form);
+}
+
 }  // namespace
 }  // namespace duduziv

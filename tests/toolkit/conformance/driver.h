@@ -33,6 +33,25 @@ inline void PrintTo(const Shown& shown, std::ostream* out) {
     *out << '"' << shown.caption << "\": \"" << shown.text << '"';
 }
 
+// What a message box offered and did when the user pressed Escape on it, then Enter if it
+// stayed: its buttons' answers left to right, its default, its icon and close box, what
+// Escape gave (0: the box stayed), and the answer that MessageBox returned.
+struct BoxSeen {
+    std::vector<int> buttons;
+    int default_answer = 0;
+    bool stop_icon = false;
+    bool close_box = false;
+    int escape_answer = 0;
+    int answer = 0;
+    bool operator==(const BoxSeen&) const = default;
+};
+inline void PrintTo(const BoxSeen& s, std::ostream* out) {
+    *out << "{buttons";
+    for (int b : s.buttons) *out << ' ' << b;
+    *out << ", default " << s.default_answer << ", stop icon " << s.stop_icon << ", close box "
+         << s.close_box << ", Escape " << s.escape_answer << ", answer " << s.answer << '}';
+}
+
 class Driver {
   public:
     virtual ~Driver() = default;
@@ -68,6 +87,14 @@ class Driver {
     // The window's outer rectangle on the screen, and the size of the area all monitors span.
     virtual TRect outer(TForm& form) = 0;
     virtual TSize desktop() = 0;
+    // The buttons on the form's frame and whether the frame sizes the window, as the system
+    // was asked for them.
+    virtual TFrameButtons frame_buttons(TForm& form) = 0;
+    // The most characters the edit box takes, as the system holds it.
+    virtual int edit_limit(TEdit& edit) = 0;
+    // Puts up a message box with the flags through the application, and works it: Escape,
+    // then Enter if the box stayed.
+    virtual BoxSeen message_box(unsigned flags) = 0;
     // The pixel height of the font a native child (edit box, push button) shows its text in.
     virtual int child_font_height(TControl& control) = 0;
     // Files dropped on the form's window as the system drops them (UTF-8 paths); true when

@@ -3,6 +3,7 @@
 #include "driver.h"
 #include "toolkit/application.h"
 #include "toolkit/headless/headless_backend.h"
+#include "toolkit/message_box_rules.h"
 
 namespace duduziv::test {
 
@@ -54,8 +55,22 @@ class HeadlessDriver final : public Driver {
         backend_.on_modal_form = [](TForm& form) { form.Close(); };
         return shown;
     }
-    TRect outer(TForm&) override { return {}; }
-    TSize desktop() override { return {}; }
+    TRect outer(TForm& form) override { return headless_outer(form); }
+    TSize desktop() override { return backend_.desktop; }
+    TFrameButtons frame_buttons(TForm& form) override { return form.FrameButtons(); }
+    int edit_limit(TEdit& edit) override { return headless_edit_limit(edit); }
+    // The scripted box answers by the rules it is shown with, as the user's keys would.
+    BoxSeen message_box(unsigned flags) override {
+        const MessageBoxRules rules = message_box_rules(flags);
+        backend_.on_message_box = [&](const MessageBoxCall&) {
+            return rules.escape_answer ? rules.escape_answer : rules.default_answer;
+        };
+        const int answer = Application.MessageBox("Проба", "Правила", flags);
+        backend_.on_message_box = nullptr;
+        return {rules.buttons,       rules.default_answer,
+                rules.stop_icon,     rules.escape_answer != 0,
+                rules.escape_answer, answer};
+    }
     int child_font_height(TControl& control) override { return control.Font->Height; }
     std::string tooltip_after_rest(TControl& control) override { return control.HintToShow(); }
     bool drop(TForm& form, const std::vector<std::string>& paths) override {

@@ -1,9 +1,12 @@
 // The conformance driver of the Qt backend: input through the window system's path (QTest on
 // the form's QWindow), pictures by grabbing the form's widget.
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -21,6 +24,19 @@ namespace {
 
 QWindow* window_of(TForm& form) {
     return qt::form_widget(form).windowHandle();
+}
+
+int answer_of(const QMessageBox& box, QAbstractButton* button) {
+    switch (button ? box.standardButton(button) : QMessageBox::NoButton) {
+        case QMessageBox::Ok:
+            return IDOK;
+        case QMessageBox::Yes:
+            return IDYES;
+        case QMessageBox::No:
+            return IDNO;
+        default:
+            return 0;
+    }
 }
 
 class QtDriver final : public Driver {
@@ -123,6 +139,45 @@ class QtDriver final : public Driver {
     TSize desktop() override {
         const QSize size = QGuiApplication::primaryScreen()->virtualGeometry().size();
         return {size.width(), size.height()};
+    }
+    TFrameButtons frame_buttons(TForm& form) override {
+        const QWidget& widget = qt::form_widget(form);
+        const Qt::WindowFlags flags = widget.windowFlags();
+        return {flags.testFlag(Qt::WindowCloseButtonHint),
+                flags.testFlag(Qt::WindowMinimizeButtonHint),
+                flags.testFlag(Qt::WindowMaximizeButtonHint),
+                widget.minimumSize() != widget.maximumSize()};
+    }
+    int edit_limit(TEdit& edit) override {
+        auto* box = qobject_cast<QLineEdit*>(&qt::control_widget(edit.Owner(), edit.Name()));
+        return box ? box->maxLength() : -1;
+    }
+    BoxSeen message_box(unsigned flags) override {
+        BoxSeen seen;
+        int step = 0;  // 1: Escape pressed, 2: Enter pressed
+        QPointer<QMessageBox> box;
+        QTimer poll;
+        poll.setInterval(20);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* up = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!up || !up->isVisible() || !qt::is_up(*up) || step == 2) return;
+            if (step == 0) {
+                box = up;
+                for (QAbstractButton* b : up->buttons()) seen.buttons.push_back(answer_of(*up, b));
+                seen.default_answer = answer_of(*up, up->defaultButton());
+                seen.stop_icon = up->icon() == QMessageBox::Critical;
+                seen.close_box = up->windowFlags().testFlag(Qt::WindowCloseButtonHint);
+                step = 1;
+                QTest::keyClick(up, Qt::Key_Escape);
+            } else if (up == box) {
+                step = 2;
+                QTest::keyClick(up, Qt::Key_Return);
+            }
+        });
+        poll.start();
+        seen.answer = Application.MessageBox("Проба", "Правила", flags);
+        seen.escape_answer = step == 1 ? seen.answer : 0;
+        return seen;
     }
     int child_font_height(TControl& control) override {
         return qt::control_widget(control.Owner(), control.Name()).font().pixelSize();

@@ -62,6 +62,40 @@ void CALLBACK close_active_window(HWND, UINT, UINT_PTR, DWORD) {
     PostMessageW(active, WM_SYSCOMMAND, SC_CLOSE, 0);
 }
 
+// The user of message_box(): a timer on the program's thread reads the box once it is up and
+// presses Escape, then Enter on the next tick if the box stayed.
+struct BoxProbe {
+    BoxSeen seen;
+    int step = 0;  // 1: Escape pressed, 2: Enter pressed
+    HWND box = nullptr;
+};
+BoxProbe* g_probe = nullptr;
+
+void CALLBACK probe_box(HWND, UINT, UINT_PTR, DWORD) {
+    BoxProbe& probe = *g_probe;
+    HWND active = GetActiveWindow();
+    if (!active || class_of(active) != L"#32770" || !IsWindowVisible(active) || probe.step == 2)
+        return;
+    if (probe.step == 0) {
+        probe.box = active;
+        for (int id : {IDOK, IDCANCEL, IDYES, IDNO})
+            if (HWND button = GetDlgItem(active, id); button && IsWindowVisible(button))
+                probe.seen.buttons.push_back(id);
+        const LRESULT def = SendMessageW(active, DM_GETDEFID, 0, 0);
+        probe.seen.default_answer = HIWORD(def) == DC_HASDEFID ? LOWORD(def) : 0;
+        HWND icon = GetDlgItem(active, 0x0440);
+        probe.seen.stop_icon = icon && SendMessageW(icon, STM_GETICON, 0, 0) != 0;
+        HMENU menu = GetSystemMenu(active, FALSE);
+        probe.seen.close_box =
+            menu && !(GetMenuState(menu, SC_CLOSE, MF_BYCOMMAND) & (MF_GRAYED | MF_DISABLED));
+        probe.step = 1;
+        press_key(GetFocus(), VK_ESCAPE);
+    } else if (active == probe.box) {
+        probe.step = 2;
+        press_key(GetFocus(), VK_RETURN);
+    }
+}
+
 class Win32Driver final : public Driver {
   public:
     std::string unavailable() const override {
@@ -138,6 +172,25 @@ class Win32Driver final : public Driver {
     }
     TSize desktop() override {
         return {GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+    }
+    TFrameButtons frame_buttons(TForm& form) override {
+        const LONG style = GetWindowLongW(hwnd_of(form), GWL_STYLE);
+        return {(style & WS_SYSMENU) != 0, (style & WS_MINIMIZEBOX) != 0,
+                (style & WS_MAXIMIZEBOX) != 0, (style & WS_THICKFRAME) != 0};
+    }
+    int edit_limit(TEdit& edit) override {
+        return int(SendMessageW(child_of(edit), EM_GETLIMITTEXT, 0, 0));
+    }
+    BoxSeen message_box(unsigned flags) override {
+        BoxProbe probe;
+        g_probe = &probe;
+        const UINT_PTR timer = SetTimer(nullptr, 0, 100, probe_box);
+        probe.seen.answer = Application.ShowMessageBox("Проба", "Правила", flags);
+        KillTimer(nullptr, timer);
+        g_probe = nullptr;
+        pump();
+        probe.seen.escape_answer = probe.step == 1 ? probe.seen.answer : 0;
+        return probe.seen;
     }
     int child_font_height(TControl& control) override {
         auto font = reinterpret_cast<HFONT>(SendMessageW(child_of(control), WM_GETFONT, 0, 0));

@@ -39,16 +39,10 @@ TEST(MessageLinesTest, HelpTextStandsOneItemALineWithABlankLineAfterTheHeading) 
 
 class DialogsTest : public SampleFormTest {};
 
-enum class Act { Enter, Escape, CloseBox, ClickYes, ClickNo, ClickOk };
+enum class Act { CloseBox, ClickYes, ClickNo, ClickOk };
 
 void act_on(QMessageBox& box, Act act) {
     switch (act) {
-        case Act::Enter:
-            QTest::keyClick(&box, Qt::Key_Return);
-            break;
-        case Act::Escape:
-            QTest::keyClick(&box, Qt::Key_Escape);
-            break;
         case Act::CloseBox:
             box.close();
             break;
@@ -70,12 +64,12 @@ TEST_F(DialogsTest, MessageBoxIconsButtonsAndAnswers) {
         Act act;
         int answer;
     };
+    // The keys, the icon and the close box are the conformance suite's; here the clicks.
     const Case cases[] = {
-        {MB_OK, Act::Enter, IDOK},       {MB_OK, Act::Escape, IDOK},
-        {MB_OK, Act::ClickOk, IDOK},     {MB_OK | MB_ICONSTOP, Act::CloseBox, IDOK},
-        {MB_YESNO, Act::Enter, IDYES},   {MB_YESNO, Act::ClickYes, IDYES},
-        {MB_YESNO, Act::ClickNo, IDNO},  {MB_YESNO, Act::Escape, IDNO},
-        {MB_YESNO, Act::CloseBox, IDNO},
+        {MB_OK, Act::ClickOk, IDOK},
+        {MB_OK | MB_ICONSTOP, Act::CloseBox, IDOK},
+        {MB_YESNO, Act::ClickYes, IDYES},
+        {MB_YESNO, Act::ClickNo, IDNO},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "flags " << c.flags << ", act " << int(c.act));
@@ -126,7 +120,7 @@ TEST_F(DialogsTest, HelpTextInTheBoxAndRussianButtonTexts) {
         yes_text = box.button(QMessageBox::Yes)->text();
         no_text = box.button(QMessageBox::No)->text();
         save_screenshot(box, "question_message");
-        QTest::keyClick(&box, Qt::Key_Escape);
+        QTest::keyClick(&box, Qt::Key_Return);
     });
     Application.MessageBox("Сохранить новое имя в этом же файле?", "Запись нового имени", MB_YESNO);
     test_backend().use_language(QLocale::c());
