@@ -23,7 +23,10 @@ const char* refusal_message(RefusalKind kind) {
             return kPlayerRecordOtherName;
         case RefusalKind::Rewrite_Not_Checked:
             return kRewriteNotChecked;
+        // Only a grow meets these, and the window never grows a name.
         case RefusalKind::Broken_Chain:
+        case RefusalKind::Owner_Not_Kept:
+        case RefusalKind::Result_Too_Large:
             return nullptr;
     }
     return nullptr;

@@ -2,7 +2,6 @@
 #include "savefile/locate_name.h"
 
 #include <cstring>
-#include <limits>
 
 #include "savefile/block_search.h"
 
@@ -16,7 +15,7 @@ constexpr std::string_view kNameTag = "SCRD";
 // Offsets are signed 32-bit in the renaming state; a larger file cannot be addressed.
 std::int64_t addressable_size(ByteFile& file) {
     std::int64_t size = file.size();
-    if (size > std::numeric_limits<std::int32_t>::max()) throw IoError(kFileTooLarge);
+    if (size > kLargestSave) throw IoError(kFileTooLarge);
     return size;
 }
 

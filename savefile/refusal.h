@@ -20,6 +20,8 @@ enum class RefusalKind : std::uint8_t {
     Player_Record_Other_Name,   // the player's FNAM holds no name that is ours
     Broken_Chain,               // a longer name needs the records to chain: facts in chain_break
     Rewrite_Not_Checked,        // the rewritten file did not read back as written
+    Owner_Not_Kept,             // this user may not give the new file the save's owner and group
+    Result_Too_Large,           // the rewritten file would be larger than a load reads
 };
 
 struct Refusal {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 
 #include "runtime/byte_file.h"
@@ -15,6 +16,9 @@ using NameString = CountedString<32>;
 // The name field holds 32 bytes, of which the first 31 are read.
 inline constexpr int kNameFieldSize = 32;
 inline constexpr int kNameBytesRead = 31;
+
+// Offsets in the state are signed 32-bit: the load reads no larger file.
+inline constexpr std::int64_t kLargestSave = std::numeric_limits<std::int32_t>::max();
 
 struct RenamingState {
     ByteFile Save_File;            // the saved game that the last load was run on

@@ -31,17 +31,18 @@ void copy_range(ByteFile& from, ByteFile& to, std::int64_t begin, std::int64_t e
     }
 }
 
-// The new file, removed on every way out until it has taken the original's place.
+// The new file, removed on every way out until it has taken the original's place; never
+// open to more than the original's mode allows.
 struct NewFile {
     ByteFile file;
     std::string path;  // set once this program made the file
     bool placed = false;
 
-    explicit NewFile(const std::string& original) {
+    NewFile(const std::string& original, const FileFacts& like) {
         for (int n = 0; n < kMaxNumbered; ++n) {
             std::string candidate = numbered(original, n, ".tmp");
             file.bind(candidate);
-            if (file.create_new()) {
+            if (file.create_new(like.mode)) {
                 path = std::move(candidate);
                 return;
             }
@@ -56,16 +57,18 @@ struct NewFile {
     NewFile& operator=(const NewFile&) = delete;
 };
 
-// A copy of the file at `from` as a new file at `to`, flushed, with its permissions: false
-// when something stands at `to` already. A failure leaves nothing at `to`.
+// A copy of the file at `from` as a new file at `to`, flushed, with its owner and permissions:
+// false when something stands at `to` already. A failure leaves nothing at `to`.
 bool copy_as_new(const std::string& from, const std::string& to) {
+    ByteFile in;
+    in.bind(from);
+    OpenedFile source(in);
+    const FileFacts facts = source->facts();
     ByteFile out;
     out.bind(to);
-    if (!out.create_new()) return false;
+    if (!out.create_new(facts.mode)) return false;
     try {
-        ByteFile in;
-        in.bind(from);
-        OpenedFile source(in);
+        if (!out.set_owner(facts.owner, facts.group)) throw IoError(kAccessDenied);
         auto buffer = std::make_unique_for_overwrite<char[]>(kCopyBlock);
         copy_range(*source, out, 0, source->size(), buffer.get());
         source->close();
@@ -130,7 +133,18 @@ bool reads_back(const std::string& path, const RecordChain& old, std::int64_t si
     return ok;
 }
 
+// Whether the path still names the file that was read: the game saving again, a sync client
+// or the player may have put another file there meanwhile.
+bool still_names(const std::string& path, const FileFacts& read) {
+    const std::optional<FileFacts> now = path_facts(path);
+    return now && same_file(*now, read);
+}
+
 }  // namespace
+
+std::int64_t rewritten_size(const RecordChain& chain, std::string_view name) {
+    return chain.file_size + static_cast<std::int64_t>(name.size() + 1) - chain.fnam_size;
+}
 
 RewriteOutcome rewrite_save(RenamingState& state, const NamePlaces& before, std::string_view name) {
     RewriteOutcome outcome;
@@ -138,6 +152,7 @@ RewriteOutcome rewrite_save(RenamingState& state, const NamePlaces& before, std:
     // backup stand beside it: the link stays a link.
     const std::string path = resolved_path(state.Save_File.path());
     OpenedFile original(state.Save_File);
+    const FileFacts read = original->facts();
     // The file still has its size and the places their bytes, and the player's record still
     // stands where it stood; whether everything else still chains, the new file's chain, read
     // back before it replaces the original, tells.
@@ -157,10 +172,18 @@ RewriteOutcome rewrite_save(RenamingState& state, const NamePlaces& before, std:
     field.resize(kNameFieldSize, '\0');
     const std::int64_t growth = static_cast<std::int64_t>(fnam.size()) - chain.fnam_size;
     const std::int64_t record_size = le32(player.data() + 4) + growth;
+    const std::int64_t new_size = rewritten_size(chain, name);
     if (record_size < 0 || record_size > std::numeric_limits<std::uint32_t>::max())
         throw IoError(kFileTooLarge);
 
-    NewFile out(path);
+    NewFile out(path, read);
+    // The player's save stays theirs when root (through sudo, say) or a member of its group
+    // grows it.
+    if (!out.file.set_owner(read.owner, read.group)) {
+        original->close();
+        outcome.refusal = Refusal{RefusalKind::Owner_Not_Kept};
+        return outcome;
+    }
     auto buffer = std::make_unique_for_overwrite<char[]>(kCopyBlock);
     const auto record_bytes = le32_bytes(static_cast<std::uint32_t>(record_size));
     const auto fnam_size_bytes = le32_bytes(static_cast<std::uint32_t>(fnam.size()));
@@ -180,13 +203,23 @@ RewriteOutcome rewrite_save(RenamingState& state, const NamePlaces& before, std:
     // Closed before the names change: Windows replaces no file that is open.
     original->close();
 
-    if (!reads_back(out.path, chain, chain.file_size + growth, field, fnam)) {
+    if (!reads_back(out.path, chain, new_size, field, fnam)) {
         outcome.refusal = Refusal{RefusalKind::Rewrite_Not_Checked};
         return outcome;
     }
     // The new file keeps what the system allowed on the original (its mode, say 0600).
     copy_permissions(path, out.path);
+    // Another file at the path would be taken for the backup, or overwritten with the older
+    // copy; it is left as it came.
+    if (!still_names(path, read)) {
+        outcome.refusal = Refusal{RefusalKind::Changed_Since_Load};
+        return outcome;
+    }
     Backup backup(path);
+    if (!still_names(path, read)) {
+        outcome.refusal = Refusal{RefusalKind::Changed_Since_Load};
+        return outcome;
+    }
     try {
         replace_path(out.path, path);
     } catch (const IoError&) {
@@ -202,7 +235,7 @@ RewriteOutcome rewrite_save(RenamingState& state, const NamePlaces& before, std:
     state.Name_Length = static_cast<std::uint8_t>(name.size());
     state.Copy_Offset = static_cast<std::int32_t>(chain.copy_offset);
     state.Record.Copy_Found = true;
-    state.Record.File_Size = chain.file_size + growth;
+    state.Record.File_Size = new_size;
     state.Record.Name_Field = {true, chain.name_offset, NameString(name)};
     state.Record.Copy = {true, chain.copy_offset, NameString(name)};
     // The load's walk saw the old file; the next save walks the new one.

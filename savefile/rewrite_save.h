@@ -14,11 +14,18 @@ struct RewriteOutcome {
     std::string backup;              // saved: the path the original lives on at (UTF-8)
 };
 
+// The size of the chained file once `name` is in it.
+std::int64_t rewritten_size(const RecordChain& chain, std::string_view name);
+
 // Rewrites the chained file of `state` with `name` (1 to 31 bytes, no zero byte) in the
 // header's name field and the player's FNAM, the player's record grown with it, after the
 // question. The places found before it must still be there. Afterwards `state` describes
 // the new file (its chain to be walked again by the next save). Throws IoError at the first failing
-// call; the original then stays as it was, byte for byte, and no new file is left behind.
+// call; the original then stays as it was, byte for byte, and no new file is left behind. The
+// new file belongs to the original's owner and group; a user who may not give it to them is
+// refused before anything is written. When the path names another file than the one read by
+// the time the backup is made or the new file takes its place, the grow is refused as changed,
+// and that file is left as it is.
 RewriteOutcome rewrite_save(RenamingState& state, const NamePlaces& before, std::string_view name);
 
 }  // namespace duduziv

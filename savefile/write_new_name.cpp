@@ -64,6 +64,9 @@ std::optional<Refusal> refusal(const RenamingState& state, bool rewrite, NamePla
     save.bind(state.Save_File.path());
     OpenedFile file(save);
     auto why = find_name_places(*file, state, rewrite, in_place_bytes(state), places);
+    // A file that the load would then refuse to read is not made.
+    if (!why && rewrite && rewritten_size(places.chain, longer_name(state)) > kLargestSave)
+        why = Refusal{RefusalKind::Result_Too_Large};
     if (!why &&
         makes_tag_early(*file, state, rewrite ? rewritten_field(state) : in_place_bytes(state)))
         why = Refusal{RefusalKind::Name_Makes_Tag};

@@ -1,5 +1,6 @@
-// duduziv-cli's grow seen at the system calls: the new file is written and synced to the disk
-// before it is renamed over the save, and the folder is synced after the rename.
+// duduziv-cli's grow seen at the system calls: the new file is created with the save's mode,
+// written and synced to the disk before it is renamed over the save, and the folder is synced
+// after the rename.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -78,8 +79,10 @@ TEST(CliDurabilityTest, TheNewFileIsSyncedBeforeTheRenameAndTheFolderAfterIt) {
 
     const std::string temporary = save + ".tmp";
     const std::string on_temporary = "<" + temporary + ">";
+    // Created as a new file, no wider than the save from its first byte.
     const auto created = trace.find("openat(", {"\"" + temporary + "\"", "O_CREAT", "O_EXCL"});
     ASSERT_TRUE(created);
+    EXPECT_NE(trace.calls[*created].find(", 0640) = "), std::string::npos);
     const auto written = trace.last("write(", on_temporary);
     ASSERT_TRUE(written);
     const auto synced = trace.find("fsync(", {on_temporary, ") = 0"}, *written);

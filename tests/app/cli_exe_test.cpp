@@ -6,16 +6,22 @@
 #include <cerrno>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <map>
 #include <optional>
 
 #include "app/json_line.h"
 #include "app/run_program.h"
+#include "forms/texts.h"
 #include "runtime/cp1251.h"
 #include "savefile/locate_name.h"
-#include "forms/texts.h"
 #include "support/save_builder.h"
 #include "support/symlink.h"
+
+#if !defined(_WIN32)
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace duduziv::test {
 namespace {
@@ -543,6 +549,60 @@ TEST(CliGrowTest, OnlyAChainedFileGrows) {
                   "Alexandra");
     }
 }
+
+// A grow whose file would pass the largest size a load reads (a sparse save of that size
+// here) is refused in plain words before the question (which, without a terminal, would end
+// the run), and nothing is written.
+TEST(CliGrowTest, AResultTooLargeToLoadIsRefused) {
+    TempDir dir;
+    const std::string folder = dir.file("saves");
+    std::filesystem::create_directory(std::filesystem::u8path(folder));
+    const std::string path = in_folder(folder, "big.ess");
+    constexpr std::uint64_t kLargest = std::numeric_limits<std::int32_t>::max();
+    write_large_chained_save(path, ChainedLayout{}, kLargest);
+    ProgramRun run = cli(dir, {"rename", "--grow", path, "Marina the Unbroken"});
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.err,
+              "refused: the rewritten file would be larger than 2147483647 bytes, the most that a "
+              "save may hold to be loaded, so it is not rewritten\n");
+    EXPECT_EQ(std::filesystem::file_size(std::filesystem::u8path(path)), kLargest);
+    EXPECT_EQ(names_in(folder), std::vector<std::string>{"big.ess"});
+}
+
+#if !defined(_WIN32)
+// A member of a save's group, which may write the save and its folder, grows another user's
+// save: the new file cannot be given to its owner, so nothing is written, and it says why.
+TEST(CliGrowTest, AGrowThatCannotKeepTheOwnerSaysWhy) {
+    constexpr uid_t kPlayer = 41001, kHousemate = 41002;
+    constexpr gid_t kFamily = 41003;
+    const std::string setpriv = "/usr/bin/setpriv";
+    if (geteuid() != 0 || !std::filesystem::exists(setpriv))
+        GTEST_SKIP() << "taking on another user needs root and setpriv";
+    TempDir dir;
+    const std::string folder = dir.file("saves");
+    std::filesystem::create_directory(folder);
+    ASSERT_EQ(::chown(folder.c_str(), 0, kFamily), 0);
+    ASSERT_EQ(::chmod(folder.c_str(), 0770), 0);
+    const Bytes original = make_chained_save(ChainedLayout{}).bytes;
+    const std::string path = folder + "/a.ess";
+    write_file(path, original);
+    ASSERT_EQ(::chown(path.c_str(), kPlayer, kFamily), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 0660), 0);
+    ProgramRun run = run_program(
+        setpriv,
+        {"--reuid=" + std::to_string(kHousemate), "--regid=" + std::to_string(kFamily),
+         "--clear-groups", cli_path(), "rename", "--grow", "--yes", path, "Marina the Bold"},
+        "", dir);
+    EXPECT_EQ(run.exit_code, 1) << run.out << run.err;
+    EXPECT_NE(run.err.find("refused: the save belongs to another user or group, which this user "
+                           "may not give the rewritten file, so it is not rewritten; grow it as "
+                           "the save's owner or as root\n"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(read_file(path), original);
+    EXPECT_EQ(names_in(folder), std::vector<std::string>{"a.ess"});
+}
+#endif
 
 TEST(CliShowTest, RecordsSayWhetherTheyChainAndWhereThePlayersNameIs) {
     TempDir dir;

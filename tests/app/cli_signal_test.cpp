@@ -1,6 +1,6 @@
-// duduziv-cli met by the world while it rewrites a large save: a signal, a file-size limit.
-// It finishes the rewrite or leaves the original, leaves no temporary file, and only then ends
-// (by the signal, if one came).
+// duduziv-cli met by the world while it rewrites a large save: a signal, a file-size limit,
+// another program putting a newer save in its place. It finishes the rewrite or leaves the
+// file it found, leaves no temporary file, and only then ends (by the signal, if one came).
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -119,6 +119,29 @@ TEST(CliSignalTest, AFileSizeLimitFailsTheGrowWithItsError) {
         << errors;
     std::filesystem::remove(dir.file("errors"));
     EXPECT_TRUE(read_file(path) == original);
+    EXPECT_EQ(names_in(dir), std::vector<std::string>{"a.ess"});
+}
+
+// Another program (the game saving again, a sync client) puts a newer save in the file's
+// place while the new file is being written: that save stays as it came, not taken for the
+// backup nor overwritten by the older copy, and the grow says the file changed.
+TEST(CliSignalTest, ASaveReplacedDuringAGrowIsLeftAsItCame) {
+    const Bytes original = make_chained_save(large("Marina")).bytes;
+    const Bytes newer = make_chained_save(large("Dagny")).bytes;
+    TempDir dir;
+    const std::string path = dir.write("a.ess", original);
+    const std::string arriving = dir.write("incoming", newer);
+    const pid_t pid = start_grow(path, "Marina the Unbroken", dir.file("errors"));
+    ASSERT_GT(pid, 0);
+    int status = 0;
+    ASSERT_TRUE(wait_doing(pid, path, status, [&] { std::filesystem::rename(arriving, path); }))
+        << "the rewrite ended before the save could be replaced";
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    const std::string errors = read_file(dir.file("errors"));
+    EXPECT_NE(errors.find("refused"), std::string::npos) << errors;
+    std::filesystem::remove(dir.file("errors"));
+    EXPECT_TRUE(read_file(path) == newer);
     EXPECT_EQ(names_in(dir), std::vector<std::string>{"a.ess"});
 }
 

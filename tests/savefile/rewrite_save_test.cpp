@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <deque>
 #include <filesystem>
+#include <limits>
 #include <memory>
 
 #include "savefile/locate_name.h"
@@ -386,6 +387,103 @@ TEST(RewriteSaveTest, AFileChangedDuringTheQuestionIsNotReplaced) {
         EXPECT_EQ(result.outcome, WriteOutcome::Refused);
         EXPECT_EQ(kind_of(result.refusal), c.refusal);
         EXPECT_EQ(test::read_file(path), c.changed);
+        EXPECT_EQ(names_in(dir), std::vector<std::string>{"a.ess"});
+    }
+}
+
+// The game may save again, a sync client put back its copy or the player copy a file in while
+// the grow runs: the path then names another file than the one read. That newcomer stays as
+// it came, neither overwritten by the older copy nor taken as the backup, and nothing is left
+// beside it.
+TEST(RewriteSaveTest, ASaveReplacedDuringTheGrowIsLeftAsItCame) {
+    const Bytes original = make_chained_save({}).bytes;
+    const Bytes newcomer = make_chained_save(named("Dagny")).bytes;
+    struct Case {
+        const char* what;
+        bool links;  // whether the backup is a hard link, else a copy
+        Call call;   // the newcomer arrives just before this call
+        int nth;
+        bool before_backup;  // then no backup is even begun
+    };
+    const Case cases[] = {
+        // The new file is written and read back, and the original closed.
+        {"before the backup", true, Call::Permissions, 1, true},
+        {"before the backup is copied", false, Call::Permissions, 1, true},
+        {"between the backup and the replace", true, Call::Link, 1, false},
+        {"between the backup's copy and the replace", false, Call::Permissions, 2, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const std::string path = dir.write("a.ess", original);
+        RenamingState state;
+        ASSERT_EQ(Locate_Name(path, state).outcome, LoadOutcome::Name_Found);
+        test::FaultyFileSystem fs;
+        if (!c.links) fs.fail(Call::Link, 1, SysError::of(kNotSupported));
+        const std::string arriving = dir.write("incoming", newcomer);
+        fs.before(c.call, c.nth, [&] { std::filesystem::rename(arriving, path); });
+        ScopedFileSystem use(fs);
+        const WriteResult result = grow(state, kLongest);
+        EXPECT_EQ(result.outcome, WriteOutcome::Refused);
+        EXPECT_EQ(kind_of(result.refusal), RefusalKind::Changed_Since_Load);
+        EXPECT_EQ(fs.open_handles(), 0);
+        EXPECT_EQ(test::read_file(path), newcomer);
+        EXPECT_EQ(names_in(dir), std::vector<std::string>{"a.ess"});
+        if (c.before_backup) {
+            EXPECT_EQ(fs.count(Call::Link), 0);
+            EXPECT_EQ(fs.count(Call::Create), 1);
+        }
+        EXPECT_EQ(fs.count(Call::Replace), 0);
+    }
+}
+
+// A grow whose file would pass 2 GiB - 1 byte, which no load reads, is refused before the
+// question and before anything is written; one that ends at that size goes ahead (and here
+// fails at once, so that nothing is written). The saves are sparse: their last record's data
+// is a hole.
+TEST(RewriteSaveTest, AGrowPastTheLargestLoadableSizeIsRefusedBeforeAnythingIsWritten) {
+    constexpr std::int64_t kLargest = std::numeric_limits<std::int32_t>::max();
+    const auto growth = static_cast<std::int64_t>(make_chained_save(named(kLongest)).bytes.size() -
+                                                  make_chained_save({}).bytes.size());
+    for (const std::int64_t grown_size : {kLargest + 1, kLargest}) {
+        const bool over = grown_size > kLargest;
+        SCOPED_TRACE(over ? "one byte over" : "exactly the largest");
+        TempDir dir;
+        const std::int64_t size = grown_size - growth;
+        const std::string path = dir.file("a.ess");
+        test::write_large_chained_save(path, {}, static_cast<std::uint64_t>(size));
+        RenamingState state;
+        ASSERT_EQ(Locate_Name(path, state).outcome, LoadOutcome::Name_Found);
+        test::FaultyFileSystem fs;
+        fs.fail(Call::Create, 1, SysError::of(1117));
+        ScopedFileSystem use(fs);
+        state.New_Name.assign(kLongest);
+        int asked = 0;
+        int error = 0;
+        WriteResult result;
+        try {
+            result = Write_New_Name(
+                state,
+                [&](const SaveQuestion&) {
+                    ++asked;
+                    return true;
+                },
+                WriteOptions{.grow = true});
+        } catch (const IoError& e) {
+            error = e.code();
+        }
+        if (over) {
+            EXPECT_EQ(error, 0);
+            EXPECT_EQ(result.outcome, WriteOutcome::Refused);
+            EXPECT_EQ(kind_of(result.refusal), RefusalKind::Result_Too_Large);
+            EXPECT_EQ(asked, 0);
+            EXPECT_EQ(fs.count(Call::Create), 0);
+        } else {
+            EXPECT_EQ(error, 1117);
+            EXPECT_EQ(asked, 1);
+        }
+        EXPECT_EQ(std::filesystem::file_size(std::filesystem::u8path(path)),
+                  static_cast<std::uintmax_t>(size));
         EXPECT_EQ(names_in(dir), std::vector<std::string>{"a.ess"});
     }
 }

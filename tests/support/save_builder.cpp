@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 
 namespace duduziv::test {
 
@@ -71,6 +72,14 @@ ChainedSave make_chained_save(const ChainedLayout& layout) {
     save.fnam_data = save.fnam + 8;
     save.bytes += record("NPC_", player_data) + layout.after_player;
     return save;
+}
+
+void write_large_chained_save(const std::string& path, ChainedLayout layout, std::uint64_t size) {
+    layout.after_player += record("CELL", "");
+    Bytes head = make_chained_save(layout).bytes;
+    head = with(head, head.size() - 12, le32(static_cast<std::size_t>(size - head.size())));
+    write_file(path, head);
+    std::filesystem::resize_file(std::filesystem::u8path(path), size);
 }
 
 std::vector<Bytes> records_of(const Bytes& bytes) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,6 +48,11 @@ struct ChainedSave {
     std::size_t fnam_data = 0;
 };
 ChainedSave make_chained_save(const ChainedLayout& layout);
+
+// Writes at `path` the chained save of `layout` followed by a record that takes it to `size`
+// bytes, whose data is a hole: a sparse file where the file system makes one, so that a save
+// of gigabytes is made without writing them.
+void write_large_chained_save(const std::string& path, ChainedLayout layout, std::uint64_t size);
 
 // The records of a file that chains, each as its bytes, in order.
 std::vector<Bytes> records_of(const Bytes& bytes);
