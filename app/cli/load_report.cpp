@@ -1,6 +1,8 @@
 // Naming the outcome of a load and catching its I/O errors.
 #include "app/cli/load_report.h"
 
+#include "app/cli/error_words.h"
+
 #include "forms/texts.h"
 #include "runtime/io_error.h"
 
@@ -22,6 +24,23 @@ const char* outcome_name(LoadOutcome outcome) {
     return "no_file";
 }
 
+// What a load that found no name says in the text output.
+std::string sentence(LoadOutcome outcome) {
+    switch (outcome) {
+        case LoadOutcome::Not_Save_Game:
+            return "not a saved game: the file does not begin with \"TES3\"; choose a save "
+                   "(.ess) of Kelvaran";
+        case LoadOutcome::Name_Not_Found:
+            return "no name found: the file has no \"SCRD\" tag, so it may be damaged; choose "
+                   "another save";
+        case LoadOutcome::No_File:
+            return "no such file: check the path and try again";
+        case LoadOutcome::Name_Found:
+            break;
+    }
+    return {};
+}
+
 }  // namespace
 
 LoadReport load_save(const std::string& path, RenamingState& state) {
@@ -33,6 +52,7 @@ LoadReport load_save(const std::string& path, RenamingState& state) {
         // The window's box for the outcome, as the window shows it.
         if (result.outcome == LoadOutcome::Not_Save_Game) report.message = texts::kNotSaveGame;
         if (result.outcome == LoadOutcome::Name_Not_Found) report.message = texts::kNameNotFound;
+        report.sentence = sentence(result.outcome);
     } catch (const IoError& error) {
         report = io_error_report(error);
     }
@@ -45,20 +65,12 @@ LoadReport io_error_report(const IoError& error) {
     report.message = error.display_text();
     report.code = error.code();
     report.system_code = error.system_code();
+    report.sentence = io_error_sentence(error);
     return report;
 }
 
 std::string why_not(const LoadReport& report) {
-    if (!report.message) return "no such file";
-    if (report.code)
-        return *report.message + " (" + error_codes(*report.code, report.system_code) + ")";
-    return *report.message;
-}
-
-std::string error_codes(int code, int system_code) {
-    std::string text = "I/O error code " + std::to_string(code);
-    if (system_code != 0) text += ", system code " + std::to_string(system_code);
-    return text;
+    return report.sentence;
 }
 
 std::string stored_name(const RenamingState& state) {

@@ -14,6 +14,7 @@ struct LoadReport {
     std::string outcome;  // name_found, not_save_game, name_not_found, no_file, io_error
     // What the window would show: the load's message box, or the error box's text.
     std::optional<std::string> message;
+    std::string sentence;     // !found: what happened and what to do, in English, for the text
     std::optional<int> code;  // io_error only
     int system_code = 0;      // io_error only: the system's own number (errno), 0 for none
 };
@@ -24,11 +25,8 @@ LoadReport load_save(const std::string& path, RenamingState& state);
 // The report of an I/O error.
 LoadReport io_error_report(const IoError& error);
 
-// Why a load found no name, in one line for people.
+// Why a load found no name, in one English sentence for people.
 std::string why_not(const LoadReport& report);
-
-// The numbers of an I/O error for people: "I/O error code 5, system code 13".
-std::string error_codes(int code, int system_code);
 
 // The stored name's bytes: the first Name_Length bytes of Old_Name.
 std::string stored_name(const RenamingState& state);

@@ -1,4 +1,4 @@
-// The refusals in the window's words, and those only a grow meets in the command line's.
+// The refusals in the window's words, in the command line's sentences, and as tokens.
 #include "app/cli/refusal_words.h"
 
 #include "app/cli/chain_words.h"
@@ -6,18 +6,100 @@
 
 namespace duduziv::cli {
 
+namespace {
+
+std::string broken_chain(const Refusal& refusal) {
+    return "the file's records do not chain (the chain " + describe_break(refusal.chain_break) +
+           "), so it cannot be rewritten for a longer name";
+}
+
+// The refusals that only a grow meets, which the window has no words for.
+std::string owner_not_kept() {
+    return "the save belongs to another user or group, which this user may not give the "
+           "rewritten file, so it is not rewritten; grow it as the save's owner or as root";
+}
+
+std::string result_too_large() {
+    return "the rewritten file would be larger than 2147483647 bytes, the most that a save "
+           "may hold to be loaded, so it is not rewritten";
+}
+
+}  // namespace
+
 std::string refusal_message(const Refusal& refusal) {
-    if (refusal.kind == RefusalKind::Broken_Chain)
-        return "the file's records do not chain (the chain " + describe_break(refusal.chain_break) +
-               "), so it cannot be rewritten for a longer name";
-    if (refusal.kind == RefusalKind::Owner_Not_Kept)
-        return "the save belongs to another user or group, which this user may not give the "
-               "rewritten file, so it is not rewritten; grow it as the save's owner or as root";
-    if (refusal.kind == RefusalKind::Result_Too_Large)
-        return "the rewritten file would be larger than 2147483647 bytes, the most that a save "
-               "may hold to be loaded, so it is not rewritten";
+    if (refusal.kind == RefusalKind::Broken_Chain) return broken_chain(refusal);
+    if (refusal.kind == RefusalKind::Owner_Not_Kept) return owner_not_kept();
+    if (refusal.kind == RefusalKind::Result_Too_Large) return result_too_large();
     const char* text = texts::refusal_message(refusal.kind);
     return text ? text : "";
+}
+
+std::string refusal_sentence(const Refusal& refusal) {
+    switch (refusal.kind) {
+        case RefusalKind::Not_Loaded_From_This_File:
+            return "the name was not loaded from this file: run the command again";
+        case RefusalKind::No_Second_Copy:
+            return "the second copy of the name was not found in the file, so it cannot be "
+                   "renamed safely: nothing written";
+        case RefusalKind::Overlaps_Tags:
+            return "the name's places overlap the file's own tags, and writing there would "
+                   "damage it: nothing written";
+        case RefusalKind::Not_Unique:
+            return "the name's bytes also stand inside other data before the player's record, "
+                   "so its second place is not sure: nothing written";
+        case RefusalKind::Name_Makes_Tag:
+            return "the new name would form the tag \"SCRD\" before the name field, and the save "
+                   "could not be read again: choose another name";
+        case RefusalKind::Changed_Since_Load:
+            return "the save was changed by another program since it was read: run the command "
+                   "again";
+        case RefusalKind::Name_Field_Elsewhere:
+            return "the name was not found in the name field of the file's header, so the place "
+                   "to write it is not sure: nothing written";
+        case RefusalKind::Player_Record_Other_Name:
+            return "the player's own record holds another name than the file's header (show "
+                   "prints both): nothing written";
+        case RefusalKind::Broken_Chain:
+            return broken_chain(refusal) + ": choose a name no longer than the stored one";
+        case RefusalKind::Rewrite_Not_Checked:
+            return "the rewritten file did not read back as it was written: it was removed and "
+                   "the save is as it was; try again";
+        case RefusalKind::Owner_Not_Kept:
+            return owner_not_kept();
+        case RefusalKind::Result_Too_Large:
+            return result_too_large();
+    }
+    return "the save refused to write: nothing written";
+}
+
+const char* refusal_token(RefusalKind kind) {
+    switch (kind) {
+        case RefusalKind::Not_Loaded_From_This_File:
+            return "not_loaded_from_this_file";
+        case RefusalKind::No_Second_Copy:
+            return "no_second_copy";
+        case RefusalKind::Overlaps_Tags:
+            return "overlaps_tags";
+        case RefusalKind::Not_Unique:
+            return "not_unique";
+        case RefusalKind::Name_Makes_Tag:
+            return "name_makes_tag";
+        case RefusalKind::Changed_Since_Load:
+            return "changed_since_load";
+        case RefusalKind::Name_Field_Elsewhere:
+            return "name_field_elsewhere";
+        case RefusalKind::Player_Record_Other_Name:
+            return "player_record_other_name";
+        case RefusalKind::Broken_Chain:
+            return "broken_chain";
+        case RefusalKind::Rewrite_Not_Checked:
+            return "rewrite_not_checked";
+        case RefusalKind::Owner_Not_Kept:
+            return "owner_not_kept";
+        case RefusalKind::Result_Too_Large:
+            return "result_too_large";
+    }
+    return "refused";
 }
 
 }  // namespace duduziv::cli

@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/cli/error_words.h"
 #include "app/cli/folder_saves.h"
 #include "app/cli/json.h"
 #include "app/cli/load_report.h"
@@ -223,8 +224,8 @@ int rename_all_command(const RenameAllRequest& request, CliIo& io) {
         }
         paths = saves_in_folder(request.folder);
     } catch (const IoError& error) {
-        io.err << "duduziv-cli: " << printable(request.folder) << ": " << error.display_text()
-               << " (" << error_codes(error.code(), error.system_code()) << ")\n";
+        io.err << "duduziv-cli: " << printable(request.folder) << ": " << io_error_sentence(error)
+               << "\n";
         return kExitNotDone;
     }
 

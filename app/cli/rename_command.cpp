@@ -88,9 +88,8 @@ AskSave terminal_question(bool yes, CliIo& io, const std::string& change_line) {
     return [yes, &io, change_line](const SaveQuestion&) {
         if (yes) return true;
         if (!io.is_tty) {
-            io.err << "duduziv-cli: not saved: standard input is no terminal, so the question \""
-                   << texts::kSaveQuestion
-                   << "\" cannot be asked; pass --yes to save without asking\n";
+            io.err << "duduziv-cli: not saved: standard input is no terminal, so the question "
+                      "cannot be asked; pass --yes to save without asking\n";
             io.err.flush();
             return false;
         }

@@ -1,6 +1,7 @@
 // Saving a new name into one loaded saved game and reporting what became of it.
 #include "app/cli/rename_file.h"
 
+#include "app/cli/error_words.h"
 #include "app/cli/json.h"
 #include "app/cli/printable.h"
 #include "app/cli/refusal_words.h"
@@ -93,7 +94,8 @@ RenameReport save_loaded(const std::string& file, RenamingState& state, const st
                 break;
             case WriteOutcome::Refused:
                 report.message = refusal_message(*result.refusal);
-                report.line = "refused: " + printable(*report.message);
+                report.refusal = refusal_token(result.refusal->kind);
+                report.line = "refused: " + printable(refusal_sentence(*result.refusal));
                 report.line_is_error = true;
                 break;
         }
@@ -102,8 +104,7 @@ RenameReport save_loaded(const std::string& file, RenamingState& state, const st
         report.message = error.display_text();
         report.code = error.code();
         report.system_code = error.system_code();
-        report.line =
-            error.display_text() + " (" + error_codes(error.code(), error.system_code()) + ")";
+        report.line = io_error_sentence(error);
         report.line_is_error = true;
         report.names_file = true;
     }
@@ -119,7 +120,7 @@ std::string json_report(const RenameReport& report) {
     } else {
         line.null("name").null("name_bytes");
     }
-    line.string_or_null("message", report.message);
+    line.string_or_null("message", report.message).string_or_null("refusal", report.refusal);
     add_error_codes(line, report.code, report.system_code);
     line.boolean("rewritten", report.rewritten).string_or_null("backup", report.backup);
     return line.text();

@@ -29,10 +29,11 @@ struct RenameReport {
     std::string outcome;
     bool saved = false;  // the save holds the new name now (written, or held already)
     std::optional<std::string> name_bytes;  // the name written or to be written (Windows-1251)
-    std::optional<std::string> message;
-    std::optional<int> code;  // io_error only
-    int system_code = 0;      // io_error only: the system's own number, 0 for none
-    bool rewritten = false;   // the file was rewritten to grow the name
+    std::optional<std::string> message;     // the window's text
+    std::optional<std::string> refusal;     // refused: the refusal's token
+    std::optional<int> code;                // io_error only
+    int system_code = 0;                    // io_error only: the system's own number, 0 for none
+    bool rewritten = false;                 // the file was rewritten to grow the name
     std::optional<std::string> backup;
     std::string line;            // the text report, without the file's name
     bool line_is_error = false;  // it goes to standard error

@@ -31,17 +31,23 @@ std::string hex(std::int64_t value) {
 // What show tells of a found name beyond the load: whether the save may write and where the
 // file's records stand. Read from the file; an I/O error there becomes the file's outcome.
 struct SaveView {
-    std::optional<std::string> refusal;
+    std::optional<std::string> refusal;  // the window's text, or ours where it has none
+    std::string refusal_kind;            // its token
+    std::string sentence;                // its English sentence
     RecordChain chain;
 };
 
 SaveView view_of(const RenamingState& state) {
     SaveView view;
     // The save itself would write nothing into an empty name; rename refuses it as this.
-    if (state.Name_Length == 0)
-        view.refusal = kEmptyStoredName;
-    else if (const std::optional<Refusal> refusal = save_refusal(state))
+    if (state.Name_Length == 0) {
+        view.refusal = view.sentence = kEmptyStoredName;
+        view.refusal_kind = "empty_stored_name";
+    } else if (const std::optional<Refusal> refusal = save_refusal(state)) {
         view.refusal = refusal_message(*refusal);
+        view.refusal_kind = refusal_token(refusal->kind);
+        view.sentence = refusal_sentence(*refusal);
+    }
     ByteFile file;
     file.bind(state.Save_File.path());
     OpenedFile opened(file);
@@ -68,6 +74,8 @@ std::string json_line(const std::string& file, const LoadReport& report, const R
                                             : std::nullopt)
         .boolean("writable", !view.refusal)
         .string_or_null("refusal", view.refusal)
+        .string_or_null("refusal_kind",
+                        view.refusal ? std::optional<std::string>(view.refusal_kind) : std::nullopt)
         .string("records", describe_chain(view.chain))
         .integer_or_null(
             "record_copy_offset",
@@ -82,7 +90,7 @@ std::string text_line(const std::string& file, const LoadReport& report, const R
                        std::to_string(state.Name_Length) + " bytes, name at " +
                        hex(state.Name_Offset) + ", copy at " +
                        (state.Record.Copy_Found ? hex(state.Copy_Offset) : "none");
-    if (view.refusal) line += "; not writable: " + *view.refusal;
+    if (view.refusal) line += "; not writable: " + printable(view.sentence);
     return line;
 }
 

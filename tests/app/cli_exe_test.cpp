@@ -75,6 +75,20 @@ const std::string kEmptyStored =
     "the stored name is empty, so no name fits in its place; rename with --grow to rewrite the "
     "file with the new name";
 const std::string kNoSaves = "no saved game (*.ess) in this folder";
+// The text output's English sentences for what the JSON's message gives in the window's words.
+const std::string kNotSaveGame =
+    "not a saved game: the file does not begin with \"TES3\"; choose a save (.ess) of Kelvaran";
+const std::string kNameNotFound =
+    "no name found: the file has no \"SCRD\" tag, so it may be damaged; choose another save";
+const std::string kNoSuchFile = "no such file: check the path and try again";
+const std::string kShortFile =
+    "I/O error 100: the file ends before the data it must hold; it is cut short or damaged";
+const std::string kNoSecondCopy =
+    "the second copy of the name was not found in the file, so it cannot be renamed safely: "
+    "nothing written";
+const std::string kNotUnique =
+    "the name's bytes also stand inside other data before the player's record, so its second "
+    "place is not sure: nothing written";
 constexpr std::size_t kNameAt = 0x219;  // the default layout's name field
 constexpr std::size_t kCopyAt = 0x800;
 
@@ -100,6 +114,7 @@ struct ShowCase {
     std::optional<std::string> refusal;
     std::optional<int> code;  // io_error only
     std::string text_tail;    // what the text line holds after "FILE: "
+    const char* refusal_kind = nullptr;
 };
 
 void save_of(const std::string& path, const SaveLayout& layout) {
@@ -126,31 +141,31 @@ std::vector<ShowCase> show_cases() {
          "\"A\\\"\\\\\\u0098\\u001f\", 5 bytes, name at 0x219, copy at 0x800"},
         {"no second copy", "nocopy.ess", [no_copy](auto& p) { save_of(p, no_copy); }, "name_found",
          std::nullopt, "Marina", "4d6172696e61", std::nullopt, texts::kNoSecondCopy, std::nullopt,
-         std::string("\"Marina\", 6 bytes, name at 0x219, copy at none; not writable: ") +
-             texts::kNoSecondCopy},
+         "\"Marina\", 6 bytes, name at 0x219, copy at none; not writable: " + kNoSecondCopy,
+         "no_second_copy"},
         {"copy outside a name record", "bare.ess", [bare_copy](auto& p) { save_of(p, bare_copy); },
          "name_found", std::nullopt, "Marina", "4d6172696e61", kCopyAt, texts::kNotUnique,
          std::nullopt,
-         std::string("\"Marina\", 6 bytes, name at 0x219, copy at 0x800; not writable: ") +
-             texts::kNotUnique},
+         "\"Marina\", 6 bytes, name at 0x219, copy at 0x800; not writable: " + kNotUnique,
+         "not_unique"},
         // The same refusal as rename gives it, not a writable save that takes no name.
         {"empty stored name", "empty.ess", [](auto& p) { save_of(p, named("")); }, "name_found",
          std::nullopt, "", "", 0x239, kEmptyStored, std::nullopt,
-         "\"\", 0 bytes, name at 0x219, copy at 0x239; not writable: " + kEmptyStored},
+         "\"\", 0 bytes, name at 0x219, copy at 0x239; not writable: " + kEmptyStored,
+         "empty_stored_name"},
         {"other tag", "tes4.ess", [](auto& p) { write_file(p, "TES4" + std::string(60, 'x')); },
          "not_save_game", texts::kNotSaveGame, "", "", std::nullopt, std::nullopt, std::nullopt,
-         texts::kNotSaveGame},
+         kNotSaveGame},
         {"no SCRD", "noscrd.ess", [](auto& p) { write_file(p, "TES3" + std::string(60, 'x')); },
          "name_not_found", texts::kNameNotFound, "", "", std::nullopt, std::nullopt, std::nullopt,
-         texts::kNameNotFound},
+         kNameNotFound},
         {"nothing there", "missing.ess", nullptr, "no_file", std::nullopt, "", "", std::nullopt,
-         std::nullopt, std::nullopt, "no such file"},
+         std::nullopt, std::nullopt, kNoSuchFile},
         {"a folder without saves", "folder.ess",
          [](auto& p) { std::filesystem::create_directory(std::filesystem::u8path(p)); }, "no_saves",
          kNoSaves, "", "", std::nullopt, std::nullopt, std::nullopt, kNoSaves},
         {"two bytes", "short.ess", [](auto& p) { write_file(p, "TE"); }, "io_error",
-         "Read beyond end of file.", "", "", std::nullopt, std::nullopt, 100,
-         "Read beyond end of file. (I/O error code 100)"},
+         "Read beyond end of file.", "", "", std::nullopt, std::nullopt, 100, kShortFile},
     };
 }
 
@@ -199,8 +214,10 @@ TEST(CliShowTest, EachOutcomeAsTextAndJson) {
         EXPECT_EQ(o["writable"].get<bool>(), !c.refusal);
         if (c.refusal) {
             EXPECT_EQ(o["refusal"].get<std::string>(), *c.refusal);
+            EXPECT_EQ(o["refusal_kind"].get<std::string>(), c.refusal_kind);
         } else {
             EXPECT_TRUE(o["refusal"].is_null());
+            EXPECT_TRUE(o["refusal_kind"].is_null());
         }
     }
 }
@@ -224,7 +241,7 @@ TEST(CliShowTest, OneLinePerFileInOrderAndExitByAllFound) {
     EXPECT_EQ(some.exit_code, 1);
     EXPECT_EQ(some.out, a + ": \"Marina\", 6 bytes, name at 0x219, copy at 0x800\n" + b +
                             ": \"Bob\", 3 bytes, name at 0x219, copy at 0x800\n");
-    EXPECT_EQ(some.err, missing + ": no such file\n");
+    EXPECT_EQ(some.err, missing + ": " + kNoSuchFile + "\n");
 }
 
 TEST(CliShowTest, RealSavesAgreeWithTheLoadAndStayUntouched) {
@@ -300,10 +317,11 @@ struct RenameCase {
     std::optional<std::string> written;  // the cut name, once known (Windows-1251)
     bool saved;
     std::optional<std::string> message;
-    std::string text;       // the one-line report; "@" at its start stands for the path
-    bool text_on_stderr;    // whether that line goes to standard error
-    const char* err_holds;  // what standard error must hold besides, in both modes
-    bool tes4 = false;      // the file's tag made "TES4"
+    std::string text;               // the one-line report; "@" at its start stands for the path
+    bool text_on_stderr;            // whether that line goes to standard error
+    const char* err_holds;          // what standard error must hold besides, in both modes
+    bool tes4 = false;              // the file's tag made "TES4"
+    const char* refusal = nullptr;  // refused: the refusal's token
 };
 
 std::vector<RenameCase> rename_cases() {
@@ -328,13 +346,13 @@ std::vector<RenameCase> rename_cases() {
         {"no terminal to ask", named(kMarina), "Bob", false, "declined", "Bob", false, std::nullopt,
          "declined: nothing written", false, "--yes"},
         {"no second copy", no_copy, "Bob", true, "refused", "Bob", false, texts::kNoSecondCopy,
-         std::string("refused: ") + texts::kNoSecondCopy, true, ""},
+         "refused: " + kNoSecondCopy, true, "", false, "no_second_copy"},
         {"copy outside a name record", bare_copy, "Bob", true, "refused", "Bob", false,
-         texts::kNotUnique, std::string("refused: ") + texts::kNotUnique, true, ""},
+         texts::kNotUnique, "refused: " + kNotUnique, true, "", false, "not_unique"},
         {"not a saved game", named(kMarina), "Bob", true, "not_save_game", std::nullopt, false,
-         texts::kNotSaveGame, std::string("@: ") + texts::kNotSaveGame, true, "", true},
+         texts::kNotSaveGame, "@: " + kNotSaveGame, true, "", true},
         {"nothing there", missing, "Bob", true, "no_file", std::nullopt, false, std::nullopt,
-         "@: no such file", true, ""},
+         "@: " + kNoSuchFile, true, ""},
     };
 }
 
@@ -377,6 +395,11 @@ TEST(CliRenameTest, EachOutcomeAsTextAndJson) {
                     EXPECT_EQ(o["message"].get<std::string>(), *c.message);
                 } else {
                     EXPECT_TRUE(o["message"].is_null());
+                }
+                if (c.refusal) {
+                    EXPECT_EQ(o["refusal"].get<std::string>(), c.refusal);
+                } else {
+                    EXPECT_TRUE(o["refusal"].is_null());
                 }
             } else {
                 std::string line = c.text;
@@ -707,9 +730,8 @@ TEST(CliRenameAllTest, OnlyTheCharactersSavesAreRenamed) {
             {"a_marina.ess", "saved", "saved: \"Marina\" -> \"Olga\""},
             {"b_bob.ess", "other_name", "skipped: the stored name is \"Bob\""},
             {"c_marina.ESS", "saved", "saved: \"Marina\" -> \"Olga\""},
-            {"d_unreadable.ess", "io_error",
-             "skipped: Read beyond end of file. (I/O error code 100)"},
-            {"e_notes.ess", "not_save_game", std::string("skipped: ") + texts::kNotSaveGame},
+            {"d_unreadable.ess", "io_error", "skipped: " + kShortFile},
+            {"e_notes.ess", "not_save_game", "skipped: " + kNotSaveGame},
             {"f_marina.Ess", "saved", "saved: \"Marina\" -> \"Olga\""},
             {"h_marina_like.ess", "other_name", "skipped: the stored name is \"Marinas\""},
             {"i_Марина.ess", "saved", "saved: \"Marina\" -> \"Olga\""},
@@ -775,7 +797,7 @@ TEST(CliRenameAllTest, ARefusedSaveDoesNotStopTheOthersAndExitsOne) {
                            "renamed 2 of 3 saves of \"Marina\" to \"Olga\" (1 not saved); 0 other "
                            "files skipped\n");
     EXPECT_EQ(run.err, "3 saves of \"Marina\" in " + folder + ":\n  " + a + "\n  " + b + "\n  " +
-                           c + "\n" + b + ": refused: " + texts::kNoSecondCopy + "\n" +
+                           c + "\n" + b + ": refused: " + kNoSecondCopy + "\n" +
                            "1 save of \"Marina\" was not renamed:\n  " + b + "\n");
     EXPECT_EQ(read_file(a), renamed(good, kNameAt, kCopyAt, "Olga", 6));
     EXPECT_EQ(read_file(b), make_save(no_copy));
@@ -849,7 +871,7 @@ TEST(CliRenameAllTest, SavesThatCouldNotBeReadAreListedAndMakeTheRunFail) {
     for (const std::string& path : unreadable) list += "  " + path + "\n";
     EXPECT_EQ(run.err.substr(run.err.size() - std::min(run.err.size(), list.size())), list)
         << run.err;
-    EXPECT_NE(run.err.find(at("b.ess") + ": could not be read: " + texts::kNameNotFound + "\n"),
+    EXPECT_NE(run.err.find(at("b.ess") + ": could not be read: " + kNameNotFound + "\n"),
               std::string::npos)
         << run.err;
     EXPECT_EQ(read_file(at("c.ess")), make_save(named("Bob")));
@@ -997,9 +1019,8 @@ TEST(CliShowTest, AFolderStandsForEverySaveDirectlyInIt) {
                            saves.path("h_marina_like.ess") + ": \"Marinas\", 7 bytes" + tail +
                            "\n" + saves.path("i_Марина.ess") + ": \"Marina\", 6 bytes" + tail +
                            "\n");
-    EXPECT_EQ(run.err, saves.path("d_unreadable.ess") +
-                           ": Read beyond end of file. (I/O error code 100)\n" +
-                           saves.path("e_notes.ess") + ": " + texts::kNotSaveGame + "\n");
+    EXPECT_EQ(run.err, saves.path("d_unreadable.ess") + ": " + kShortFile + "\n" +
+                           saves.path("e_notes.ess") + ": " + kNotSaveGame + "\n");
     for (const auto& [name, bytes] : saves.before) EXPECT_EQ(read_file(saves.path(name)), bytes);
 }
 
@@ -1172,8 +1193,7 @@ TEST(CliTextTest, PathBytesAreEscapedToo) {
     TempDir dir;
     const std::string path = dir.write("a\x1B]0;x\x07\xE9.ess", "TES4");
     ProgramRun run = cli(dir, {"show", path});
-    EXPECT_EQ(run.err,
-              dir.file("a\\u001b]0;x\\u0007\\xe9.ess") + ": " + texts::kNotSaveGame + "\n");
+    EXPECT_EQ(run.err, dir.file("a\\u001b]0;x\\u0007\\xe9.ess") + ": " + kNotSaveGame + "\n");
 }
 
 TEST(CliShowTest, AnErrorOfTheSystemKeepsItsOwnNumber) {
@@ -1187,9 +1207,9 @@ TEST(CliShowTest, AnErrorOfTheSystemKeepsItsOwnNumber) {
     EXPECT_EQ(o["code"].get<std::int64_t>(), ELOOP);
     EXPECT_EQ(o["system_code"].get<std::int64_t>(), ELOOP);
     ProgramRun text = cli(dir, {"show", loop});
-    EXPECT_EQ(text.err, loop + ": I/O error " + std::to_string(ELOOP) + ". (I/O error code " +
-                            std::to_string(ELOOP) + ", system code " + std::to_string(ELOOP) +
-                            ")\n");
+    // The number, and beside it what it means: the system's own words where we have none.
+    EXPECT_EQ(text.err, loop + ": I/O error " + std::to_string(ELOOP) +
+                            ": too many levels of symbolic links\n");
 }
 
 // Valid JSON whatever the path's bytes, and two paths that differ only in bytes that are not

@@ -2,19 +2,25 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/cli/json.h"
 #include "app/cli/run_cli.h"
+#include "app/json_line.h"
 #include "forms/texts.h"
+#include "runtime/io_error.h"
+#include "support/faulty_file_system.h"
 #include "support/save_builder.h"
 
 namespace duduziv::cli {
 namespace {
 
 using test::Bytes;
+using test::Call;
+using test::FaultyFileSystem;
 using test::make_save;
 using test::read_file;
 using test::SaveLayout;
@@ -111,6 +117,73 @@ TEST(RunCliTest, YesAsksNothingAndNoTerminalReadsNothing) {
         else
             EXPECT_NE(err.str().find(c.err_holds), std::string::npos) << err.str();
         EXPECT_EQ(read_file(path) != before, c.code == 0);
+    }
+}
+
+// The text output says in English what happened and what to do, an I/O error with its
+// numbers and their meaning; the JSON keeps the window's text and adds the refusal's token.
+TEST(RunCliTest, EachFailureSaysWhatHappenedAndWhatToDo) {
+    struct Case {
+        const char* what;
+        std::function<void(FaultyFileSystem&, const std::string& path)> plan;
+        std::string line;     // the text line after "FILE: " (standard error)
+        std::string message;  // the JSON's
+        const char* refusal;  // the JSON's token, or null
+    };
+    const Case cases[] = {
+        {"a file that may not be written",
+         [](FaultyFileSystem& fs, const std::string&) {
+             fs.fail(Call::Open, 1, SysError::from_system(kAccessDenied, 13));
+         },
+         "I/O error 5, system code 13: access denied: the file or its folder is read-only, or "
+         "belongs to another user; make it writable and try again",
+         "File access denied.", nullptr},
+        {"a full disk",
+         [](FaultyFileSystem& fs, const std::string&) {
+             fs.fail(Call::Write, 1, SysError::from_system(kDiskFull, 28));
+         },
+         "I/O error 112, system code 28: the disk is full; make room and try again",
+         "I/O error 112.", nullptr},
+        {"another program writes the save meanwhile",
+         [](FaultyFileSystem& fs, const std::string& path) {
+             fs.before(Call::Open, 2, [path] {
+                 Bytes bytes = read_file(path);
+                 bytes.replace(0x219, 6, "Xenia\\0");
+                 write_file(path, bytes);
+             });
+         },
+         "refused: the save was changed by another program since it was read: run the command "
+         "again",
+         texts::kChangedSinceLoad, "changed_since_load"},
+    };
+    for (const Case& c : cases) {
+        for (bool json : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (json ? " (json)" : ""));
+            TempDir dir;
+            const std::string path = dir.write("save.ess", make_save(SaveLayout{}));
+            FaultyFileSystem fs;
+            c.plan(fs, path);
+            ScopedFileSystem faulty(fs);
+            std::vector<std::string> args{"rename", "--yes"};
+            if (json) args.push_back("--json");
+            args.insert(args.end(), {path, "Bob"});
+            std::istringstream in;
+            std::ostringstream out, err;
+            EXPECT_EQ(run_cli(args, in, out, err, false), 1);
+            if (!json) {
+                const bool names_file = c.refusal == nullptr;
+                EXPECT_EQ(err.str(), (names_file ? path + ": " : std::string()) + c.line + "\n");
+                EXPECT_EQ(out.str(), "");
+                continue;
+            }
+            const test::JsonObject o = test::read_json_object(out.str());
+            EXPECT_EQ(o["message"], c.message);
+            if (c.refusal) {
+                EXPECT_EQ(o["refusal"], c.refusal);
+            } else {
+                EXPECT_TRUE(o["refusal"].is_null());
+            }
+        }
     }
 }
 

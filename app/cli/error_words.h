@@ -1,0 +1,14 @@
+// What the command line says of an I/O error: its numbers and what they mean, in English.
+#pragma once
+
+#include <string>
+
+#include "runtime/io_error.h"
+
+namespace duduziv::cli {
+
+// "I/O error 112: the disk is full; make room and try again", with ", system code N" after
+// the code when the system gave a number of its own that differs from it.
+std::string io_error_sentence(const IoError& error);
+
+}  // namespace duduziv::cli
