@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 
 namespace duduziv::test {
 
@@ -78,8 +79,9 @@ void write_large_chained_save(const std::string& path, ChainedLayout layout, std
     layout.after_player += record("CELL", "");
     Bytes head = make_chained_save(layout).bytes;
     head = with(head, head.size() - 12, le32(static_cast<std::size_t>(size - head.size())));
-    write_file(path, head);
-    std::filesystem::resize_file(std::filesystem::u8path(path), size);
+    const std::filesystem::path file = std::filesystem::u8path(path);
+    std::ofstream(file, std::ios::binary).write(head.data(), std::ssize(head));
+    std::filesystem::resize_file(file, size);
 }
 
 std::vector<Bytes> records_of(const Bytes& bytes) {
