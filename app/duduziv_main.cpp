@@ -45,7 +45,11 @@ int wmain(int argc, wchar_t** argv) {
     return run_window_program(file);
 }
 #else
+#include <QGuiApplication>
+
 int main(int argc, char** argv) {
+    // The desktop entry's name: Wayland's app id, and what a desktop matches the window to.
+    QGuiApplication::setDesktopFileName(QStringLiteral(DUDUZIV_APP_ID));
     const std::optional<std::string> file = file_argument(argc, argv);
     if (auto done = window_options(argc > 1 ? argv[1] : "", file)) return *done;
     return run_window_program(file);

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The .deb that `cmake --build BUILD --target package` made: its control fields, its files, and
-# its programs extracted with dpkg-deb -x: duduziv-cli shows a real save's name and duduziv
-# shows its window on the X display.
+# its programs extracted with dpkg-deb -x, stripped: duduziv-cli shows a real save's name and
+# duduziv shows its window on the X display.
 # Usage: deb_test.sh DEB SAMPLES_DIR VERSION
 deb=$1 samples_dir=$2 version=$3
 source "$(dirname "$0")/packaging_lib.sh"
@@ -36,6 +36,10 @@ fi
 
 root=$scratch/root
 dpkg-deb -x "$deb" "$root"
+for program in duduziv duduziv-cli; do
+  sections=$(unstripped_sections "$root/usr/bin/$program")
+  [[ -z $sections ]] || fail "the package's $program is not stripped: $sections"
+done
 cp "$sample" "$scratch/save.ess"
 out=$("$root/usr/bin/duduziv-cli" show "$scratch/save.ess" 2>&1) || fail "duduziv-cli show: $out"
 [[ $out == *'"Kendo", 5 bytes'* ]] || fail "the extracted duduziv-cli shows: $out"

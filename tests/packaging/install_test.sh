@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# cmake --install into a DESTDIR under a prefix of its own: the tree is the one a desktop
-# expects, its entry and metainfo validate, and the installed programs run from there.
+# cmake --install --strip into a DESTDIR under a prefix of its own: the tree is the one a
+# desktop expects, its entry and metainfo validate, the programs are stripped and run from
+# there, and the running window is the one the entry names.
 # Usage: install_test.sh BUILD_DIR SAMPLES_DIR
 build_dir=$1 samples_dir=$2
 source "$(dirname "$0")/packaging_lib.sh"
@@ -8,7 +9,7 @@ need_sample
 
 prefix=/opt/duduziv-elsewhere
 root=$scratch/root
-install_into "$build_dir" "$root" "$prefix"
+install_into "$build_dir" "$root" "$prefix" --strip
 installed=$root$prefix
 
 if ! diff -u <(expected_tree) <(tree_of "$installed") >"$scratch/tree.diff"; then
@@ -27,7 +28,12 @@ fi
 # What the entry and the metainfo promise is what is installed: the icon, the programs, the
 # MIME type and the release's version.
 grep -qx "Icon=$id" "$installed/share/applications/$id.desktop" || fail "the entry's icon is not $id"
-grep -qx "Exec=duduziv %f" "$installed/share/applications/$id.desktop" || fail "the entry's Exec"
+entry=$installed/share/applications/$id.desktop
+grep -qx "Exec=duduziv %f" "$entry" || fail "the entry's Exec"
+# One main category, so that menus show the entry once.
+main_categories=$(sed -n 's/^Categories=//p' "$entry" | tr ';' '\n' |
+  grep -cxE 'AudioVideo|Audio|Video|Development|Education|Game|Graphics|Network|Office|Science|Settings|System|Utility' || true)
+((main_categories == 1)) || fail "the entry has $main_categories main categories: $(grep ^Categories= "$entry")"
 grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" \
   "$installed/share/metainfo/$id.metainfo.xml" || fail "the metainfo launches no $id.desktop"
 # The entry opens the type that the MIME package defines and the metainfo names.
@@ -45,8 +51,10 @@ for page in duduziv duduziv-cli; do
 done
 
 # Nothing of the build folder or the prefix is baked into the programs: no run path, and the
-# pictures and texts are inside them.
+# pictures and texts are inside them. --strip left no symbols or debugging information.
 for program in duduziv duduziv-cli; do
+  sections=$(unstripped_sections "$installed/bin/$program")
+  [[ -z $sections ]] || fail "the installed $program is not stripped: $sections"
   if grep -qE 'RUNPATH|RPATH' <<<"$(readelf -d "$installed/bin/$program")"; then
     fail "$program carries a run path: $(readelf -d "$installed/bin/$program" | grep PATH)"
   fi
@@ -54,4 +62,17 @@ done
 cp "$sample" "$scratch/save.ess"
 out=$("$installed/bin/duduziv-cli" show "$scratch/save.ess" 2>&1) || fail "installed duduziv-cli show: $out"
 [[ $out == *'"Kendo", 5 bytes'* ]] || fail "installed duduziv-cli shows: $out"
+
+# A taskbar groups the running window with its launcher by the window's WM_CLASS: the entry's
+# StartupWMClass must be its class (or its instance) name.
+wm_class_of_entry=$(sed -n 's/^StartupWMClass=//p' "$entry")
+[[ -n $wm_class_of_entry ]] || fail "the entry has no StartupWMClass"
+matches_entry() {
+  local wm_class
+  wm_class=$(xprop -id "$1" WM_CLASS)
+  echo "the running window's $wm_class; the entry's StartupWMClass=$wm_class_of_entry"
+  [[ $wm_class == *" = \"$wm_class_of_entry\", "* || $wm_class == *", \"$wm_class_of_entry\"" ]] ||
+    fail "the running window's $wm_class does not match StartupWMClass=$wm_class_of_entry"
+}
+QT_QPA_PLATFORM=xcb on_window=matches_entry shows_its_window "$installed/bin/duduziv" "$scratch/save.ess"
 finish

@@ -42,9 +42,10 @@ expected_tree() {
   } | LC_ALL=C sort
 }
 
-# Installs the build folder $1 into the DESTDIR $2 under the prefix $3.
+# Installs the build folder $1 into the DESTDIR $2 under the prefix $3 (more options of
+# cmake --install, such as --strip, may follow).
 install_into() {
-  DESTDIR=$2 cmake --install "$1" --prefix "$3" >"$scratch/install.log" 2>&1 ||
+  DESTDIR=$2 cmake --install "$1" --prefix "$3" "${@:4}" >"$scratch/install.log" 2>&1 ||
     { cat "$scratch/install.log" >&2; echo "cmake --install failed" >&2; exit 1; }
 }
 
@@ -56,8 +57,16 @@ tree_of() {
 # The main window's caption, on both platforms.
 main_caption="Kelvaran Duduziv, release 1.0, for 1C:Kelvaran save files, version 1.2.0722."
 
+# The sections of the ELF program $1 that a stripped program has none of: its symbol table
+# and its debugging information (none printed: stripped).
+unstripped_sections() {
+  { readelf -SW "$1" | grep -oE ' \.(symtab|debug_[a-z_]+) ' || true; } | tr -d ' ' | sort -u | tr '\n' ' '
+}
+
 # Starts the command $@ in the background, waits up to 20 s for its main window to be mapped
 # on the X display, then ends it; fails when no window showed. Says so when there is no display.
+# With on_window set to a function's name, that function is called with the window's id while
+# the window is up.
 shows_its_window() {
   if [[ -z ${DISPLAY:-} ]]; then
     echo "no X display: $* was not started"
@@ -78,6 +87,9 @@ shows_its_window() {
     state=$(xwininfo -name "$main_caption" | grep -E 'Width|Height|Map State' | tr -s ' ' | tr '\n' ' ')
     [[ $state == *"Map State: IsViewable"* ]] || fail "the window of $* is not viewable: $state"
     echo "$* showed its window: $state"
+    if [[ -n ${on_window:-} ]]; then
+      "$on_window" "$(xwininfo -name "$main_caption" | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p')"
+    fi
   else
     fail "$* showed no window \"$main_caption\": $(cat "$scratch/window.log")"
   fi
