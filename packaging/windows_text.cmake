@@ -1,51 +1,9 @@
-# Writes a text file for Windows: UTF-8 with a byte-order mark and CRLF line ends. With
-# -DSECTION=..., only that "## " section of the Markdown input, as plain text (the players'
-# guide from the README); otherwise the whole input as it is.
-# Run as: cmake -DINPUT=... -DOUTPUT=... [-DSECTION=...] -P windows_text.cmake
+# Writes a text file for Windows' Notepad: the input as it is, in UTF-8 with a byte-order mark
+# and with CRLF line ends.
+# Run as: cmake -DINPUT=... -DOUTPUT=... -P windows_text.cmake
 cmake_minimum_required(VERSION 3.25)
 file(READ "${INPUT}" text)
 string(REPLACE "\r\n" "\n" text "${text}")
-
-if(DEFINED SECTION)
-  string(FIND "${text}" "\n## ${SECTION}\n" begin)
-  if(begin EQUAL -1)
-    message(FATAL_ERROR "${INPUT} has no section \"## ${SECTION}\"")
-  endif()
-  math(EXPR begin "${begin} + 1")
-  string(SUBSTRING "${text}" ${begin} -1 text)
-  string(FIND "${text}" "\n## " end)
-  if(NOT end EQUAL -1)
-    string(SUBSTRING "${text}" 0 ${end} text)
-  endif()
-
-  # Line by line (not as a CMake list, which would split at the text's own semicolons).
-  set(plain "")
-  while(NOT text STREQUAL "")
-    string(FIND "${text}" "\n" cut)
-    if(cut EQUAL -1)
-      set(line "${text}")
-      set(text "")
-    else()
-      string(SUBSTRING "${text}" 0 ${cut} line)
-      math(EXPR cut "${cut} + 1")
-      string(SUBSTRING "${text}" ${cut} -1 text)
-    endif()
-    if(line MATCHES "^\\|[- |]+\\|$" OR line STREQUAL "| message | meaning |")
-      continue()  # a table's rule and its head
-    elseif(line MATCHES "^\\| (.*) \\| (.*) \\|$")
-      set(line "- ${CMAKE_MATCH_1} — ${CMAKE_MATCH_2}")
-    elseif(line MATCHES "^## (.*)$")
-      set(line "=== ${CMAKE_MATCH_1} ===")
-    elseif(line MATCHES "^### (.*)$")
-      set(line "--- ${CMAKE_MATCH_1} ---")
-    endif()
-    string(REPLACE "`" "" line "${line}")
-    string(APPEND plain "${line}\n")
-  endwhile()
-  set(text "${plain}")
-  string(REGEX REPLACE "\n+$" "\n" text "${text}")
-endif()
-
 string(REPLACE "\n" "\r\n" text "${text}")
 string(ASCII 239 187 191 bom)
 file(WRITE "${OUTPUT}" "${bom}${text}")

@@ -11,9 +11,11 @@ DUDUZIV_PKGS_LINUX=(cmake ninja-build g++ pkg-config libgtest-dev googletest lib
 # whose headless backend the Wayland tests run on).
 DUDUZIV_PKGS_QT=(qt6-base-dev fonts-wine qt6-translations-l10n qt6-wayland weston)
 # The 32-bit Windows cross build, its tests under Wine (which read JSON with nlohmann-json's
-# headers too), and the source packages it builds libjpeg-turbo from.
+# headers too), the source packages it builds libjpeg-turbo from, the installer's compiler
+# (NSIS) and the file watcher with which the installer's test sees the installed program
+# read a save.
 DUDUZIV_PKGS_WINDOWS=(cmake ninja-build mingw-w64 g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix
-  wine wine32:i386 wine64 dpkg-dev unzip nlohmann-json3-dev)
+  wine wine32:i386 wine64 dpkg-dev unzip nlohmann-json3-dev nsis inotify-tools)
 # The install and package tests on Linux: the validators of the desktop entry and metainfo,
 # the MIME database and a reader of it (gio), the .deb's tools and lintian, the X window
 # lister.

@@ -54,6 +54,44 @@ tree_of() {
   (cd "$1" && find . -type f -o -type l) | sed 's|^\./||' | LC_ALL=C sort
 }
 
+# The programs and texts of a Windows folder $1 (the unzipped zip's, the installed one):
+# the programs stripped; the texts for Notepad (UTF-8 with a byte-order mark, CRLF line ends);
+# the guide in English and Russian and in Windows' words, with nothing of Linux or Markdown.
+check_windows_folder() {
+  local here=$1 program text
+  for program in Duduziv.exe duduziv-cli.exe; do
+    [[ $(i686-w64-mingw32-nm "$here/$program" 2>&1) == *"no symbols"* ]] ||
+      fail "$program in $here is not stripped"
+  done
+  for text in Guide.txt LICENSE.txt NOTICES.txt; do
+    [[ $(head -c 3 "$here/$text" | od -An -tx1 | tr -d ' ') == efbbbf ]] || fail "$text has no BOM"
+    if grep -qv $'\r$' "$here/$text"; then fail "$text has a line without CR"; fi
+    iconv -f UTF-8 -t UTF-8 "$here/$text" >/dev/null 2>&1 || fail "$text is not UTF-8"
+  done
+  grep -qF "based in part on the work of the Independent JPEG Group" "$here/NOTICES.txt" ||
+    fail "the notices lack libjpeg's statement"
+  grep -qF "Команда Duduziv" "$here/LICENSE.txt" || fail "the licence lacks its copyright line"
+
+  local guide=$scratch/guide.txt phrase pattern
+  tail -c +4 "$here/Guide.txt" | tr -d '\r' >"$guide"
+  for phrase in ENGLISH ПО-РУССКИ Duduziv.exe "duduziv-cli.exe show" "Open with" cmd Saves \
+    "Открыть с помощью" "командную строку" "Файл не является сохранной игрой!" Uninstall Удаление; do
+    grep -qF -- "$phrase" "$guide" || fail "the guide lacks \"$phrase\""
+  done
+  # Markdown's headings, tables, code marks and emphasis; Linux's commands and paths.
+  for pattern in '^ {0,3}#{1,6} ' '^ *\|' '`' '\*\*' '\./' '\bsudo\b' '\bapt\b' '\bcmake\b' \
+    '\bxvfb' 'Linux' '~/' '/usr/' '\bduduziv-cli\b[^.]' '\bduduziv [A-Z]' '\bterminal\b'; do
+    if grep -nP -- "$pattern" "$guide" >"$scratch/found"; then
+      fail "the guide holds /$pattern/: $(head -n 3 "$scratch/found")"
+    fi
+  done
+  # Notepad shows long lines unwrapped: none past 100 characters.
+  local LC_ALL=C.UTF-8 line
+  while IFS= read -r line; do
+    ((${#line} <= 100)) || fail "the guide has a line of ${#line} characters: $line"
+  done <"$guide"
+}
+
 # The main window's caption, on both platforms.
 main_caption="Kelvaran Duduziv, release 1.0, for 1C:Kelvaran save files, version 1.2.0722."
 

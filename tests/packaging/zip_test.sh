@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Windows zip that `cmake --build BUILD --target package` made, unzipped into a fresh
-# folder: the two programs and their texts; from there, under Wine, duduziv-cli.exe shows a
-# real save's name and Duduziv.exe shows its window.
+# folder: the two programs, stripped, and their texts for Notepad, the guide in Windows' words;
+# from there, under Wine, duduziv-cli.exe shows a real save's name and Duduziv.exe shows its
+# window.
 # Usage: zip_test.sh ZIP SAMPLES_DIR (WINEPREFIX set)
 zip=$1 samples_dir=$2
 source "$(dirname "$0")/packaging_lib.sh"
@@ -15,18 +16,7 @@ listed=$(unzip -Z1 "$zip" | grep -v '/$' | LC_ALL=C sort)
 
 unzip -q "$zip" -d "$scratch/unzipped"
 here=$scratch/unzipped/$folder
-# Texts for Notepad: UTF-8 with a byte-order mark, CRLF line ends.
-for text in Guide.txt LICENSE.txt NOTICES.txt; do
-  [[ $(head -c 3 "$here/$text" | od -An -tx1 | tr -d ' ') == efbbbf ]] || fail "$text has no BOM"
-  if grep -qv $'\r$' "$here/$text"; then fail "$text has a line without CR"; fi
-done
-for heading in "--- English ---" "--- По-русски ---"; do
-  grep -qF -- "$heading"$'\r' "$here/Guide.txt" || fail "the guide lacks \"$heading\""
-done
-grep -qF "Файл не является сохранной игрой!" "$here/Guide.txt" || fail "the guide lacks the messages"
-grep -qF "based in part on the work of the Independent JPEG Group" "$here/NOTICES.txt" ||
-  fail "the notices lack libjpeg's statement"
-grep -qF "Команда Duduziv" "$here/LICENSE.txt" || fail "the licence lacks its copyright line"
+check_windows_folder "$here"
 
 cp "$sample" "$scratch/save.ess"
 out=$(cd "$here" && wine ./duduziv-cli.exe show "Z:${scratch//\//\\}\\save.ess" </dev/null 2>&1 | tr -d '\r') ||
