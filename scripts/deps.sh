@@ -15,12 +15,12 @@ DUDUZIV_PKGS_QT=(qt6-base-dev fonts-wine qt6-translations-l10n qt6-wayland westo
 # (NSIS) and the file watcher with which the installer's test sees the installed program
 # read a save.
 DUDUZIV_PKGS_WINDOWS=(cmake ninja-build mingw-w64 g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix
-  wine wine32:i386 wine64 dpkg-dev unzip nlohmann-json3-dev nsis inotify-tools)
+  wine wine32:i386 wine64 dpkg-dev unzip nlohmann-json3-dev nsis inotify-tools binutils)
 # The install and package tests on Linux: the validators of the desktop entry and metainfo,
 # the MIME database and a reader of it (gio), the .deb's tools and lintian, the X window
-# lister.
+# lister and property reader, the file watcher that sees a started program read its save.
 DUDUZIV_PKGS_PACKAGING=(desktop-file-utils appstream shared-mime-info libglib2.0-bin dpkg-dev
-  lintian binutils x11-utils gzip)
+  lintian binutils x11-utils gzip inotify-tools)
 # A virtual display for window tests on a machine without one, and the X tools that drive and
 # grab the Linux window program there.
 DUDUZIV_PKGS_DISPLAY=(xvfb xauth xdotool x11-apps)

@@ -119,22 +119,10 @@ for row in "all users|/S|HKLM|Program Files" "one user|/S /CurrentUser|HKCU|AppD
   # program started with the save as its argument, and read it.
   if [[ $command =~ ^\"([^\"]+)\"\ \"%1\"$ ]]; then
     program=${BASH_REMATCH[1]}
-    inotifywait -m -e open,access "$scratch/save.ess" >"$scratch/watch.log" 2>&1 &
-    watcher=$!
-    sleep 0.5
-    started_with_save() {
-      local pid cmdline
-      for pid in $(pgrep -f 'Duduziv\.exe'); do
-        cmdline=$(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null)
-        [[ $cmdline == *"$save_path"* ]] && return 0
-      done
-      fail "$mode: no Duduziv.exe process with the argument $save_path"
-    }
+    watch_reads "$scratch/save.ess"
+    started_with_save() { runs_with_argument "$program" "$save_path"; }
     on_window=started_with_save shows_its_window wine "$program" "$save_path"
-    kill "$watcher" 2>/dev/null || true
-    wait "$watcher" 2>/dev/null || true
-    grep -q ' ACCESS' "$scratch/watch.log" ||
-      fail "$mode: Duduziv.exe did not read the save: $(cat "$scratch/watch.log")"
+    reads_seen "$mode: Duduziv.exe"
   else
     fail "$mode: the registered command is not \"PROGRAM\" \"%1\": $command"
   fi

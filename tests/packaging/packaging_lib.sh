@@ -101,10 +101,37 @@ unstripped_sections() {
   { readelf -SW "$1" | grep -oE ' \.(symtab|debug_[a-z_]+) ' || true; } | tr -d ' ' | sort -u | tr '\n' ' '
 }
 
-# Starts the command $@ in the background, waits up to 20 s for its main window to be mapped
-# on the X display, then ends it; fails when no window showed. Says so when there is no display.
-# With on_window set to a function's name, that function is called with the window's id while
-# the window is up.
+# Fails unless a process runs whose command line holds the program $1 and the argument $2.
+runs_with_argument() {
+  local process cmdline
+  for process in /proc/[0-9]*; do
+    cmdline=$(tr '\0' ' ' 2>/dev/null <"$process/cmdline" || true)
+    [[ $cmdline == *"$1"*"$2"* ]] && return 0
+  done
+  fail "no process $1 with the argument $2"
+}
+
+# Watches the file $1 for being opened and read, until reads_seen is asked.
+watch_reads() {
+  inotifywait -m -e open,access "$1" >"$scratch/watch.log" 2>&1 &
+  watcher=$!
+  local _
+  for _ in $(seq 50); do
+    grep -q 'Watches established' "$scratch/watch.log" && return 0
+    sleep 0.1
+  done
+}
+# Stops the watch; fails unless the file was read meanwhile ($1 says by what).
+reads_seen() {
+  kill "$watcher" 2>/dev/null || true
+  wait "$watcher" 2>/dev/null || true
+  grep -q ' ACCESS' "$scratch/watch.log" || fail "$1 did not read the save: $(cat "$scratch/watch.log")"
+}
+
+# Starts the command $@ in the background, waits up to window_wait seconds (20 unless set)
+# for its main window to be mapped on the X display, then ends it; fails when no window
+# showed. Says so when there is no display. With on_window set to a function's name, that
+# function is called with the window's id while the window is up.
 shows_its_window() {
   if [[ -z ${DISPLAY:-} ]]; then
     echo "no X display: $* was not started"
@@ -112,7 +139,7 @@ shows_its_window() {
   fi
   "$@" >"$scratch/window.log" 2>&1 &
   local pid=$! shown=0 _
-  for _ in $(seq 200); do
+  for _ in $(seq $((${window_wait:-20} * 10))); do
     if grep -qF "\"$main_caption\"" <<<"$(xwininfo -root -tree 2>/dev/null)"; then
       shown=1
       break
