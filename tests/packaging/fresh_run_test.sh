@@ -23,7 +23,7 @@ unset WINEPREFIX
 # An X display of its own, so that the minutes of building hold no other test's display.
 source "$src/scripts/xvfb.sh"
 duduziv_start_xvfb >/dev/null || { echo "no Xvfb: skipped"; exit 77; }
-trap 'WINEPREFIX=$copy/build/windows/wineprefix wineserver -k </dev/null >/dev/null 2>&1
+trap 'WINEPREFIX=$copy/build/windows/wineprefix wineserver -k </dev/null >/dev/null 2>&1 || true
   duduziv_stop_xvfb; rm -rf "$scratch"' EXIT
 if [[ $platform == windows && -d $src/build/deps/src ]]; then
   # Debian's source package of libjpeg-turbo as the first build fetched it: spares the

@@ -16,7 +16,7 @@ need_sample
 export WINEPREFIX=$scratch/prefix HOME=$scratch/home WINEDEBUG=-all
 export XDG_DATA_HOME=$scratch/home/.local/share XDG_CONFIG_HOME=$scratch/home/.config
 export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree,mshtml="
-trap 'wineserver -k </dev/null >/dev/null 2>&1; rm -rf "$scratch"' EXIT
+trap 'wineserver -k </dev/null >/dev/null 2>&1 || true; rm -rf "$scratch"' EXIT
 mkdir -p "$HOME"
 
 # Runs a Windows program quietly; its output (CR removed) on standard output, whatever its

@@ -138,18 +138,19 @@ shows_its_window() {
     return
   fi
   "$@" >"$scratch/window.log" 2>&1 &
-  local pid=$! shown=0 _
+  local pid=$! shown=0 state="" _
+  # The window may be there a moment before it is mapped: wait for both.
   for _ in $(seq $((${window_wait:-20} * 10))); do
     if grep -qF "\"$main_caption\"" <<<"$(xwininfo -root -tree 2>/dev/null)"; then
       shown=1
-      break
+      state=$(xwininfo -name "$main_caption" 2>/dev/null | grep -E 'Width|Height|Map State' |
+        tr -s ' ' | tr '\n' ' ' || true)
+      [[ $state == *"Map State: IsViewable"* ]] && break
     fi
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
   done
   if ((shown)); then
-    local state
-    state=$(xwininfo -name "$main_caption" | grep -E 'Width|Height|Map State' | tr -s ' ' | tr '\n' ' ')
     [[ $state == *"Map State: IsViewable"* ]] || fail "the window of $* is not viewable: $state"
     echo "$* showed its window: $state"
     if [[ -n ${on_window:-} ]]; then
