@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # cmake --install --strip into a DESTDIR under a prefix of its own: the tree is the one a
 # desktop expects, its entry and metainfo validate, the programs are stripped and run from
-# there, and the running window is the one the entry names.
+# there, and the running window is the one the entry names (its X11 class, its Wayland app
+# id).
 # Usage: install_test.sh BUILD_DIR SAMPLES_DIR
 build_dir=$1 samples_dir=$2
 source "$(dirname "$0")/packaging_lib.sh"
@@ -75,4 +76,34 @@ matches_entry() {
     fail "the running window's $wm_class does not match StartupWMClass=$wm_class_of_entry"
 }
 QT_QPA_PLATFORM=xcb on_window=matches_entry shows_its_window "$installed/bin/duduziv" "$scratch/save.ess"
+
+# On Wayland the window's app id is what the desktop matches to its entry: the entry's name,
+# as the program gives it (its desktop file name). Seen in the protocol that the window
+# speaks to a headless weston of the test's own.
+if command -v weston >/dev/null; then
+  runtime=$scratch/runtime
+  mkdir -m 700 "$runtime"
+  XDG_RUNTIME_DIR=$runtime weston --backend=headless-backend.so --socket=wayland-duduziv \
+    --no-config --idle-time=0 --log="$scratch/weston.log" </dev/null >/dev/null 2>&1 &
+  weston=$!
+  for _ in $(seq 200); do
+    [[ -S $runtime/wayland-duduziv ]] && break
+    sleep 0.1
+  done
+  XDG_RUNTIME_DIR=$runtime WAYLAND_DISPLAY=wayland-duduziv QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=1 \
+    "$installed/bin/duduziv" </dev/null >"$scratch/wayland.log" 2>&1 &
+  program=$!
+  for _ in $(seq 200); do
+    grep -q 'set_app_id(' "$scratch/wayland.log" && break
+    kill -0 "$program" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill "$program" "$weston" 2>/dev/null || true
+  wait "$program" "$weston" 2>/dev/null || true
+  app_id=$(sed -n 's/.*xdg_toplevel@[0-9]*\.set_app_id("\([^"]*\)").*/\1/p' "$scratch/wayland.log" | head -n1)
+  [[ $app_id == "$id" ]] || fail "the window's Wayland app id is \"$app_id\", not the entry's $id"
+  echo "the window's Wayland app id: $app_id"
+else
+  echo "no weston: the Wayland app id was not checked"
+fi
 finish
