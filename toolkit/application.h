@@ -10,6 +10,7 @@
 
 #include "toolkit/backend.h"
 #include "toolkit/forms.h"
+#include "toolkit/hints.h"
 
 // <windows.h> names its MessageBoxA or MessageBoxW "MessageBox" by a macro: the member keeps
 // its own name in every file, whichever header came first. Where that macro is in force, the
@@ -83,6 +84,8 @@ class TApplication {
 
     // A modal showing that is ending or up returns the focus to the form.
     bool ReturningTo(const TForm& form) const;
+    // The tooltips of every form.
+    HintMachine& Hints() { return hints_; }
     // The form that holds or last held the input focus.
     TForm* FocusedForm() const { return focused_; }
     Backend& backend();
@@ -103,6 +106,7 @@ class TApplication {
         int& count_;
     };
     int system_modals_ = 0;
+    HintMachine hints_;
 
     std::vector<const TForm*> returns_to_;  // of each modal showing, the outermost first
     Backend* backend_ = nullptr;

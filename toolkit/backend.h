@@ -3,6 +3,7 @@
 // this and one factory, create_backend(); backend.md beside this file is the whole contract.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -36,6 +37,10 @@ class NativeWindow {
     virtual void control_changed(TControl& control) = 0;
     // The text that an edit box holds now.
     virtual std::string edit_text(const TEdit& edit) const = 0;
+    // Shows the tooltip window with the text by the point (the pointer's) of the client
+    // area, or shows the new text there; hide_tip takes it away. When is the core's.
+    virtual void show_tip(const std::string& text, TPoint at) = 0;
+    virtual void hide_tip() = 0;
 };
 
 class Backend {
@@ -47,6 +52,10 @@ class Backend {
     // One line of text in the font, measured with the font object that the window's painter
     // then draws it with.
     virtual TextMetrics measure_text(const TFont& font, const std::string& utf8) = 0;
+    // Runs the call once, from the event loop, after ms milliseconds, unless cancel_timer is
+    // called with the id it returns (never 0) before.
+    virtual int start_timer(int ms, std::function<void()> call) = 0;
+    virtual void cancel_timer(int id) = 0;
     // Handles input until quit() is called.
     virtual void run() = 0;
     virtual void quit() = 0;

@@ -198,11 +198,4 @@ class TOpenDialog {
     std::string name_;
 };
 
-// The hint timing: a tooltip shows when the pointer has rested this long on its control, goes
-// after the second figure, and shows at once when the pointer moves straight on from one shown
-// tooltip's control to the next.
-inline constexpr int kHintPauseMs = 500;
-inline constexpr int kHintHidePauseMs = 2500;
-inline constexpr int kHintShortPauseMs = 0;
-
 }  // namespace duduziv

@@ -56,6 +56,7 @@ TForm::~TForm() {
 void TForm::release_native() noexcept {
     if (!native_ || releasing_) return;
     releasing_ = true;
+    Application.Hints().forget(*this);
     hovered_ = held_ = nullptr;
     visible_ = false;
     // Native() is null while the window goes: a change reported meanwhile reaches no window.
@@ -213,6 +214,16 @@ TSpeedButton* TForm::button_at(int x, int y) const {
     return nullptr;
 }
 
+TControl* TForm::hint_control_at(int x, int y) const {
+    for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {
+        const TControl& c = **it;
+        if (c.Painted() && contains(c.BoundsRect(), x, y) &&
+            (c.Kind() == ControlKind::SpeedButton || !c.Hint->empty()))
+            return *it;
+    }
+    return nullptr;
+}
+
 void TForm::set_hovered(TSpeedButton* button) {
     if (hovered_ && hovered_ != button) hovered_->set_pointer(false, false, false);
     hovered_ = button;
@@ -227,10 +238,12 @@ void TForm::NativePointerMoved(int x, int y) {
         return;
     }
     set_hovered(button_at(x, y));
+    Application.Hints().pointer_over(*this, hint_control_at(x, y), x, y);
 }
 
 void TForm::NativePointerLeft() {
     if (releasing_) return;
+    Application.Hints().pointer_left(*this);
     if (held_)
         held_->set_pointer(false, true, false);
     else
@@ -239,6 +252,7 @@ void TForm::NativePointerLeft() {
 
 void TForm::NativePointerPressed(int x, int y) {
     if (releasing_) return;
+    Application.Hints().dismiss(*this);
     TSpeedButton* button = button_at(x, y);
     if (!button) return;
     set_hovered(button);
@@ -261,6 +275,7 @@ void TForm::NativePointerReleased(int x, int y) {
 
 void TForm::NativeInputTaken() {
     if (releasing_) return;
+    Application.Hints().dismiss(*this);
     if (held_) held_->set_pointer(false, false, false);
     held_ = nullptr;
     set_hovered(nullptr);

@@ -104,6 +104,9 @@ class TForm {
     void release_native() noexcept;
     NativeWindow& native();
     TSpeedButton* button_at(int x, int y) const;
+    // The control whose tooltip the pointer there asks for: the topmost drawn one that is a
+    // speed button or has a hint.
+    TControl* hint_control_at(int x, int y) const;
     void set_hovered(TSpeedButton* button);
 
     std::string name_;

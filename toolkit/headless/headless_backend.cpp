@@ -115,6 +115,10 @@ class HeadlessWindow final : public NativeWindow {
         if (selected_ == &control) selected_ = nullptr;
     }
 
+    void show_tip(const std::string& text, TPoint) override { tip_ = text; }
+    void hide_tip() override { tip_.clear(); }
+    const std::string& tip() const { return tip_; }
+
     std::string edit_text(const TEdit& edit) const override {
         auto it = typed_.find(&edit);
         return it == typed_.end() ? edit.Caption() : it->second;
@@ -167,6 +171,7 @@ class HeadlessWindow final : public NativeWindow {
     TForm& form_;
     std::map<const TControl*, std::string> typed_;
     std::map<const TControl*, int> limits_;
+    std::string tip_;
     TPoint at_;
     bool placed_ = false;
     TControl* focus_ = nullptr;
@@ -250,6 +255,37 @@ Pixels headless_picture(const TForm& form) {
     HeadlessPainter painter(pixels);
     form.PaintClient(painter);
     return pixels;
+}
+
+int HeadlessBackend::start_timer(int ms, std::function<void()> call) {
+    const int id = next_timer_++;
+    timers_.push_back({now_ms_ + std::max(ms, 0), id, std::move(call)});
+    return id;
+}
+
+void HeadlessBackend::cancel_timer(int id) {
+    std::erase_if(timers_, [id](const Timer& t) { return t.id == id; });
+}
+
+void HeadlessBackend::advance(int ms) {
+    const long long until = now_ms_ + ms;
+    for (;;) {
+        auto next =
+            std::min_element(timers_.begin(), timers_.end(), [](const Timer& a, const Timer& b) {
+                return a.due != b.due ? a.due < b.due : a.id < b.id;
+            });
+        if (next == timers_.end() || next->due > until) break;
+        now_ms_ = next->due;
+        std::function<void()> call = std::move(next->call);
+        timers_.erase(next);
+        Application.Guard(call);
+    }
+    now_ms_ = until;
+}
+
+std::string headless_tip(const TForm& form) {
+    HeadlessWindow* window = window_of(form);
+    return window ? window->tip() : std::string();
 }
 
 TRect headless_outer(const TForm& form) {

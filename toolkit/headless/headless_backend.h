@@ -60,8 +60,22 @@ class HeadlessBackend final : public Backend {
     }
     void run() override {}
     void quit() override { ++quits; }
+    int start_timer(int ms, std::function<void()> call) override;
+    void cancel_timer(int id) override;
+    // Lets the time pass: the timers that fall due meanwhile run, in the order they do.
+    void advance(int ms);
     int message_box(const std::string& text, const std::string& caption, unsigned flags) override;
     bool open_file(TOpenDialog& dialog) override;
+
+  private:
+    struct Timer {
+        long long due;
+        int id;
+        std::function<void()> call;
+    };
+    std::vector<Timer> timers_;
+    long long now_ms_ = 0;
+    int next_timer_ = 1;
 };
 
 // Deactivates and activates a form's window again, as switching to another program and back
@@ -73,6 +87,9 @@ void switch_away_and_back(TForm& form);
 TRect headless_outer(const TForm& form);
 // The most characters that the edit box takes.
 int headless_edit_limit(const TEdit& edit);
+
+// The tooltip that the form's window shows now; empty for none.
+std::string headless_tip(const TForm& form);
 
 // What the form's window shows now.
 Pixels headless_picture(const TForm& form);

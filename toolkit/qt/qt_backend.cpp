@@ -50,7 +50,6 @@ class ActivationKeeper {
 QtBackend::QtBackend() {
     if (!QApplication::instance())
         own_application_ = std::make_unique<QApplication>(g_argc, g_argv);
-    hints_ = std::make_unique<HintController>();
     register_fonts();
     use_language(QLocale::system());
 }
@@ -76,7 +75,7 @@ std::string QtBackend::program_path() const {
 }
 
 std::unique_ptr<NativeWindow> QtBackend::create_window(TForm& form) {
-    return std::make_unique<QtWindow>(form, *hints_);
+    return std::make_unique<QtWindow>(form);
 }
 
 TextMetrics QtBackend::measure_text(const TFont& font, const std::string& utf8) {
@@ -100,6 +99,27 @@ void QtBackend::quit() {
 int QtBackend::message_box(const std::string& text, const std::string& caption, unsigned flags) {
     ActivationKeeper keeper;
     return show_message_box(keeper.owner(), text, caption, message_box_rules(flags));
+}
+
+int QtBackend::start_timer(int ms, std::function<void()> call) {
+    const int id = next_timer_++;
+    auto timer = std::make_unique<QTimer>();
+    timer->setSingleShot(true);
+    QObject::connect(timer.get(), &QTimer::timeout, [this, id, call = std::move(call)] {
+        // The timer goes once its signal has returned; the call may start another.
+        auto found = timers_.find(id);
+        if (found == timers_.end()) return;
+        found->second.release()->deleteLater();
+        timers_.erase(found);
+        Application.Guard(call);
+    });
+    timer->start(ms);
+    timers_[id] = std::move(timer);
+    return id;
+}
+
+void QtBackend::cancel_timer(int id) {
+    timers_.erase(id);
 }
 
 bool QtBackend::open_file(TOpenDialog& dialog) {

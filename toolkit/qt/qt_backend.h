@@ -7,8 +7,9 @@
 #include <QTranslator>
 #include <memory>
 
+#include <QTimer>
+#include <map>
 #include "toolkit/backend.h"
-#include "toolkit/qt/hints.h"
 
 namespace duduziv::qt {
 
@@ -25,6 +26,8 @@ class QtBackend final : public Backend {
     void quit() override;
     int message_box(const std::string& text, const std::string& caption, unsigned flags) override;
     bool open_file(TOpenDialog& dialog) override;
+    int start_timer(int ms, std::function<void()> call) override;
+    void cancel_timer(int id) override;
 
     // Qt's own texts (dialog buttons) in the language of the locale; false when Qt has no
     // translation for it.
@@ -32,7 +35,8 @@ class QtBackend final : public Backend {
 
   private:
     std::unique_ptr<QApplication> own_application_;
-    std::unique_ptr<HintController> hints_;
+    std::map<int, std::unique_ptr<QTimer>> timers_;
+    int next_timer_ = 1;
     std::unique_ptr<QTranslator> translator_;
     bool running_ = false;  // inside run()
 };

@@ -1,18 +1,23 @@
-// Forms as Qt top-level widgets, their controls as child widgets.
+// Forms as Qt top-level widgets that paint their client area, with native children for the
+// edit boxes and push buttons.
 #include "toolkit/qt/qt_window.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QEnterEvent>
 #include <QFile>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <QToolTip>
 #include <QUrl>
 #include <QWindow>
 #include <algorithm>
@@ -24,9 +29,8 @@
 #include "toolkit/forms.h"
 #include "toolkit/placement.h"
 #include "toolkit/qt/colors.h"
-#include "toolkit/qt/control_widget.h"
 #include "toolkit/qt/fonts.h"
-#include "toolkit/qt/hints.h"
+#include "toolkit/qt/qt_painter.h"
 
 namespace duduziv::qt {
 
@@ -67,7 +71,44 @@ std::vector<std::string> local_files(const QMimeData* data) {
 
 }  // namespace
 
-FormWidget::FormWidget(QtWindow& window) : QWidget(nullptr), window_(window) {}
+FormWidget::FormWidget(QtWindow& window) : QWidget(nullptr), window_(window) {
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);  // the painting covers the whole client area
+}
+
+void FormWidget::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    QtPainter toolkit_painter(painter);
+    guarded([&] { window_.form().PaintClient(toolkit_painter); });
+}
+
+void FormWidget::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    guarded([&] { window_.form().NativePointerMoved(at.x(), at.y()); });
+}
+
+void FormWidget::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    const QPoint at = event->position().toPoint();
+    guarded([&] { window_.form().NativePointerPressed(at.x(), at.y()); });
+}
+
+void FormWidget::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    const QPoint at = event->position().toPoint();
+    // The click may run a modal window or end the program: nothing here is touched after it.
+    guarded([&] { window_.form().NativePointerReleased(at.x(), at.y()); });
+}
+
+// Also when a window that took the input goes from over the pointer.
+void FormWidget::enterEvent(QEnterEvent* event) {
+    const QPoint at = event->position().toPoint();
+    guarded([&] { window_.form().NativePointerMoved(at.x(), at.y()); });
+}
+
+void FormWidget::leaveEvent(QEvent*) {
+    guarded([&] { window_.form().NativePointerLeft(); });
+}
 
 void FormWidget::dragEnterEvent(QDragEnterEvent* event) {
     if (window_.form().TakesDrop() && !local_files(event->mimeData()).empty())
@@ -98,6 +139,7 @@ void FormWidget::dropEvent(QDropEvent* event) {
 }
 
 bool FormWidget::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) return true;  // the toolkit's tooltips, not Qt's
     window_.frame_event(event->type());
     if (event->type() == QEvent::WindowActivate) guarded([&] { window_.form().NativeActivated(); });
     if (event->type() == QEvent::WindowDeactivate)
@@ -123,8 +165,7 @@ void FormWidget::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
-QtWindow::QtWindow(TForm& form, HintController& hints)
-    : form_(form), hints_(hints), widget_(std::make_unique<FormWidget>(*this)) {
+QtWindow::QtWindow(TForm& form) : form_(form), widget_(std::make_unique<FormWidget>(*this)) {
     widget_->setObjectName(QString::fromStdString(form.Name()));
     widget_->setWindowFlags(flags_for(form));
     widget_->setWindowTitle(QString::fromStdString(form.Caption));
@@ -132,14 +173,13 @@ QtWindow::QtWindow(TForm& form, HintController& hints)
         widget_->setFixedSize(form.ClientWidth, form.ClientHeight);
     else
         widget_->resize(form.ClientWidth, form.ClientHeight);
+    // The children take the form's colour for what they leave to their parent.
     QPalette palette = widget_->palette();
     palette.setColor(QPalette::Window, to_qcolor(form.Color));
     widget_->setPalette(palette);
-    widget_->setAutoFillBackground(true);
     widget_->setFont(to_qfont(form.Font));
     widget_->setAcceptDrops(static_cast<bool>(form.OnDropFiles));
-    // Created in the order of declaration: the first lowest.
-    for (TControl* control : form.Controls()) {
+    for (TControl* control : form.TabOrderList()) {
         std::unique_ptr<QWidget> widget = create_widget(*control);
         widget->setObjectName(QString::fromStdString(control->Name()));
         QWidget& made = *widget;
@@ -151,24 +191,16 @@ QtWindow::QtWindow(TForm& form, HintController& hints)
 
 QtWindow::~QtWindow() {
     if (loop_) loop_->exit();
-    for (const Part& part : parts_) hints_.detach(*part.widget);
     parts_.clear();  // the children before their form's widget
 }
 
 std::unique_ptr<QWidget> QtWindow::create_widget(TControl& control) {
     QWidget* parent = widget_.get();
-    switch (control.Kind()) {
-        case ControlKind::Edit:
-            return std::make_unique<QLineEdit>(parent);
-        case ControlKind::Button: {
-            auto button = std::make_unique<QPushButton>(parent);
-            auto& owner = static_cast<TButton&>(control);
-            QObject::connect(button.get(), &QPushButton::clicked, [&owner] { owner.Click(); });
-            return button;
-        }
-        default:
-            return std::make_unique<ControlWidget>(parent, control);
-    }
+    if (control.Kind() == ControlKind::Edit) return std::make_unique<QLineEdit>(parent);
+    auto button = std::make_unique<QPushButton>(parent);
+    auto& owner = static_cast<TButton&>(control);
+    QObject::connect(button.get(), &QPushButton::clicked, [&owner] { owner.Click(); });
+    return button;
 }
 
 QWidget* QtWindow::widget_of(const TControl& control) const {
@@ -179,16 +211,7 @@ QWidget* QtWindow::widget_of(const TControl& control) const {
 
 void QtWindow::apply(TControl& control, QWidget& widget) {
     widget.setGeometry(control.Left, control.Top, control.Width, control.Height);
-    widget.setFont(to_qfont(control.Font));  // what its text is drawn or shown in
-    hints_.attach(widget, control);
-    if (control.Painted()) {
-        // A drawn control lets the pointer through to what lies under it, unless it is a
-        // button or has a tooltip to show.
-        widget.setAttribute(Qt::WA_TransparentForMouseEvents,
-                            control.Kind() != ControlKind::SpeedButton && control.Hint->empty());
-        widget.update();
-        return;
-    }
+    widget.setFont(to_qfont(control.Font));  // what its text is shown in
     if (control.Kind() == ControlKind::Edit) {
         auto& edit = static_cast<QLineEdit&>(widget);
         edit.setMaxLength(static_cast<TEdit&>(control).EffectiveMaxLength());
@@ -225,7 +248,23 @@ void QtWindow::focus(TControl& control, bool select_all) {
 }
 
 void QtWindow::control_changed(TControl& control) {
-    if (QWidget* widget = widget_of(control)) apply(control, *widget);
+    if (QWidget* widget = widget_of(control))
+        apply(control, *widget);
+    else
+        widget_->update();
+}
+
+void QtWindow::show_tip(const std::string& text, TPoint at) {
+    // Below the pointer, where the system puts a tooltip; it stays until the core hides it.
+    QToolTip::showText(widget_->mapToGlobal(QPoint(at.x, at.y)), QString::fromStdString(text),
+                       widget_.get(), QRect(), 24 * 60 * 60 * 1000);
+}
+
+void QtWindow::hide_tip() {
+    QToolTip::hideText();
+    // Qt lets a hidden tip linger for a moment; the toolkit's goes when it says.
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->inherits("QTipLabel")) top->hide();
 }
 
 std::string QtWindow::edit_text(const TEdit& edit) const {

@@ -1,4 +1,5 @@
-// The Qt window of one form: a top-level widget with a child widget for each control.
+// The Qt window of one form: a top-level widget that paints the form's client area and hands
+// its input to the form, with the system's edit boxes and push buttons as children.
 #pragma once
 
 #include <QEvent>
@@ -11,17 +12,22 @@
 
 namespace duduziv::qt {
 
-class HintController;
 class QtWindow;
 
-// The form's top-level widget: reports activations, close requests, keys and dropped files to
-// the form.
+// The form's top-level widget: paints the form, and reports activations, close requests, the
+// pointer, keys and dropped files to the form.
 class FormWidget final : public QWidget {
   public:
     explicit FormWidget(QtWindow& window);
 
   protected:
     bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -34,7 +40,7 @@ class FormWidget final : public QWidget {
 
 class QtWindow final : public NativeWindow {
   public:
-    QtWindow(TForm& form, HintController& hints);
+    explicit QtWindow(TForm& form);
     ~QtWindow() override;
 
     void show() override;
@@ -45,6 +51,8 @@ class QtWindow final : public NativeWindow {
     void focus(TControl& control, bool select_all) override;
     void control_changed(TControl& control) override;
     std::string edit_text(const TEdit& edit) const override;
+    void show_tip(const std::string& text, TPoint at) override;
+    void hide_tip() override;
 
     // Called on the window's events until the frame's size is known: places the window once
     // more, by its outer size, when the window manager has framed it.
@@ -59,6 +67,7 @@ class QtWindow final : public NativeWindow {
         TControl* control;
         std::unique_ptr<QWidget> widget;  // a child of the form's widget
     };
+    // The system's children, for the edit boxes and push buttons.
     std::unique_ptr<QWidget> create_widget(TControl& control);
     void apply(TControl& control, QWidget& widget);
     void apply_tab_order();
@@ -67,7 +76,6 @@ class QtWindow final : public NativeWindow {
     void place_by(const QSize& outer);
 
     TForm& form_;
-    HintController& hints_;
     std::unique_ptr<FormWidget> widget_;
     std::vector<Part> parts_;
     QEventLoop* loop_ = nullptr;  // the nested loop of a modal showing

@@ -50,10 +50,6 @@ FormWindow* window_of_form(const TForm* form) {
     return form ? dynamic_cast<FormWindow*>(form->Native()) : nullptr;
 }
 
-RECT bounds_of(const TControl& c) {
-    return RECT{c.Left, c.Top, c.Left + c.Width, c.Top + c.Height};
-}
-
 // The files of a drop, as UTF-8 paths in the order the drop lists them; the drop is released.
 std::vector<std::string> dropped_files(HDROP drop) {
     std::vector<std::string> paths;
@@ -88,7 +84,7 @@ FormWindow::FormWindow(Win32Backend& backend, TForm& form) : backend_(backend), 
         SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
     }
     create_children();
-    create_tooltips();
+    create_tooltip();
     if (form.OnDropFiles) DragAcceptFiles(hwnd_, TRUE);
 }
 
@@ -142,48 +138,43 @@ void FormWindow::update_child(TControl& control) {
     }
 }
 
-void FormWindow::create_tooltips() {
+// The system's tooltip window with one tool that the toolkit shows, moves and hides itself
+// (tracking): when and what are the core's.
+void FormWindow::create_tooltip() {
     tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
                                WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr,
                                GetModuleHandleW(nullptr), nullptr);
     if (!tooltip_) return;
-    SendMessageW(tooltip_, TTM_SETDELAYTIME, TTDT_INITIAL, MAKELPARAM(kHintPauseMs, 0));
-    SendMessageW(tooltip_, TTM_SETDELAYTIME, TTDT_AUTOPOP, MAKELPARAM(kHintHidePauseMs, 0));
-    SendMessageW(tooltip_, TTM_SETDELAYTIME, TTDT_RESHOW, MAKELPARAM(kHintShortPauseMs, 0));
-    // Every control is a tool; what its tooltip shows, if anything, the control tells when
-    // the tooltip is about to show.
-    const auto& controls = form_.Controls();
-    for (std::size_t i = 0; i < controls.size(); ++i) {
-        const TControl& c = *controls[i];
-        TTTOOLINFOW tool{};
-        tool.cbSize = TTTOOLINFOW_V2_SIZE;
-        tool.uFlags = TTF_SUBCLASS;
-        tool.hwnd = hwnd_;
-        tool.uId = i;
-        tool.rect = bounds_of(c);
-        tool.lpszText = LPSTR_TEXTCALLBACKW;
-        if (HWND child = child_of(c)) {
-            tool.uFlags |= TTF_IDISHWND;
-            tool.uId = reinterpret_cast<UINT_PTR>(child);
-        }
-        SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
-    }
+    TTTOOLINFOW tool{};
+    tool.cbSize = TTTOOLINFOW_V2_SIZE;
+    tool.uFlags = TTF_TRACK | TTF_ABSOLUTE;
+    tool.hwnd = hwnd_;
+    tool.lpszText = tip_.data();
+    SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
-void FormWindow::hint_text(NMTTDISPINFOW& info) {
-    const auto& controls = form_.Controls();
-    const TControl* control = nullptr;
-    if (info.uFlags & TTF_IDISHWND) {
-        for (const auto& [c, child] : children_)
-            if (reinterpret_cast<UINT_PTR>(child) == info.hdr.idFrom) control = c;
-    } else if (info.hdr.idFrom < controls.size()) {
-        control = controls[info.hdr.idFrom];
-    }
-    hint_ = control ? utf8_to_wide(control->HintToShow()) : std::wstring();
-    info.lpszText = hint_.data();
-    info.szText[0] = L'\0';
-    info.hinst = nullptr;
+void FormWindow::show_tip(const std::string& text, TPoint at) {
+    if (!tooltip_ || !hwnd_) return;
+    tip_ = utf8_to_wide(text);
+    TTTOOLINFOW tool{};
+    tool.cbSize = TTTOOLINFOW_V2_SIZE;
+    tool.hwnd = hwnd_;
+    tool.lpszText = tip_.data();
+    SendMessageW(tooltip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+    // Below the pointer, clear of the cursor, as the system puts a tooltip.
+    POINT screen{at.x, at.y + GetSystemMetrics(SM_CYCURSOR) / 2 + 4};
+    ClientToScreen(hwnd_, &screen);
+    SendMessageW(tooltip_, TTM_TRACKPOSITION, 0, MAKELPARAM(screen.x, screen.y));
+    SendMessageW(tooltip_, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&tool));
+}
+
+void FormWindow::hide_tip() {
+    if (!tooltip_ || !hwnd_) return;
+    TTTOOLINFOW tool{};
+    tool.cbSize = TTTOOLINFOW_V2_SIZE;
+    tool.hwnd = hwnd_;
+    SendMessageW(tooltip_, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&tool));
 }
 
 void FormWindow::place_first_time() {
@@ -259,16 +250,6 @@ void FormWindow::control_changed(TControl& control) {
         update_child(control);
         return;
     }
-    if (tooltip_) {
-        const auto& controls = form_.Controls();
-        auto it = std::find(controls.begin(), controls.end(), &control);
-        TTTOOLINFOW tool{};
-        tool.cbSize = TTTOOLINFOW_V2_SIZE;
-        tool.hwnd = hwnd_;
-        tool.uId = UINT_PTR(it - controls.begin());
-        tool.rect = bounds_of(control);
-        SendMessageW(tooltip_, TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&tool));
-    }
     InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
@@ -321,12 +302,6 @@ LRESULT FormWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
         case WM_COMMAND:
             on_command(wp, lp);
             return 0;
-        case WM_NOTIFY: {
-            auto* header = reinterpret_cast<NMHDR*>(lp);
-            if (tooltip_ && header->hwndFrom == tooltip_ && header->code == TTN_GETDISPINFOW)
-                hint_text(*reinterpret_cast<NMTTDISPINFOW*>(lp));
-            return 0;
-        }
         case WM_MOUSEMOVE:
             on_mouse_move(GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
             return 0;

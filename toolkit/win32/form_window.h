@@ -30,6 +30,8 @@ class FormWindow final : public NativeWindow {
     void focus(TControl& control, bool select_all) override;
     void control_changed(TControl& control) override;
     std::string edit_text(const TEdit& edit) const override;
+    void show_tip(const std::string& text, TPoint at) override;
+    void hide_tip() override;
 
     HWND hwnd() const { return hwnd_; }
     TForm& form() const { return form_; }
@@ -42,8 +44,7 @@ class FormWindow final : public NativeWindow {
 
     void create_children();
     void update_child(TControl& control);
-    void create_tooltips();
-    void hint_text(NMTTDISPINFOW& info);
+    void create_tooltip();
     void place_first_time();
     void on_activate(WPARAM wp);
     void on_command(WPARAM wp, LPARAM lp);
@@ -58,7 +59,7 @@ class FormWindow final : public NativeWindow {
     HWND hwnd_ = nullptr;
     HWND tooltip_ = nullptr;
     std::map<const TControl*, HWND> children_;
-    std::wstring hint_;  // the text the tooltip shows now
+    std::wstring tip_;  // the text the tooltip shows now
     HWND last_focus_ = nullptr;
     bool placed_ = false;
     bool ending_ = false;

@@ -3,6 +3,7 @@
 #include "toolkit/win32/win32_backend.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <vector>
 
 #include "runtime/utf16.h"
@@ -20,6 +21,8 @@
 namespace duduziv {
 
 namespace {
+
+Win32Backend* g_timer_owner = nullptr;  // the backend whose thread timers are running
 
 // Disables the program's windows other than the owner of a system box (which the system
 // disables itself) while the box is up.
@@ -99,6 +102,8 @@ Win32Backend::Win32Backend() {
 }
 
 Win32Backend::~Win32Backend() {
+    for (const auto& [id, call] : timers_) KillTimer(nullptr, id);
+    if (g_timer_owner == this) g_timer_owner = nullptr;
     application_window_.reset();
     for (auto& [key, font] : fonts_) DeleteObject(font);
 }
@@ -220,6 +225,31 @@ bool Win32Backend::open_file(TOpenDialog& dialog) {
     if (!GetOpenFileNameW(&ofn)) return false;
     dialog.FileName = wide_to_utf8(file.data());
     return true;
+}
+
+int Win32Backend::start_timer(int ms, std::function<void()> call) {
+    const UINT_PTR id = SetTimer(nullptr, 0, UINT(std::max(ms, 0)), &Win32Backend::timer_fired);
+    if (!id) throw std::runtime_error("cannot start a timer");
+    g_timer_owner = this;
+    timers_[id] = std::move(call);
+    return int(id);
+}
+
+void Win32Backend::cancel_timer(int id) {
+    KillTimer(nullptr, UINT_PTR(id));
+    timers_.erase(UINT_PTR(id));
+}
+
+void CALLBACK Win32Backend::timer_fired(HWND, UINT, UINT_PTR id, DWORD) {
+    // Once only; the call may start another.
+    KillTimer(nullptr, id);
+    Win32Backend* self = g_timer_owner;
+    if (!self) return;
+    auto found = self->timers_.find(id);
+    if (found == self->timers_.end()) return;
+    std::function<void()> call = std::move(found->second);
+    self->timers_.erase(found);
+    Application.Guard(call);
 }
 
 HFONT Win32Backend::font(const TFont& font) {

@@ -2,6 +2,7 @@
 // window list its form windows share.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -30,6 +31,8 @@ class Win32Backend final : public Backend {
     void quit() override;
     int message_box(const std::string& text, const std::string& caption, unsigned flags) override;
     bool open_file(TOpenDialog& dialog) override;
+    int start_timer(int ms, std::function<void()> call) override;
+    void cancel_timer(int id) override;
 
     // Handles one message as the loops do: tab and arrow keys go to the form under the
     // message (IsDialogMessage), everything else is dispatched.
@@ -60,6 +63,8 @@ class Win32Backend final : public Backend {
     std::unique_ptr<ApplicationWindow> application_window_;
     std::vector<FormWindow*> windows_;
     std::map<std::pair<std::wstring, int>, HFONT> fonts_;
+    static void CALLBACK timer_fired(HWND, UINT, UINT_PTR id, DWORD);
+    std::map<UINT_PTR, std::function<void()>> timers_;  // the thread's timers, by their id
     HICON icon_ = nullptr;
 };
 

@@ -170,6 +170,30 @@ class ConformanceTest : public ::testing::Test {
     void move_to_middle(const TControl& c) {
         driver->move_to(*form, c.Left + c.Width / 2, c.Top + c.Height / 2);
     }
+    // The tip that shows within the time; empty when none does.
+    std::string tip_within(int ms) {
+        for (int waited = 0;; waited += 20) {
+            if (std::string tip = driver->tooltip(*form); !tip.empty() || waited >= ms) return tip;
+            driver->wait(20);
+        }
+    }
+    bool gone_within(int ms) {
+        for (int waited = 0;; waited += 20) {
+            if (driver->tooltip(*form).empty()) return true;
+            if (waited >= ms) return false;
+            driver->wait(20);
+        }
+    }
+    // The tip after the pointer came onto the control from clear ground and rested there.
+    std::string rest_on(const TControl& c) {
+        driver->leave(*form);
+        driver->wait(kHintReshowMs + 100);
+        move_to_middle(c);
+        driver->wait(kHintPauseMs);
+        const std::string shown = tip_within(1000);
+        driver->leave(*form);
+        return shown;
+    }
 
     static test::Driver* driver;
     SampleForm* form = nullptr;
@@ -429,15 +453,46 @@ TEST_F(DUDUZIV_CONFORMANCE, CentredOnTheDesktopByTheOuterSizeAndChildrenInTheirO
     EXPECT_EQ(driver->child_font_height(form->Button_Next), 11);
 }
 
+// Tooltips on the core's timer: none before the pointer has rested, the control's tip once it
+// has, gone after its pause, the next at once when the pointer moves straight on; what shows is
+// asked of the control as the tip is about to show.
 TEST_F(DUDUZIV_CONFORMANCE, TooltipsFollowShowHintAsTheyAreAboutToShow) {
-    EXPECT_EQ(driver->tooltip_after_rest(form->SB_Glyph), "Подсказка кнопки");
-    EXPECT_EQ(driver->tooltip_after_rest(form->SB_Text), "") << "ShowHint is off";
+    EXPECT_EQ(rest_on(form->SB_Glyph), "Подсказка кнопки");
+    EXPECT_EQ(rest_on(form->SB_Text), "") << "ShowHint is off";
     form->SB_Text.ShowHint = true;
-    EXPECT_EQ(driver->tooltip_after_rest(form->SB_Text), "без подсказки: ShowHint не задан");
+    EXPECT_EQ(rest_on(form->SB_Text), "без подсказки: ShowHint не задан");
     form->SB_Glyph.Hint = "Новая подсказка";
-    EXPECT_EQ(driver->tooltip_after_rest(form->SB_Glyph), "Новая подсказка");
+    EXPECT_EQ(rest_on(form->SB_Glyph), "Новая подсказка");
+    EXPECT_EQ(rest_on(form->Label_Fitted), "") << "no hint";
     Application.ShowHint = false;
-    EXPECT_EQ(driver->tooltip_after_rest(form->SB_Glyph), "");
+    EXPECT_EQ(rest_on(form->SB_Glyph), "");
+}
+
+TEST_F(DUDUZIV_CONFORMANCE, ATipWaitsForTheRestGoesAfterItsPauseAndTheNextComesAtOnce) {
+    form->SB_Text.ShowHint = true;
+    driver->leave(*form);
+    driver->wait(kHintReshowMs + 100);
+    move_to_middle(form->SB_Glyph);
+    driver->wait(kHintPauseMs - 250);
+    EXPECT_EQ(driver->tooltip(*form), "") << "not before the rest";
+    EXPECT_EQ(tip_within(1000), "Подсказка кнопки");
+    // Straight on to the next button: its tip at once, well within the rest.
+    move_to_middle(form->SB_Text);
+    EXPECT_EQ(tip_within(kHintPauseMs - 250), "без подсказки: ShowHint не задан");
+    driver->wait(kHintHidePauseMs - 750);
+    EXPECT_EQ(driver->tooltip(*form), "без подсказки: ShowHint не задан") << "still up";
+    EXPECT_TRUE(gone_within(2000)) << "gone after its pause";
+    // A press takes a tip away, and none comes while the pointer stays on its control.
+    driver->leave(*form);
+    driver->wait(kHintReshowMs + 100);
+    move_to_middle(form->SB_Glyph);
+    ASSERT_EQ(tip_within(1000), "Подсказка кнопки");
+    driver->press(*form, 216, 24);
+    EXPECT_TRUE(gone_within(500));
+    driver->wait(kHintPauseMs + 250);
+    EXPECT_EQ(driver->tooltip(*form), "") << "none again while held";
+    driver->move_to(*form, 100, 150);
+    driver->release(*form, 100, 150);
 }
 
 TEST_F(DUDUZIV_CONFORMANCE, FontColourAndGlyphSetAfterTheWindowIsShownAreDrawn) {

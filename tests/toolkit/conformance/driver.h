@@ -100,8 +100,10 @@ class Driver {
     // Files dropped on the form's window as the system drops them (UTF-8 paths); true when
     // the window took them. Returns once the form has had them.
     virtual bool drop(TForm& form, const std::vector<std::string>& paths) = 0;
-    // The tooltip that shows after the pointer has rested on the control; empty for none.
-    virtual std::string tooltip_after_rest(TControl& control) = 0;
+    // The tooltip that the form's window shows now; empty for none.
+    virtual std::string tooltip(TForm& form) = 0;
+    // Lets the time pass, the program's loop running meanwhile.
+    virtual void wait(int ms) = 0;
 };
 
 // The driver of the backend that this test program is built with.

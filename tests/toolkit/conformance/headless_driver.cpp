@@ -72,7 +72,8 @@ class HeadlessDriver final : public Driver {
                 rules.escape_answer, answer};
     }
     int child_font_height(TControl& control) override { return control.Font->Height; }
-    std::string tooltip_after_rest(TControl& control) override { return control.HintToShow(); }
+    std::string tooltip(TForm& form) override { return headless_tip(form); }
+    void wait(int ms) override { backend_.advance(ms); }
     bool drop(TForm& form, const std::vector<std::string>& paths) override {
         const bool takes = form.TakesDrop();
         form.NativeFilesDropped(paths);

@@ -182,20 +182,10 @@ class QtDriver final : public Driver {
     int child_font_height(TControl& control) override {
         return qt::control_widget(control.Owner(), control.Name()).font().pixelSize();
     }
-    std::string tooltip_after_rest(TControl& control) override {
-        TForm& form = control.Owner();
-        leave(form);
-        QToolTip::hideText();
-        // Gone, and past the moment in which the next tooltip would show at once.
-        (void)QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 3000);
-        QTest::qWait(200);
-        move_to(form, control.Left + control.Width / 2, control.Top + control.Height / 2);
-        (void)QTest::qWaitFor([] { return QToolTip::isVisible(); }, 3 * kHintPauseMs);
-        const std::string shown = QToolTip::isVisible() ? QToolTip::text().toStdString() : "";
-        leave(form);
-        QToolTip::hideText();
-        return shown;
+    std::string tooltip(TForm&) override {
+        return QToolTip::isVisible() ? QToolTip::text().toStdString() : "";
     }
+    void wait(int ms) override { QTest::qWait(ms); }
 };
 
 }  // namespace

@@ -198,25 +198,27 @@ class Win32Driver final : public Driver {
         GetObjectW(font, sizeof info, &info);
         return std::abs(info.lfHeight);
     }
-    // What the window gives its tooltip window when that asks for the control's text.
-    std::string tooltip_after_rest(TControl& control) override {
-        HWND form = hwnd_of(control.Owner());
-        HWND tip = wait_for_window([form](HWND h) {
-            return class_of(h) == TOOLTIPS_CLASSW && GetWindow(h, GW_OWNER) == form;
+    // The text of the form's tooltip window while it is shown.
+    std::string tooltip(TForm& form) override {
+        HWND owner = hwnd_of(form);
+        HWND tip = wait_for_window([owner](HWND h) {
+            return class_of(h) == TOOLTIPS_CLASSW && GetWindow(h, GW_OWNER) == owner;
         });
-        if (!tip) return "(no tooltip window)";
-        const auto& controls = control.Owner().Controls();
-        NMTTDISPINFOW info{};
-        info.hdr.hwndFrom = tip;
-        info.hdr.code = TTN_GETDISPINFOW;
-        info.hdr.idFrom =
-            UINT_PTR(std::find(controls.begin(), controls.end(), &control) - controls.begin());
-        if (HWND child = child_of(control)) {
-            info.uFlags = TTF_IDISHWND;
-            info.hdr.idFrom = reinterpret_cast<UINT_PTR>(child);
+        if (!tip || !IsWindowVisible(tip)) return "";
+        wchar_t text[256] = {};
+        TTTOOLINFOW tool{};
+        tool.cbSize = TTTOOLINFOW_V2_SIZE;
+        tool.hwnd = owner;
+        tool.lpszText = text;
+        SendMessageW(tip, TTM_GETTEXTW, 256, reinterpret_cast<LPARAM>(&tool));
+        return wide_to_utf8(text);
+    }
+    void wait(int ms) override {
+        const DWORD start = GetTickCount();
+        while (GetTickCount() - start < DWORD(ms)) {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+            pump();
         }
-        SendMessageW(form, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&info));
-        return info.lpszText ? wide_to_utf8(info.lpszText) : std::string(info.szText[0] ? "?" : "");
     }
 
     bool drop(TForm& form, const std::vector<std::string>& paths) override {

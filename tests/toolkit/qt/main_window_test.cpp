@@ -19,12 +19,12 @@
 #include "forms/main.h"
 #include "forms/program_icon.h"
 #include "forms/query.h"
-#include "qt_test_support.h"
 #include "forms/texts.h"
+#include "qt_test_support.h"
 #include "support/save_builder.h"
 #include "support/temp_dir.h"
 #include "toolkit/application.h"
-#include "toolkit/qt/hints.h"
+#include "toolkit/qt/fonts.h"
 
 namespace duduziv::qt {
 namespace {
@@ -60,16 +60,12 @@ struct Placed {
 const QColor kYellow(255, 255, 0);
 const QColor kWhite(255, 255, 255);
 
-// The pixels that the control draws: its grab, and the same place grabbed with it hidden.
-std::set<QRgb> drawn_colours(QWidget& control) {
-    const QImage with = grab(control);
-    control.hide();
-    const QImage without = grab(control);
-    control.show();
+// The colours of the window's pixels within the rectangle.
+std::set<QRgb> colours_in(const QImage& picture, const QRect& r) {
     std::set<QRgb> colours;
-    for (int y = 0; y < with.height(); ++y)
-        for (int x = 0; x < with.width(); ++x)
-            if (with.pixel(x, y) != without.pixel(x, y)) colours.insert(with.pixel(x, y));
+    for (int y = r.top(); y <= r.bottom() && y < picture.height(); ++y)
+        for (int x = r.left(); x <= r.right() && x < picture.width(); ++x)
+            colours.insert(picture.pixel(x, y));
     return colours;
 }
 
@@ -83,12 +79,13 @@ void expect_placed(const TForm& form, QSize client, const std::vector<Placed>& t
     EXPECT_EQ(form_widget(form).size(), client);
     ASSERT_EQ(form.Controls().size(), table.size());
     const bool tahoma =
-        QFontInfo(control_widget(form, table.front().name).font()).family() == "Tahoma";
+        QFontInfo(to_qfont(form.FindControl(table.front().name)->Font)).family() == "Tahoma";
     EXPECT_EQ(tahoma, tahoma_installed());
+    const QImage picture = grab(form_widget(form));
     for (const Placed& p : table) {
         SCOPED_TRACE(p.name);
-        QWidget& widget = control_widget(form, p.name);
-        const QRect at = widget.geometry();
+        const TControl& control = *form.FindControl(p.name);
+        const QRect at = control_rect(form, p.name);
         EXPECT_EQ(at.topLeft(), p.bounds.topLeft());
         if (p.size == Placed::Exact || tahoma) {
             EXPECT_EQ(at.height(), p.bounds.height());
@@ -100,15 +97,17 @@ void expect_placed(const TForm& form, QSize client, const std::vector<Placed>& t
                 << at.width() << " for " << p.bounds.width();
         }
         if (p.family) {
-            const QFontInfo font(widget.font());
+            // What the window draws the text in, or the native child shows it in.
+            const QFontInfo font(control.Painted() ? to_qfont(control.Font)
+                                                   : control_widget(form, p.name).font());
             EXPECT_EQ(font.pixelSize(), p.pixels);
             if (tahoma) {
                 EXPECT_EQ(font.family().toStdString(), p.family);
             }
         }
         if (p.ink) {
-            const std::set<QRgb> colours = drawn_colours(widget);
-            EXPECT_TRUE(colours.count(p.ink->rgb())) << "no pixel in the text's colour";
+            EXPECT_TRUE(colours_in(picture, at).count(p.ink->rgb()))
+                << "no pixel in the text's colour";
         }
     }
 }
@@ -197,7 +196,7 @@ TEST_F(MainWindowTest, DialogAndAboutWindowInTheirPlacesFontsAndColours) {
     // The prompt as created, before the dialog set its own: the width of the layout's text.
     query.Label_Query.SetCaption("Введите новое имя персонажа");
     if (tahoma_installed()) {
-        EXPECT_LE(std::abs(control_widget(query, "Label_Query").width() - 157), 157 / 20);
+        EXPECT_LE(std::abs(query.Label_Query.Width - 157), 157 / 20);
     }
     EXPECT_EQ(QColor(grab(form_widget(query)).pixel(300, 10)),
               QApplication::palette().color(QPalette::Button).rgb());
@@ -251,8 +250,7 @@ TEST_F(MainWindowTest, TooltipsOnTheSixButtonsAndNowhereElse) {
     QTest::mouseMove(window.windowHandle(), QPoint(300, 180));
     for (const Tip& tip : tips) {
         SCOPED_TRACE(tip.button);
-        QWidget& button = control_widget(*main, tip.button);
-        QTest::mouseMove(window.windowHandle(), button.geometry().center());
+        QTest::mouseMove(window.windowHandle(), control_rect(*main, tip.button).center());
         EXPECT_TRUE(QTest::qWaitFor([&] {
             return QToolTip::isVisible() && QToolTip::text() == QString::fromUtf8(tip.text);
         }));
@@ -260,33 +258,27 @@ TEST_F(MainWindowTest, TooltipsOnTheSixButtonsAndNowhereElse) {
     // Every other control: going straight onto it from a shown tooltip, as a button's tooltip
     // would show at once, brings no tooltip of its own (the button's one fades out).
     const QString exit_tip = QString::fromUtf8(tips[4].text);
-    QWidget& exit = control_widget(*main, "SB_Exit");
+    const QPoint exit = control_rect(*main, "SB_Exit").center();
     std::set<std::string> buttons;
     for (const Tip& tip : tips) buttons.insert(tip.button);
     for (const TControl* control : main->Controls()) {
         if (buttons.count(control->Name())) continue;
         SCOPED_TRACE(control->Name());
-        QWidget& widget = control_widget(*main, control->Name());
-        QTest::mouseMove(window.windowHandle(), exit.geometry().center());
+        QTest::mouseMove(window.windowHandle(), exit);
         ASSERT_TRUE(
             QTest::qWaitFor([&] { return QToolTip::isVisible() && QToolTip::text() == exit_tip; }));
         // A point of the control that no later control covers.
-        QPoint at = widget.geometry().center();
+        QPoint at = control_rect(*main, control->Name()).center();
         if (control->Name() == "Back_Image") at = {300, 180};
         if (control->Name() == "Bevel_Up") at = {520, 30};
         if (control->Name() == "Bevel_Down") at = {530, 244};
-        // (a control that takes no mouse input leaves the pointer to what lies under it)
-        if (!widget.testAttribute(Qt::WA_TransparentForMouseEvents)) {
-            ASSERT_EQ(window.childAt(at), &widget);
-        }
         QTest::mouseMove(window.windowHandle(), at);
         QCoreApplication::processEvents();
         EXPECT_TRUE(!QToolTip::isVisible() || QToolTip::text() == exit_tip)
             << QToolTip::text().toStdString();
     }
     // Nor after resting there past the wake-up.
-    for (QPoint at :
-         {QPoint(300, 180), control_widget(*main, "Label_Old_Name").geometry().center()}) {
+    for (QPoint at : {QPoint(300, 180), control_rect(*main, "Label_Old_Name").center()}) {
         QTest::mouseMove(window.windowHandle(), at);
         QTest::qWait(kHintPauseMs * 2);
         EXPECT_FALSE(QToolTip::isVisible()) << QToolTip::text().toStdString();
@@ -302,7 +294,7 @@ TEST_F(MainWindowTest, TheDialogIgnoresEnterAndEscapeAndTakesAnUnwritableLetterA
         name->setText(QString::fromStdString(save));
         QTest::keyClick(name, Qt::Key_Return);
     });
-    system_click(control_widget(*main, "SB_Choose_File"));
+    click_control(*main, "SB_Choose_File");
     ASSERT_EQ(label_text("Label_Old_Name"), "Marina");
     ASSERT_TRUE(wait_active(form_widget(*main)));
 
@@ -326,9 +318,9 @@ TEST_F(MainWindowTest, TheDialogIgnoresEnterAndEscapeAndTakesAnUnwritableLetterA
         still_open = modal.isVisible() && QueryForm && QueryForm->Modal();
         EXPECT_TRUE(Renaming.New_Name.str().empty());
         EXPECT_EQ(edit.text(), "Ωлга");
-        system_click(control_widget(*QueryForm, "Button_Ok"));
+        click_control(*QueryForm, "Button_Ok");
     });
-    system_click(control_widget(*main, "SB_Choose_Name"));
+    click_control(*main, "SB_Choose_Name");
     EXPECT_TRUE(still_open);
     // Omega has no Windows-1251 byte: it is stored as '?', the Cyrillic letters as theirs.
     EXPECT_EQ(Renaming.New_Name.str(), "?\xEB\xE3\xE0");
@@ -349,7 +341,7 @@ TEST_F(MainWindowTest, WholeRenameHelpAndAboutWithRealInput) {
         name->setText(QString::fromStdString(save));
         QTest::keyClick(name, Qt::Key_Return);
     });
-    system_click(control_widget(*main, "SB_Choose_File"));
+    click_control(*main, "SB_Choose_File");
     EXPECT_EQ(label_text("Label_Filename"), "Kendo0000.ess");
     EXPECT_FALSE(label_text("Label_Old_Name").isEmpty());
     EXPECT_NE(label_text("Label_Old_Name"), "(имени нет)");
@@ -365,9 +357,9 @@ TEST_F(MainWindowTest, WholeRenameHelpAndAboutWithRealInput) {
         edit.selectAll();
         type_text(edit, "Ol");
         QTest::keyClick(&edit, Qt::Key_Return);  // does not end the dialog
-        system_click(control_widget(*QueryForm, "Button_Ok"));
+        click_control(*QueryForm, "Button_Ok");
     });
-    system_click(control_widget(*main, "SB_Choose_Name"));
+    click_control(*main, "SB_Choose_Name");
     EXPECT_TRUE(label_text("Label_Old_Name").endsWith(" -> Ol"))
         << label_text("Label_Old_Name").toStdString();
     EXPECT_TRUE(wait_active(form_widget(*main)));
@@ -379,7 +371,7 @@ TEST_F(MainWindowTest, WholeRenameHelpAndAboutWithRealInput) {
         EXPECT_EQ(box->windowTitle(), "Запись нового имени");
         system_click(*box->button(QMessageBox::Yes));
     });
-    system_click(control_widget(*main, "SB_Save_Changes"));
+    click_control(*main, "SB_Save_Changes");
     EXPECT_EQ(label_text("Label_Save_Changes"), "Сохранить изменения (уже сохранено)");
     test::Bytes expected = original;
     expected.replace(0x219, 5, std::string("Ol\0\0\0", 5));
@@ -395,16 +387,16 @@ TEST_F(MainWindowTest, WholeRenameHelpAndAboutWithRealInput) {
         EXPECT_EQ(box->icon(), QMessageBox::NoIcon);
         QTest::keyClick(box, Qt::Key_Return);
     });
-    system_click(control_widget(*main, "SB_Rules"));
+    click_control(*main, "SB_Rules");
     EXPECT_TRUE(wait_active(form_widget(*main)));
 
     when_modal([&](QWidget& modal) {
         ASSERT_NE(AboutForm, nullptr);
         EXPECT_EQ(&modal, &form_widget(*AboutForm));
         save_screenshot(modal, "about_form");
-        system_click(control_widget(*AboutForm, "SB_About_Close"));
+        click_control(*AboutForm, "SB_About_Close");
     });
-    system_click(control_widget(*main, "SB_Author"));
+    click_control(*main, "SB_Author");
     EXPECT_EQ(AboutForm, nullptr);
     EXPECT_TRUE(wait_active(form_widget(*main)));
 
@@ -431,15 +423,15 @@ TEST_F(MainWindowTest, DroppedFilesLoadTheFirstAndNothingWhileAModalWindowIsUp) 
     when_modal([&](QWidget&) {
         about_took = drop_files(window, {save});
         QCoreApplication::processEvents();
-        system_click(control_widget(*AboutForm, "SB_About_Close"));
+        click_control(*AboutForm, "SB_About_Close");
     });
-    system_click(control_widget(*main, "SB_Author"));
+    click_control(*main, "SB_Author");
     when_modal([&](QWidget& modal) {
         box_took = drop_files(window, {save});
         QCoreApplication::processEvents();
         QTest::keyClick(&modal, Qt::Key_Return);
     });
-    system_click(control_widget(*main, "SB_Rules"));
+    click_control(*main, "SB_Rules");
     QTest::qWait(50);
     EXPECT_FALSE(about_took);
     EXPECT_FALSE(box_took);
@@ -523,9 +515,9 @@ TEST_F(QtWindowTest, AFileNamedAtStartShowsAsAfterTheDialog) {
             when_modal([&](QWidget&) {
                 auto& edit = static_cast<QLineEdit&>(control_widget(*QueryForm, "Edit_Query"));
                 offered = edit.text() == "Kendo";
-                system_click(control_widget(*QueryForm, "Button_Cancel"));
+                click_control(*QueryForm, "Button_Cancel");
             });
-            system_click(control_widget(main, "SB_Choose_Name"));
+            click_control(main, "SB_Choose_Name");
             EXPECT_TRUE(offered);
         }
         Application.Shutdown();

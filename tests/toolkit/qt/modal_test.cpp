@@ -16,7 +16,7 @@ namespace {
 class ModalTest : public SampleFormTest {};
 
 void click(const TForm& form, const std::string& name) {
-    system_click(control_widget(form, name));
+    click_control(form, name);
 }
 
 TEST_F(ModalTest, MainFormActivatesOnceThroughModalFormsBoxesDialogsAndSwitching) {

@@ -50,6 +50,19 @@ QWidget& control_widget(const TForm& form, const std::string& name) {
     return *widget;
 }
 
+QRect control_rect(const TForm& form, const std::string& name) {
+    const TControl* control = form.FindControl(name);
+    if (!control) throw std::logic_error("no control named " + name);
+    return {control->Left, control->Top, control->Width, control->Height};
+}
+
+void click_control(const TForm& form, const std::string& name) {
+    const TControl* control = form.FindControl(name);
+    if (control && !control->Painted()) return system_click(control_widget(form, name));
+    QTest::mouseClick(form_widget(form).windowHandle(), Qt::LeftButton, {},
+                      control_rect(form, name).center());
+}
+
 QPoint centre_of(const QWidget& widget) {
     return widget.rect().center();
 }

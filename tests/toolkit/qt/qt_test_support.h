@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QPoint>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -35,8 +36,12 @@ class QtWindowTest : public ::testing::Test {
 };
 
 QWidget& form_widget(const TForm& form);
-// The control's widget, found by its name.
+// The widget of a native child (edit box, push button), found by its control's name.
 QWidget& control_widget(const TForm& form, const std::string& name);
+// Where the control stands in its form's client area, found by its name.
+QRect control_rect(const TForm& form, const std::string& name);
+// A left click on the control's centre as the window system delivers it (system_click).
+void click_control(const TForm& form, const std::string& name);
 QPoint centre_of(const QWidget& widget);
 // A left click on the widget's centre as the window system delivers it to its window (so a
 // window blocked by a modal one does not get it).

@@ -61,8 +61,7 @@ TEST_F(WaylandTest, WholeRenameWithTooltipsDialogsAndBoxes) {
 
     // A button's tooltip after the pointer has rested on it.
     QTest::mouseMove(window.windowHandle(), QPoint(300, 180));
-    QTest::mouseMove(window.windowHandle(),
-                     control_widget(main, "SB_Choose_File").geometry().center());
+    QTest::mouseMove(window.windowHandle(), control_rect(main, "SB_Choose_File").center());
     EXPECT_TRUE(QTest::qWaitFor([] {
         return QToolTip::isVisible() && QToolTip::text() == "Выбор файла загрузки для изменения";
     }));
@@ -79,7 +78,7 @@ TEST_F(WaylandTest, WholeRenameWithTooltipsDialogsAndBoxes) {
         name->setText(QString::fromStdString(save));
         QTest::keyClick(name, Qt::Key_Return);
     });
-    system_click(control_widget(main, "SB_Choose_File"));
+    click_control(main, "SB_Choose_File");
     EXPECT_TRUE(dialog_shown);
     EXPECT_EQ(text_of(main.Label_Filename), "Kendo0000.ess");
     EXPECT_EQ(text_of(main.Label_Old_Name), "Kendo");
@@ -95,9 +94,9 @@ TEST_F(WaylandTest, WholeRenameWithTooltipsDialogsAndBoxes) {
         EXPECT_EQ(edit.text(), "Kendo");
         edit.selectAll();
         type_text(edit, "Ол");
-        system_click(control_widget(*QueryForm, "Button_Ok"));
+        click_control(*QueryForm, "Button_Ok");
     });
-    system_click(control_widget(main, "SB_Choose_Name"));
+    click_control(main, "SB_Choose_Name");
     EXPECT_EQ(text_of(main.Label_Old_Name), "Kendo -> Ол");
 
     // The question, answered Yes with the mouse.
@@ -108,7 +107,7 @@ TEST_F(WaylandTest, WholeRenameWithTooltipsDialogsAndBoxes) {
         question = box->text().toStdString();
         system_click(*box->button(QMessageBox::Yes));
     });
-    system_click(control_widget(main, "SB_Save_Changes"));
+    click_control(main, "SB_Save_Changes");
     EXPECT_EQ(question, "Сохранить новое имя в этом же файле?");
     EXPECT_EQ(text_of(main.Label_Save_Changes), "Сохранить изменения (уже сохранено)");
     test::Bytes expected = original;
@@ -124,15 +123,15 @@ TEST_F(WaylandTest, WholeRenameWithTooltipsDialogsAndBoxes) {
         help_title = modal.windowTitle().toStdString();
         QTest::keyClick(&modal, Qt::Key_Return);
     });
-    system_click(control_widget(main, "SB_Rules"));
+    click_control(main, "SB_Rules");
     EXPECT_EQ(help_title, "Помощь");
     bool about_shown = false;
     when_modal([&](QWidget& modal) {
         ASSERT_NE(AboutForm, nullptr);
         about_shown = &modal == &form_widget(*AboutForm);
-        system_click(control_widget(*AboutForm, "SB_About_Close"));
+        click_control(*AboutForm, "SB_About_Close");
     });
-    system_click(control_widget(main, "SB_Author"));
+    click_control(main, "SB_Author");
     EXPECT_TRUE(about_shown);
     EXPECT_EQ(Application.FocusedForm(), &main);
     EXPECT_EQ(text_of(main.Label_Old_Name), "Kendo -> Ол");

@@ -38,8 +38,8 @@ TEST_F(X11SmokeTest, MainWindowRunsShowsTheHelpAndEndsWithItsExitButton) {
             help_shown = true;
             QTest::keyClick(&box, Qt::Key_Return);
         });
-        system_click(control_widget(main, "SB_Rules"));
-        system_click(control_widget(main, "SB_Exit"));
+        click_control(main, "SB_Rules");
+        click_control(main, "SB_Exit");
     });
     Application.Run();  // returns once the exit button has closed the main window
     EXPECT_TRUE(active);
@@ -90,9 +90,9 @@ TEST_F(X11SmokeTest, MainWindowIsCentredByItsFrameOnceAndThenStaysWhereItIsMoved
         });
         about_at = modal.frameGeometry().topLeft();
         about_wanted = desktop_centre_for(modal.frameGeometry().size());
-        system_click(control_widget(*AboutForm, "SB_About_Close"));
+        click_control(*AboutForm, "SB_About_Close");
     });
-    system_click(control_widget(main, "SB_Author"));
+    click_control(main, "SB_Author");
     EXPECT_EQ(about_at, about_wanted);
     ASSERT_TRUE(wait_active(window));
 

@@ -228,18 +228,17 @@ TEST_F(Win32WindowTest, FormWindowsHaveTheirStylesExactClientSizesAndPlaces) {
     EXPECT_EQ(d.top, std::max(outer.top + (h - (d.bottom - d.top)) / 2, 0L));
 }
 
-TEST_F(Win32WindowTest, TheTooltipWindowTakesTheToolkitsPausesAndEveryControlIsATool) {
+// The system's tooltip window with one tool that the toolkit shows and hides itself (its
+// timing and texts are the conformance suite's); hidden until the core shows it.
+TEST_F(Win32WindowTest, TheTooltipWindowIsOneToolThatTheToolkitShowsItself) {
     auto& main = Application.CreateForm<SampleForm>();
     Application.ShowMainForm();
     HWND tip = test::wait_for_window([&](HWND h) {
         return test::class_of(h) == TOOLTIPS_CLASSW && GetWindow(h, GW_OWNER) == hwnd_of(main);
     });
     ASSERT_TRUE(tip);
-    EXPECT_EQ(SendMessageW(tip, TTM_GETDELAYTIME, TTDT_INITIAL, 0), 500);
-    EXPECT_EQ(SendMessageW(tip, TTM_GETDELAYTIME, TTDT_AUTOPOP, 0), 2500);
-    EXPECT_EQ(SendMessageW(tip, TTM_GETDELAYTIME, TTDT_RESHOW, 0), 0);
-    // Every control is a tool; what each shows, if anything, it tells when about to show.
-    EXPECT_EQ(SendMessageW(tip, TTM_GETTOOLCOUNT, 0, 0), LRESULT(main.Controls().size()));
+    EXPECT_EQ(SendMessageW(tip, TTM_GETTOOLCOUNT, 0, 0), 1);
+    EXPECT_FALSE(IsWindowVisible(tip));
 }
 
 TEST_F(Win32WindowTest, ModalFormsKeepTheActivationRuleAndIgnoreEnterAndEscape) {
