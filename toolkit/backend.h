@@ -7,13 +7,12 @@
 #include <memory>
 #include <string>
 
+#include "toolkit/controls.h"
 #include "toolkit/painter.h"
 
 namespace duduziv {
 
 class TForm;
-class TControl;
-class TEdit;
 class TOpenDialog;
 
 // The native window of one form and of the controls in it.
@@ -36,7 +35,7 @@ class NativeWindow {
     // a native child takes it over, a drawn control is drawn again.
     virtual void control_changed(TControl& control) = 0;
     // The text that an edit box holds now.
-    virtual std::string edit_text(const TEdit& edit) const = 0;
+    virtual std::string edit_text(const EditKind& edit) const = 0;
     // Shows the tooltip window with the text by the point (the pointer's) of the client
     // area, or shows the new text there; hide_tip takes it away. When is the core's.
     virtual void show_tip(const std::string& text, TPoint at) = 0;

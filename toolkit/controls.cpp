@@ -68,63 +68,63 @@ void TControl::changed() {
     native->control_changed(*this);
 }
 
-void TLabel::Fit() {
+void LabelKind::Fit() {
     if (!AutoSize) return;
     const TextMetrics m = measure(*this);
     Width = fitted_width(m);
     Height = m.height;
 }
 
-void TLabel::Paint(Painter& painter) const {
+void LabelKind::Paint(Painter& painter) const {
     if (!Transparent) painter.fill({0, 0, Width, Height}, Color);
     if (!Caption().empty()) painter.text(0, 0, Caption(), Font, {0, 0, Width, Height});
 }
 
-void TStaticText::Fit() {
+void StaticTextKind::Fit() {
     if (!AutoSize) return;
     const TextMetrics m = measure(*this);
     Width = fitted_width(m) + 4;
     Height = m.height + 4;
 }
 
-int TStaticText::TextLeft() const {
+int StaticTextKind::TextLeft() const {
     if (Alignment == TAlignment::taLeftJustify) return 0;
     const TextMetrics m = measure(*this);
     if (Alignment == TAlignment::taRightJustify) return Width - m.width;
     return (Width - m.ink_width()) / 2 - m.ink_left;
 }
 
-void TStaticText::Paint(Painter& painter) const {
+void StaticTextKind::Paint(Painter& painter) const {
     if (!Caption().empty()) painter.text(TextLeft(), 0, Caption(), Font, {0, 0, Width, Height});
 }
 
-TPoint TImage::PictureOffset() const {
+TPoint ImageKind::PictureOffset() const {
     // Integer division rounds toward zero, as the layouts expect.
     return {(Width - Picture->width) / 2, (Height - Picture->height) / 2};
 }
 
-void TImage::Paint(Painter& painter) const {
+void ImageKind::Paint(Painter& painter) const {
     if (Picture->empty()) return;
     const TPoint at = PictureOffset();
     painter.bitmap(at.x, at.y, Picture, {0, 0, Width, Height});
 }
 
-int TBevel::LineRow() const {
+int BevelKind::LineRow() const {
     return Shape == TBevelShape::bsTopLine ? 0 : Height - 2;
 }
 
-void TBevel::Paint(Painter& painter) const {
+void BevelKind::Paint(Painter& painter) const {
     const int row = LineRow();
     painter.fill({0, row, Width, 1}, clBtnShadow);
     painter.fill({0, row + 1, Width, 1}, clBtnHighlight);
 }
 
-TButtonState TSpeedButton::State() const {
+TButtonState SpeedButtonKind::State() const {
     if (held_) return inside_ ? TButtonState::bsDown : TButtonState::bsUp;
     return hovered_ ? TButtonState::bsHover : TButtonState::bsUp;
 }
 
-void TSpeedButton::set_pointer(bool hovered, bool held, bool inside) {
+void SpeedButtonKind::set_pointer(bool hovered, bool held, bool inside) {
     if (hovered == hovered_ && held == held_ && inside == inside_) return;
     hovered_ = hovered;
     held_ = held;
@@ -132,7 +132,7 @@ void TSpeedButton::set_pointer(bool hovered, bool held, bool inside) {
     changed();
 }
 
-TPoint TSpeedButton::ContentOffset() const {
+TPoint SpeedButtonKind::ContentOffset() const {
     TSize content{Glyph->width, Glyph->height};
     int ink_left = 0;
     if (Glyph->empty()) {
@@ -145,7 +145,7 @@ TPoint TSpeedButton::ContentOffset() const {
             (Height - content.height + 1) / 2 + shift};
 }
 
-void TSpeedButton::Paint(Painter& painter) const {
+void SpeedButtonKind::Paint(Painter& painter) const {
     const TPoint at = ContentOffset();
     if (!Glyph->empty())
         painter.bitmap(at.x, at.y, transparent_glyph(Glyph), {0, 0, Width, Height});
@@ -162,20 +162,20 @@ void TSpeedButton::Paint(Painter& painter) const {
     painter.fill({Width - 1, 0, 1, Height}, bottom_right);
 }
 
-void TSpeedButton::Click() {
+void SpeedButtonKind::Click() {
     if (OnClick) Application.Dispatch(OnClick);
 }
 
-void TButton::Click() {
+void ButtonKind::Click() {
     if (OnClick) Application.Dispatch(OnClick);
 }
 
-std::string TEdit::Text() const {
+std::string EditKind::Text() const {
     if (NativeWindow* native = Owner().Native()) return native->edit_text(*this);
     return Caption();
 }
 
-void TEdit::SetText(const std::string& text) {
+void EditKind::SetText(const std::string& text) {
     SetCaption(text);
 }
 

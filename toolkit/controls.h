@@ -58,28 +58,48 @@ class TControl {
   protected:
     friend class TForm;
     friend void property_changed(TControl& owner);
+    template <typename Kind>
+    friend class Leaving;
     void changed();  // fits the control and tells the window, once there is one
-    // Releases the form's window and leaves the form; each control's destructor calls it
-    // first, while all of the control is still there.
+    // Releases the form's window and leaves the form: Leaving's destructor, first, while all
+    // of the control is still there.
     void leave_form() noexcept;
 
   private:
+    // Only Leaving completes a control: a kind of control that is not made one cannot be
+    // made at all.
+    virtual void sealed() const noexcept = 0;
+
     TForm& owner_;
     std::string name_;
     ControlKind kind_;
     std::string caption_;
 };
 
-// Transparent text that takes the size of its text and never wraps.
-class TLabel : public TControl {
+// Every control that a form holds is a Leaving<kind>: its destructor, the first to run,
+// releases the form's window before anything of the control goes. It is final and the only
+// class that completes a control, so no control can forget to leave its form.
+template <typename Kind>
+class Leaving final : public Kind {
   public:
-    TLabel(TForm& owner, std::string name) : TControl(owner, std::move(name), ControlKind::Label) {}
-    ~TLabel() override { leave_form(); }
+    using Kind::Kind;
+    ~Leaving() override { this->leave_form(); }
+
+  private:
+    void sealed() const noexcept override {}
+};
+
+// Transparent text that takes the size of its text and never wraps.
+class LabelKind : public TControl {
+  public:
+    LabelKind(TForm& owner, std::string name)
+        : TControl(owner, std::move(name), ControlKind::Label) {}
     bool Transparent = true;
     bool AutoSize = true;
     void Paint(Painter& painter) const override;
     void Fit() override;
 };
+using TLabel = Leaving<LabelKind>;
 
 enum class TButtonState { bsUp, bsHover, bsDown };
 
@@ -87,11 +107,10 @@ enum class TButtonState { bsUp, bsHover, bsDown };
 // bottom-left pixel gives the colour that is drawn transparent. No frame at rest, a thin
 // raised frame under the pointer, a thin sunken one while held over it, when the glyph also
 // moves one pixel right and down; it clicks when released over it.
-class TSpeedButton : public TControl {
+class SpeedButtonKind : public TControl {
   public:
-    TSpeedButton(TForm& owner, std::string name)
+    SpeedButtonKind(TForm& owner, std::string name)
         : TControl(owner, std::move(name), ControlKind::SpeedButton) {}
-    ~TSpeedButton() override { leave_form(); }
     bool Flat = true;
     Property<Bitmap> Glyph{*this};  // as decoded; the transparency is applied when drawn
     std::function<void()> OnClick;
@@ -111,34 +130,36 @@ class TSpeedButton : public TControl {
     bool held_ = false;
     bool inside_ = false;  // while held: the pointer is over the button
 };
+using TSpeedButton = Leaving<SpeedButtonKind>;
 
 // A picture at its natural size, offset by (control size - picture size) / 2 and clipped.
-class TImage : public TControl {
+class ImageKind : public TControl {
   public:
-    TImage(TForm& owner, std::string name) : TControl(owner, std::move(name), ControlKind::Image) {}
-    ~TImage() override { leave_form(); }
+    ImageKind(TForm& owner, std::string name)
+        : TControl(owner, std::move(name), ControlKind::Image) {}
     Property<Bitmap> Picture{*this};
     TPoint PictureOffset() const;
     void Paint(Painter& painter) const override;
 };
+using TImage = Leaving<ImageKind>;
 
 // An etched line of two pixel rows: button shadow over button highlight.
-class TBevel : public TControl {
+class BevelKind : public TControl {
   public:
-    TBevel(TForm& owner, std::string name) : TControl(owner, std::move(name), ControlKind::Bevel) {}
-    ~TBevel() override { leave_form(); }
+    BevelKind(TForm& owner, std::string name)
+        : TControl(owner, std::move(name), ControlKind::Bevel) {}
     TBevelShape Shape = TBevelShape::bsBottomLine;
     int LineRow() const;  // the first of the two rows
     void Paint(Painter& painter) const override;
 };
+using TBevel = Leaving<BevelKind>;
 
 // Text with its own font, colour and alignment, on the form's background; sized to its text
 // it keeps a border's room of two pixels on each side.
-class TStaticText : public TControl {
+class StaticTextKind : public TControl {
   public:
-    TStaticText(TForm& owner, std::string name)
+    StaticTextKind(TForm& owner, std::string name)
         : TControl(owner, std::move(name), ControlKind::StaticText) {}
-    ~TStaticText() override { leave_form(); }
     TAlignment Alignment = TAlignment::taLeftJustify;
     bool AutoSize = true;
     // Where the line's start stands across: left; right; or centred, with the middle of its
@@ -147,16 +168,17 @@ class TStaticText : public TControl {
     void Paint(Painter& painter) const override;
     void Fit() override;
 };
+using TStaticText = Leaving<StaticTextKind>;
 
 // What an edit box without a MaxLength takes: as many characters as a single-line edit box of
 // the system can hold.
 inline constexpr int kEditNoLimit = 0x7FFFFFFE;
 
 // A single-line edit box; MaxLength 0 means no limit.
-class TEdit : public TControl {
+class EditKind : public TControl {
   public:
-    TEdit(TForm& owner, std::string name) : TControl(owner, std::move(name), ControlKind::Edit) {}
-    ~TEdit() override { leave_form(); }
+    EditKind(TForm& owner, std::string name)
+        : TControl(owner, std::move(name), ControlKind::Edit) {}
     int MaxLength = 0;
     // Its whole text is selected when it takes the focus as its form is activated, so that a
     // name typed at once replaces the one it offers.
@@ -167,18 +189,19 @@ class TEdit : public TControl {
     std::string Text() const;
     void SetText(const std::string& text);
 };
+using TEdit = Leaving<EditKind>;
 
 // A push button; neither default (Enter) nor cancel (Escape) unless set.
-class TButton : public TControl {
+class ButtonKind : public TControl {
   public:
-    TButton(TForm& owner, std::string name)
+    ButtonKind(TForm& owner, std::string name)
         : TControl(owner, std::move(name), ControlKind::Button) {}
-    ~TButton() override { leave_form(); }
     bool Default = false;
     bool Cancel = false;
     std::function<void()> OnClick;
     void Click();
 };
+using TButton = Leaving<ButtonKind>;
 
 // The system's open-file dialog. Filter is "description|pattern" pairs joined by "|".
 class TOpenDialog {

@@ -105,7 +105,7 @@ TControl* TForm::FirstFocus() const {
 bool TForm::FirstFocusSelectsAll() const {
     const TControl* first = FirstFocus();
     return first && first->Kind() == ControlKind::Edit &&
-           static_cast<const TEdit*>(first)->AutoSelect;
+           static_cast<const EditKind*>(first)->AutoSelect;
 }
 
 TFrameButtons TForm::FrameButtons() const {
@@ -207,10 +207,10 @@ void TForm::NativeCloseRequested() {
     Application.Dispatch([this] { Close(); });
 }
 
-TSpeedButton* TForm::button_at(int x, int y) const {
+SpeedButtonKind* TForm::button_at(int x, int y) const {
     for (auto it = controls_.rbegin(); it != controls_.rend(); ++it)
         if ((*it)->Kind() == ControlKind::SpeedButton && contains((*it)->BoundsRect(), x, y))
-            return static_cast<TSpeedButton*>(*it);
+            return static_cast<SpeedButtonKind*>(*it);
     return nullptr;
 }
 
@@ -224,7 +224,7 @@ TControl* TForm::hint_control_at(int x, int y) const {
     return nullptr;
 }
 
-void TForm::set_hovered(TSpeedButton* button) {
+void TForm::set_hovered(SpeedButtonKind* button) {
     if (hovered_ && hovered_ != button) hovered_->set_pointer(false, false, false);
     hovered_ = button;
     if (button) button->set_pointer(true, false, false);
@@ -253,7 +253,7 @@ void TForm::NativePointerLeft() {
 void TForm::NativePointerPressed(int x, int y) {
     if (releasing_) return;
     Application.Hints().dismiss(*this);
-    TSpeedButton* button = button_at(x, y);
+    SpeedButtonKind* button = button_at(x, y);
     if (!button) return;
     set_hovered(button);
     held_ = button;
@@ -262,7 +262,7 @@ void TForm::NativePointerPressed(int x, int y) {
 
 void TForm::NativePointerReleased(int x, int y) {
     if (releasing_) return;
-    TSpeedButton* button = held_;
+    SpeedButtonKind* button = held_;
     if (!button) return;
     held_ = nullptr;
     const bool inside = contains(button->BoundsRect(), x, y);
@@ -295,7 +295,7 @@ bool TForm::NativeKey(TKey key) {
     if (releasing_) return false;
     for (TControl* control : controls_) {
         if (control->Kind() != ControlKind::Button) continue;
-        auto* button = static_cast<TButton*>(control);
+        auto* button = static_cast<ButtonKind*>(control);
         if ((key == TKey::Enter && button->Default) || (key == TKey::Escape && button->Cancel)) {
             button->Click();
             return true;

@@ -103,11 +103,11 @@ class TForm {
     // Destroys the window; the input it reports as it goes reaches no control.
     void release_native() noexcept;
     NativeWindow& native();
-    TSpeedButton* button_at(int x, int y) const;
+    SpeedButtonKind* button_at(int x, int y) const;
     // The control whose tooltip the pointer there asks for: the topmost drawn one that is a
     // speed button or has a hint.
     TControl* hint_control_at(int x, int y) const;
-    void set_hovered(TSpeedButton* button);
+    void set_hovered(SpeedButtonKind* button);
 
     std::string name_;
     std::vector<TControl*> controls_;
@@ -118,8 +118,8 @@ class TForm {
     bool first_focus_due_ = false;  // shown, and not activated since
     // False once the form has gone: a handler may destroy the form that runs it.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
-    TSpeedButton* hovered_ = nullptr;  // the speed button under the pointer
-    TSpeedButton* held_ = nullptr;     // the one the mouse button went down on
+    SpeedButtonKind* hovered_ = nullptr;  // the speed button under the pointer
+    SpeedButtonKind* held_ = nullptr;     // the one the mouse button went down on
 };
 
 }  // namespace duduziv

@@ -8,6 +8,7 @@
 #include "toolkit/application.h"
 #include "toolkit/forms.h"
 #include "toolkit/message_box_rules.h"
+#include "toolkit/pixel_painter.h"
 #include "toolkit/placement.h"
 
 namespace duduziv {
@@ -31,26 +32,12 @@ int cell_of(const TFont& font) {
     return std::max(1, font.Height / 2);
 }
 
-class HeadlessPainter final : public Painter {
+// The form's picture in memory, the texts in the font of cells.
+class HeadlessPainter final : public PixelPainter {
   public:
-    explicit HeadlessPainter(Pixels& pixels) : pixels_(pixels) {}
-
-    void fill(const TRect& rect, TColor color) override {
-        const TRect r = intersection(rect, whole());
-        for (int y = r.top; y < r.top + r.height; ++y)
-            for (int x = r.left; x < r.left + r.width; ++x) set(x, y, headless_rgb(color));
-    }
-
-    void bitmap(int x, int y, const Bitmap& picture, const TRect& clip) override {
-        const TRect r =
-            intersection(intersection({x, y, picture.width, picture.height}, clip), whole());
-        for (int row = r.top; row < r.top + r.height; ++row)
-            for (int col = r.left; col < r.left + r.width; ++col) {
-                const std::uint8_t* p = picture.pixel(col - x, row - y);
-                if (p[3] < 128) continue;  // no blending: a pixel shows or it does not
-                set(col, row, (std::uint32_t(p[0]) << 16) | (std::uint32_t(p[1]) << 8) | p[2]);
-            }
-    }
+    explicit HeadlessPainter(Pixels& pixels)
+        : PixelPainter({pixels.rgb.data(), pixels.width, pixels.height, std::size_t(pixels.width)},
+                       headless_rgb) {}
 
     void text(int x, int y, const std::string& utf8, const TFont& font,
               const TRect& clip) override {
@@ -59,22 +46,12 @@ class HeadlessPainter final : public Painter {
         const TRect limit = intersection(clip, whole());
         int at = x;
         for (const std::string& c : characters(utf8)) {
-            if (c != " ") fill_in({at, y + 1, std::max(cell - 1, 1), line - 2}, limit, font.Color);
+            if (c != " ")
+                fill_rgb(intersection({at, y + 1, std::max(cell - 1, 1), line - 2}, limit),
+                         headless_rgb(font.Color));
             at += cell;
         }
     }
-
-  private:
-    TRect whole() const { return {0, 0, pixels_.width, pixels_.height}; }
-    void set(int x, int y, std::uint32_t rgb) {
-        pixels_.rgb[std::size_t(y) * pixels_.width + x] = rgb;
-    }
-    void fill_in(const TRect& rect, const TRect& limit, TColor color) {
-        const TRect r = intersection(rect, limit);
-        for (int yy = r.top; yy < r.top + r.height; ++yy)
-            for (int xx = r.left; xx < r.left + r.width; ++xx) set(xx, yy, headless_rgb(color));
-    }
-    Pixels& pixels_;
 };
 
 class HeadlessWindow final : public NativeWindow {
@@ -109,7 +86,7 @@ class HeadlessWindow final : public NativeWindow {
 
     void control_changed(TControl& control) override {
         if (control.Kind() != ControlKind::Edit) return;
-        limits_[&control] = static_cast<TEdit&>(control).EffectiveMaxLength();
+        limits_[&control] = static_cast<EditKind&>(control).EffectiveMaxLength();
         // A new text leaves nothing selected, the caret at its end.
         typed_[&control] = control.Caption();
         if (selected_ == &control) selected_ = nullptr;
@@ -119,7 +96,7 @@ class HeadlessWindow final : public NativeWindow {
     void hide_tip() override { tip_.clear(); }
     const std::string& tip() const { return tip_; }
 
-    std::string edit_text(const TEdit& edit) const override {
+    std::string edit_text(const EditKind& edit) const override {
         auto it = typed_.find(&edit);
         return it == typed_.end() ? edit.Caption() : it->second;
     }
@@ -127,7 +104,7 @@ class HeadlessWindow final : public NativeWindow {
     // Typed at the caret: over the selection, else after the text.
     // Typed at the caret: over the selection, else after the text; the characters past the
     // box's limit are refused.
-    void type(TEdit& edit, const std::string& text) {
+    void type(EditKind& edit, const std::string& text) {
         std::string now = selected_ == &edit ? "" : edit_text(edit);
         std::size_t count = characters(now).size();
         for (const std::string& c : characters(text))
@@ -138,7 +115,7 @@ class HeadlessWindow final : public NativeWindow {
         typed_[&edit] = now;
         selected_ = nullptr;
     }
-    int limit(const TEdit& edit) const {
+    int limit(const EditKind& edit) const {
         auto it = limits_.find(&edit);
         return it == limits_.end() ? edit.EffectiveMaxLength() : it->second;
     }
@@ -293,7 +270,7 @@ TRect headless_outer(const TForm& form) {
     return window ? window->outer() : TRect{};
 }
 
-int headless_edit_limit(const TEdit& edit) {
+int headless_edit_limit(const EditKind& edit) {
     HeadlessWindow* window = window_of(edit.Owner());
     return window ? window->limit(edit) : edit.EffectiveMaxLength();
 }
@@ -307,7 +284,7 @@ void headless_tab(TForm& form) {
     if (HeadlessWindow* window = window_of(form)) window->tab();
 }
 
-void headless_type(TEdit& edit, const std::string& text) {
+void headless_type(EditKind& edit, const std::string& text) {
     if (HeadlessWindow* window = window_of(edit.Owner())) window->type(edit, text);
 }
 

@@ -86,7 +86,7 @@ void switch_away_and_back(TForm& form);
 // its outer size is the client size).
 TRect headless_outer(const TForm& form);
 // The most characters that the edit box takes.
-int headless_edit_limit(const TEdit& edit);
+int headless_edit_limit(const EditKind& edit);
 
 // The tooltip that the form's window shows now; empty for none.
 std::string headless_tip(const TForm& form);
@@ -99,6 +99,6 @@ TControl* headless_focus(const TForm& form);
 void headless_tab(TForm& form);
 // Typing into an edit box, as the user does: the text replaces what is selected there, else
 // goes after what the box holds.
-void headless_type(TEdit& edit, const std::string& text);
+void headless_type(EditKind& edit, const std::string& text);
 
 }  // namespace duduziv

@@ -103,23 +103,24 @@ int QtBackend::message_box(const std::string& text, const std::string& caption, 
 
 int QtBackend::start_timer(int ms, std::function<void()> call) {
     const int id = next_timer_++;
-    auto timer = std::make_unique<QTimer>();
+    auto* timer = new QTimer(&timer_owner_);
     timer->setSingleShot(true);
-    QObject::connect(timer.get(), &QTimer::timeout, [this, id, call = std::move(call)] {
+    QObject::connect(timer, &QTimer::timeout, [this, id, timer, call = std::move(call)] {
         // The timer goes once its signal has returned; the call may start another.
-        auto found = timers_.find(id);
-        if (found == timers_.end()) return;
-        found->second.release()->deleteLater();
-        timers_.erase(found);
+        if (!timers_.erase(id)) return;
+        timer->deleteLater();
         Application.Guard(call);
     });
     timer->start(ms);
-    timers_[id] = std::move(timer);
+    timers_[id] = timer;
     return id;
 }
 
 void QtBackend::cancel_timer(int id) {
-    timers_.erase(id);
+    auto found = timers_.find(id);
+    if (found == timers_.end()) return;
+    delete found->second;
+    timers_.erase(found);
 }
 
 bool QtBackend::open_file(TOpenDialog& dialog) {

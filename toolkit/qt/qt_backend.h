@@ -35,7 +35,9 @@ class QtBackend final : public Backend {
 
   private:
     std::unique_ptr<QApplication> own_application_;
-    std::map<int, std::unique_ptr<QTimer>> timers_;
+    // The running timers by id; each is a child of timer_owner_, which takes what is left.
+    QObject timer_owner_;
+    std::map<int, QTimer*> timers_;
     int next_timer_ = 1;
     std::unique_ptr<QTranslator> translator_;
     bool running_ = false;  // inside run()

@@ -4,8 +4,9 @@
 #include <QFontMetrics>
 #include <QHash>
 #include <QImage>
-#include <climits>
+#include <cstdint>
 
+#include "toolkit/pixel_painter.h"
 #include "toolkit/qt/colors.h"
 #include "toolkit/qt/fonts.h"
 
@@ -66,19 +67,9 @@ TextMetrics measure_text(const TFont& font, const std::string& utf8) {
             painter.setPen(Qt::white);
             draw_line(painter, margin, 0, text, qfont);
         }
-        int first = INT_MAX, last = INT_MIN;
-        for (int y = 0; y < scratch.height(); ++y) {
-            const auto* row = reinterpret_cast<const QRgb*>(scratch.constScanLine(y));
-            for (int x = 0; x < scratch.width(); ++x)
-                if (qAlpha(row[x]) != 0) {
-                    first = std::min(first, x);
-                    last = std::max(last, x);
-                }
-        }
-        if (first <= last) {
-            m.ink_left = first - margin;
-            m.ink_right = last + 1 - margin;
-        }
+        scan_ink({reinterpret_cast<std::uint32_t*>(scratch.bits()), scratch.width(),
+                  scratch.height(), std::size_t(scratch.bytesPerLine() / 4)},
+                 margin, m);
     }
     return known[key] = m;
 }

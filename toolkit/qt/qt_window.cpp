@@ -71,10 +71,7 @@ std::vector<std::string> local_files(const QMimeData* data) {
 
 }  // namespace
 
-FormWidget::FormWidget(QtWindow& window) : QWidget(nullptr), window_(window) {
-    setMouseTracking(true);
-    setAttribute(Qt::WA_OpaquePaintEvent);  // the painting covers the whole client area
-}
+FormWidget::FormWidget(QtWindow& window) : QWidget(nullptr), window_(window) {}
 
 void FormWidget::paintEvent(QPaintEvent*) {
     QPainter painter(this);
@@ -166,6 +163,9 @@ void FormWidget::keyPressEvent(QKeyEvent* event) {
 }
 
 QtWindow::QtWindow(TForm& form) : form_(form), widget_(std::make_unique<FormWidget>(*this)) {
+    // Every move of the pointer, and no background of Qt's: the painting covers it all.
+    widget_->setMouseTracking(true);
+    widget_->setAttribute(Qt::WA_OpaquePaintEvent);
     widget_->setObjectName(QString::fromStdString(form.Name()));
     widget_->setWindowFlags(flags_for(form));
     widget_->setWindowTitle(QString::fromStdString(form.Caption));
@@ -198,7 +198,7 @@ std::unique_ptr<QWidget> QtWindow::create_widget(TControl& control) {
     QWidget* parent = widget_.get();
     if (control.Kind() == ControlKind::Edit) return std::make_unique<QLineEdit>(parent);
     auto button = std::make_unique<QPushButton>(parent);
-    auto& owner = static_cast<TButton&>(control);
+    auto& owner = static_cast<ButtonKind&>(control);
     QObject::connect(button.get(), &QPushButton::clicked, [&owner] { owner.Click(); });
     return button;
 }
@@ -214,14 +214,14 @@ void QtWindow::apply(TControl& control, QWidget& widget) {
     widget.setFont(to_qfont(control.Font));  // what its text is shown in
     if (control.Kind() == ControlKind::Edit) {
         auto& edit = static_cast<QLineEdit&>(widget);
-        edit.setMaxLength(static_cast<TEdit&>(control).EffectiveMaxLength());
+        edit.setMaxLength(static_cast<EditKind&>(control).EffectiveMaxLength());
         const QString text = text_of(control);
         if (edit.text() != text) edit.setText(text);
     } else {
         auto& button = static_cast<QPushButton&>(widget);
         button.setText(text_of(control));
         button.setAutoDefault(false);
-        button.setDefault(static_cast<TButton&>(control).Default);
+        button.setDefault(static_cast<ButtonKind&>(control).Default);
     }
 }
 
@@ -267,7 +267,7 @@ void QtWindow::hide_tip() {
         if (top->inherits("QTipLabel")) top->hide();
 }
 
-std::string QtWindow::edit_text(const TEdit& edit) const {
+std::string QtWindow::edit_text(const EditKind& edit) const {
     if (auto* box = dynamic_cast<QLineEdit*>(widget_of(edit))) return box->text().toStdString();
     return edit.Caption();
 }

@@ -50,7 +50,7 @@ class QtWindow final : public NativeWindow {
     void activate() override;
     void focus(TControl& control, bool select_all) override;
     void control_changed(TControl& control) override;
-    std::string edit_text(const TEdit& edit) const override;
+    std::string edit_text(const EditKind& edit) const override;
     void show_tip(const std::string& text, TPoint at) override;
     void hide_tip() override;
 

@@ -3,13 +3,13 @@
 #include "toolkit/win32/form_painter.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstdint>
 #include <vector>
 
 #include "runtime/utf16.h"
 #include "toolkit/controls.h"
 #include "toolkit/forms.h"
+#include "toolkit/pixel_painter.h"
 #include "toolkit/win32/win32_backend.h"
 
 namespace duduziv {
@@ -65,56 +65,31 @@ std::uint32_t pixel_of(COLORREF c) {
     return (std::uint32_t(GetRValue(c)) << 16) | (std::uint32_t(GetGValue(c)) << 8) | GetBValue(c);
 }
 
-void fill(BackBuffer& buffer, RECT r, COLORREF color) {
-    r.left = std::max<LONG>(r.left, 0);
-    r.top = std::max<LONG>(r.top, 0);
-    r.right = std::min<LONG>(r.right, buffer.width());
-    r.bottom = std::min<LONG>(r.bottom, buffer.height());
-    const std::uint32_t p = pixel_of(color);
-    for (LONG y = r.top; y < r.bottom; ++y)
-        std::fill(buffer.row(y) + r.left, buffer.row(y) + r.right, p);
-}
-
-// Draws the picture with its top-left corner at (x, y), blended by its alpha, clipped to
-// the rectangle clip and to the buffer.
-void draw_bitmap(BackBuffer& buffer, const Bitmap& picture, int x, int y, RECT clip) {
-    clip.left = std::max<LONG>(clip.left, 0);
-    clip.top = std::max<LONG>(clip.top, 0);
-    clip.right = std::min<LONG>(clip.right, buffer.width());
-    clip.bottom = std::min<LONG>(clip.bottom, buffer.height());
-    const int x0 = std::max<int>(x, clip.left), x1 = std::min<int>(x + picture.width, clip.right);
-    const int y0 = std::max<int>(y, clip.top), y1 = std::min<int>(y + picture.height, clip.bottom);
-    for (int row = y0; row < y1; ++row) {
-        std::uint32_t* out = buffer.row(row);
-        for (int col = x0; col < x1; ++col) {
-            const std::uint8_t* p = picture.pixel(col - x, row - y);
-            const unsigned a = p[3];
-            if (a == 0) continue;
-            std::uint32_t& d = out[col];
-            auto mix = [a](unsigned src, unsigned dst) {
-                return (src * a + dst * (255 - a)) / 255;
-            };
-            d = (mix(p[0], (d >> 16) & 0xFF) << 16) | (mix(p[1], (d >> 8) & 0xFF) << 8) |
-                mix(p[2], d & 0xFF);
-        }
-    }
+PixelRows rows_of(BackBuffer& buffer) {
+    return {buffer.row(0), buffer.width(), buffer.height(), std::size_t(buffer.width())};
 }
 
 RECT rect_of(const TRect& r) {
     return RECT{r.left, r.top, r.left + r.width, r.top + r.height};
 }
 
-// The toolkit's painter on the buffer, in the form's client coordinates.
-class BufferPainter final : public Painter {
+// The toolkit's painter on the buffer, in the form's client coordinates: fills and pictures
+// into its pixels (GDI's pending text finished first), texts through GDI.
+class BufferPainter final : public PixelPainter {
   public:
-    BufferPainter(BackBuffer& buffer, Win32Backend& backend) : buffer_(buffer), backend_(backend) {}
+    BufferPainter(BackBuffer& buffer, Win32Backend& backend)
+        : PixelPainter(rows_of(buffer), [](TColor c) { return pixel_of(color_ref(c)); }),
+          buffer_(buffer),
+          backend_(backend) {}
 
     void fill(const TRect& rect, TColor color) override {
-        duduziv::fill(buffer_, rect_of(rect), color_ref(color));
+        GdiFlush();
+        PixelPainter::fill(rect, color);
     }
 
     void bitmap(int x, int y, const Bitmap& picture, const TRect& clip) override {
-        draw_bitmap(buffer_, picture, x, y, rect_of(clip));
+        GdiFlush();
+        PixelPainter::bitmap(x, y, picture, clip);
     }
 
     // The glyphs stand where the measuring put them: left to itself the system spaces them
@@ -167,26 +142,19 @@ TextLayout text_layout(HDC dc, const std::wstring& text) {
         layout.ink_right = layout.width;
         return layout;
     }
-    fill(scratch, RECT{0, 0, scratch.width(), scratch.height()}, RGB(0, 0, 0));
+    const PixelRows rows = rows_of(scratch);
+    for (int y = 0; y < rows.height; ++y) std::fill(rows.row(y), rows.row(y) + rows.width, 0u);
     HGDIOBJ old = SelectObject(scratch.dc(), GetCurrentObject(dc, OBJ_FONT));
     SetBkMode(scratch.dc(), TRANSPARENT);
     SetTextColor(scratch.dc(), RGB(255, 255, 255));
     ExtTextOutW(scratch.dc(), margin, 0, 0, nullptr, text.c_str(), UINT(text.size()),
                 layout.advances.data());
     SelectObject(scratch.dc(), old);
-    int first = INT_MAX, last = INT_MIN;
-    for (int y = 0; y < scratch.height(); ++y) {
-        const std::uint32_t* row = scratch.row(y);
-        for (int x = 0; x < scratch.width(); ++x)
-            if (row[x] != 0) {
-                first = std::min(first, x);
-                last = std::max(last, x);
-            }
-    }
-    if (first <= last) {
-        layout.ink_left = first - margin;
-        layout.ink_right = last + 1 - margin;
-    }
+    GdiFlush();
+    TextMetrics ink;
+    scan_ink(rows, margin, ink);
+    layout.ink_left = ink.ink_left;
+    layout.ink_right = ink.ink_right;
     return layout;
 }
 

@@ -133,7 +133,7 @@ void FormWindow::update_child(TControl& control) {
     // In the control's own font.
     SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(backend_.font(control.Font)), TRUE);
     if (control.Kind() == ControlKind::Edit) {
-        const int limit = static_cast<TEdit&>(control).EffectiveMaxLength();
+        const int limit = static_cast<EditKind&>(control).EffectiveMaxLength();
         SendMessageW(child, EM_SETLIMITTEXT, WPARAM(limit), 0);
     }
 }
@@ -253,7 +253,7 @@ void FormWindow::control_changed(TControl& control) {
     InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
-std::string FormWindow::edit_text(const TEdit& edit) const {
+std::string FormWindow::edit_text(const EditKind& edit) const {
     HWND child = child_of(edit);
     if (!child) return edit.Caption();
     std::wstring text(std::size_t(GetWindowTextLengthW(child)) + 1, L'\0');
@@ -384,7 +384,7 @@ void FormWindow::on_command(WPARAM wp, LPARAM lp) {
     if (HIWORD(wp) != BN_CLICKED) return;
     for (TControl* c : controls) {
         if (c->Kind() == ControlKind::Button && child_of(*c) == reinterpret_cast<HWND>(lp)) {
-            static_cast<TButton&>(*c).Click();
+            static_cast<ButtonKind&>(*c).Click();
             return;
         }
     }

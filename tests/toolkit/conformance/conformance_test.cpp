@@ -514,10 +514,11 @@ TEST_F(DUDUZIV_CONFORMANCE, FontColourAndGlyphSetAfterTheWindowIsShownAreDrawn) 
 
 // A label that tells, as it goes, whether its form's window was still there.
 bool g_window_outlived_a_control = false;
-struct WatchingLabel : TLabel {
-    using TLabel::TLabel;
-    ~WatchingLabel() override { g_window_outlived_a_control = Owner().Native() != nullptr; }
+struct WatchingKind : LabelKind {
+    using LabelKind::LabelKind;
+    ~WatchingKind() override { g_window_outlived_a_control = Owner().Native() != nullptr; }
 };
+using WatchingLabel = Leaving<WatchingKind>;
 
 // A second window with controls of its own; the watching label, declared first, goes last.
 struct OtherForm : TForm {

@@ -73,7 +73,7 @@ class Driver {
     virtual std::string focus(TForm& form) = 0;
     // Types into the edit box as the user does, at the caret as it stands: over the selected
     // text, if any.
-    virtual void type(TEdit& edit, const std::string& text) = 0;
+    virtual void type(EditKind& edit, const std::string& text) = 0;
     virtual Grab grab(TForm& form) = 0;
     // A system colour as this backend draws it.
     virtual std::uint32_t rgb(TColor color) = 0;
@@ -91,7 +91,7 @@ class Driver {
     // was asked for them.
     virtual TFrameButtons frame_buttons(TForm& form) = 0;
     // The most characters the edit box takes, as the system holds it.
-    virtual int edit_limit(TEdit& edit) = 0;
+    virtual int edit_limit(EditKind& edit) = 0;
     // Puts up a message box with the flags through the application, and works it: Escape,
     // then Enter if the box stayed.
     virtual BoxSeen message_box(unsigned flags) = 0;

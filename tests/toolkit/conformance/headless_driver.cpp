@@ -31,7 +31,7 @@ class HeadlessDriver final : public Driver {
         TControl* control = headless_focus(form);
         return control ? control->Name() : "";
     }
-    void type(TEdit& edit, const std::string& text) override { headless_type(edit, text); }
+    void type(EditKind& edit, const std::string& text) override { headless_type(edit, text); }
     Grab grab(TForm& form) override {
         Pixels p = headless_picture(form);
         return {p.width, p.height, std::move(p.rgb)};
@@ -58,7 +58,7 @@ class HeadlessDriver final : public Driver {
     TRect outer(TForm& form) override { return headless_outer(form); }
     TSize desktop() override { return backend_.desktop; }
     TFrameButtons frame_buttons(TForm& form) override { return form.FrameButtons(); }
-    int edit_limit(TEdit& edit) override { return headless_edit_limit(edit); }
+    int edit_limit(EditKind& edit) override { return headless_edit_limit(edit); }
     // The scripted box answers by the rules it is shown with, as the user's keys would.
     BoxSeen message_box(unsigned flags) override {
         const MessageBoxRules rules = message_box_rules(flags);

@@ -80,7 +80,7 @@ class QtDriver final : public Driver {
         QWidget* widget = QApplication::focusWidget();
         return widget ? widget->objectName().toStdString() : "";
     }
-    void type(TEdit& edit, const std::string& text) override {
+    void type(EditKind& edit, const std::string& text) override {
         qt::type_text(qt::control_widget(edit.Owner(), edit.Name()), QString::fromStdString(text));
     }
     Grab grab(TForm& form) override {
@@ -148,7 +148,7 @@ class QtDriver final : public Driver {
                 flags.testFlag(Qt::WindowMaximizeButtonHint),
                 widget.minimumSize() != widget.maximumSize()};
     }
-    int edit_limit(TEdit& edit) override {
+    int edit_limit(EditKind& edit) override {
         auto* box = qobject_cast<QLineEdit*>(&qt::control_widget(edit.Owner(), edit.Name()));
         return box ? box->maxLength() : -1;
     }

@@ -131,7 +131,7 @@ class Win32Driver final : public Driver {
             if (focus && child_of(*c) == focus) return c->Name();
         return "";
     }
-    void type(TEdit& edit, const std::string& text) override {
+    void type(EditKind& edit, const std::string& text) override {
         type_text(child_of(edit), utf8_to_wide(text));
         pump();
     }
@@ -178,7 +178,7 @@ class Win32Driver final : public Driver {
         return {(style & WS_SYSMENU) != 0, (style & WS_MINIMIZEBOX) != 0,
                 (style & WS_MAXIMIZEBOX) != 0, (style & WS_THICKFRAME) != 0};
     }
-    int edit_limit(TEdit& edit) override {
+    int edit_limit(EditKind& edit) override {
         return int(SendMessageW(child_of(edit), EM_GETLIMITTEXT, 0, 0));
     }
     BoxSeen message_box(unsigned flags) override {

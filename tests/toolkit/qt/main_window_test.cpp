@@ -16,6 +16,7 @@
 #include <set>
 
 #include "forms/about.h"
+#include "forms/layout_tables.h"
 #include "forms/main.h"
 #include "forms/program_icon.h"
 #include "forms/query.h"
@@ -24,6 +25,7 @@
 #include "support/save_builder.h"
 #include "support/temp_dir.h"
 #include "toolkit/application.h"
+#include "toolkit/qt/colors.h"
 #include "toolkit/qt/fonts.h"
 
 namespace duduziv::qt {
@@ -56,9 +58,6 @@ struct Placed {
     std::optional<QColor> ink = std::nullopt;  // the colour of the text as drawn
     enum Size { Exact, TextWidth, OwnText } size = Exact;
 };
-
-const QColor kYellow(255, 255, 0);
-const QColor kWhite(255, 255, 255);
 
 // The colours of the window's pixels within the rectangle.
 std::set<QRgb> colours_in(const QImage& picture, const QRect& r) {
@@ -112,34 +111,36 @@ void expect_placed(const TForm& form, QSize client, const std::vector<Placed>& t
     }
 }
 
+// The rows of a window's layout table as the window shows them: in their places, the texts in
+// their font and colour, those that size themselves as wide as their text.
+std::vector<Placed> placed_from(const TForm& form, const test::Layout& layout) {
+    using enum ControlKind;
+    std::vector<Placed> placed;
+    for (const test::LayoutRow& row : layout.rows) {
+        Placed p{row.name, QRect(row.left, row.top, row.width, row.height)};
+        const TControl& control = *form.FindControl(row.name);
+        if (row.font) {
+            p.family = "Tahoma";
+            p.pixels = row.font->Height;
+        }
+        const bool text = row.kind == Label || row.kind == StaticText;
+        if (row.font && control.Painted() && (text || *row.text != '\0'))
+            p.ink = to_qcolor(row.font->Color);
+        const bool sized =
+            row.kind == Label
+                ? static_cast<const LabelKind&>(control).AutoSize
+                : row.kind == StaticText && static_cast<const StaticTextKind&>(control).AutoSize;
+        if (sized) p.size = row.own_text ? Placed::OwnText : Placed::TextWidth;
+        placed.push_back(p);
+    }
+    return placed;
+}
+
 TEST_F(MainWindowTest, EveryControlInItsPlaceFontAndColourOverTheBackground) {
     QWidget& window = form_widget(*main);
     save_screenshot(window, "main_form");
     EXPECT_FALSE(QApplication::windowIcon().isNull());
-    using enum Placed::Size;
-    const char* T = "Tahoma";
-    expect_placed(*main, {550, 299},
-                  {
-                      {"Back_Image", {0, 0, 550, 300}},
-                      {"Label_Input", {56, 56, 125, 16}, T, 13, kYellow, TextWidth},
-                      {"Label_Filename", {192, 56, 107, 16}, T, 13, kYellow, TextWidth},
-                      {"SB_Choose_Name", {16, 96, 33, 33}},
-                      {"Label_Prev_Name", {56, 104, 97, 16}, T, 13, kYellow, TextWidth},
-                      {"Label_Old_Name", {192, 104, 70, 16}, T, 13, kYellow, TextWidth},
-                      {"SB_Save_Changes", {16, 144, 33, 33}},
-                      {"Label_Save_Changes", {56, 152, 129, 16}, T, 13, kYellow, TextWidth},
-                      {"SB_Exit", {16, 192, 33, 33}},
-                      {"Label_Exit", {56, 200, 36, 16}, T, 13, kYellow, TextWidth},
-                      {"Label_Enter", {16, 8, 484, 16}, T, 13, kYellow, TextWidth},
-                      {"Bevel_Up", {16, 24, 520, 8}},
-                      {"Bevel_Down", {16, 240, 520, 8}},
-                      {"Label_Note", {16, 248, 503, 14}, T, 12, kYellow, TextWidth},
-                      {"Label1", {16, 264, 494, 14}, T, 12, kYellow, TextWidth},
-                      {"Label2", {16, 280, 0, 14}, T, 12, kYellow, OwnText},
-                      {"SB_Rules", {504, 48, 33, 33}},
-                      {"SB_Author", {504, 192, 33, 33}},
-                      {"SB_Choose_File", {16, 48, 33, 33}},
-                  });
+    expect_placed(*main, {550, 299}, placed_from(*main, test::main_window_layout()));
 
     const QImage image = grab(window);
     // The background picture from the window's top-left corner, pixel for pixel, wherever no
@@ -177,8 +178,6 @@ TEST_F(MainWindowTest, EveryControlInItsPlaceFontAndColourOverTheBackground) {
 }
 
 TEST_F(MainWindowTest, DialogAndAboutWindowInTheirPlacesFontsAndColours) {
-    using enum Placed::Size;
-    const char* T = "Tahoma";
     // The dialog as it opens with nothing loaded: its prompt ends in 0.
     Renaming.Old_Name.clear();
     Renaming.Name_Length = 0;
@@ -186,13 +185,7 @@ TEST_F(MainWindowTest, DialogAndAboutWindowInTheirPlacesFontsAndColours) {
     query.Show();
     ASSERT_TRUE(wait_active(form_widget(query)));
     EXPECT_EQ(query.Label_Query.Caption(), "Введите новое имя персонажа (символов не более 0):");
-    expect_placed(query, {345, 120},
-                  {
-                      {"Edit_Query", {8, 40, 329, 21}, T, 11},
-                      {"Label_Query", {8, 16, 0, 13}, T, 11, QColor(Qt::black), OwnText},
-                      {"Button_Ok", {216, 80, 57, 25}, T, 11},
-                      {"Button_Cancel", {280, 80, 57, 25}, T, 11},
-                  });
+    expect_placed(query, {345, 120}, placed_from(query, test::new_name_dialog_layout()));
     // The prompt as created, before the dialog set its own: the width of the layout's text.
     query.Label_Query.SetCaption("Введите новое имя персонажа");
     if (tahoma_installed()) {
@@ -207,18 +200,7 @@ TEST_F(MainWindowTest, DialogAndAboutWindowInTheirPlacesFontsAndColours) {
     about.Show();
     ASSERT_TRUE(wait_active(form_widget(about)));
     save_screenshot(form_widget(about), "about_form_layout");
-    expect_placed(about, {372, 263},
-                  {
-                      {"HeroImage", {8, 8, 107, 250}},
-                      {"SB_About_Close", {308, 224, 55, 30}, T, 13, kYellow},
-                      {"StaticText1", {135, 16, 0, 20}, T, 13, kWhite, OwnText},
-                      {"StaticText2", {135, 40, 142, 20}, T, 13, kYellow, TextWidth},
-                      {"StaticText3", {135, 80, 44, 20}, T, 13, kWhite, TextWidth},
-                      {"StaticText4", {135, 104, 0, 20}, T, 13, kYellow, OwnText},
-                      {"StaticText5", {135, 128, 0, 20}, T, 13, kYellow, OwnText},
-                      {"StaticText6", {135, 168, 157, 20}, T, 13, kWhite, TextWidth},
-                      {"StaticText7", {135, 192, 56, 20}, T, 13, kYellow},
-                  });
+    expect_placed(about, {372, 263}, placed_from(about, test::about_window_layout()));
     // The picture from the control's corner; its last column is cut off; black round it.
     const QImage image = grab(form_widget(about));
     const Bitmap& hero = about.HeroImage.Picture;

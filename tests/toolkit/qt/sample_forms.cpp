@@ -1,6 +1,7 @@
 // The test forms' layouts.
 #include "sample_forms.h"
 
+#include "../test_pictures.h"
 #include "toolkit/application.h"
 
 namespace duduziv::qt {
@@ -22,16 +23,6 @@ Bitmap square_picture(int size, Rgb background, Rgb square, int square_at, int s
     return bitmap;
 }
 
-Bitmap coordinate_picture(int width, int height) {
-    Bitmap bitmap{width, height, std::vector<std::uint8_t>(std::size_t(width) * height * 4)};
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            std::uint8_t* p = &bitmap.rgba[(std::size_t(y) * width + x) * 4];
-            p[0] = std::uint8_t(x), p[1] = std::uint8_t(y), p[2] = 200, p[3] = 255;
-        }
-    return bitmap;
-}
-
 SampleForm::SampleForm() : TForm("SampleForm") {
     Caption = "Образец: все элементы";
     ClientWidth = 400;
@@ -43,9 +34,9 @@ SampleForm::SampleForm() : TForm("SampleForm") {
     OnActivate = [this] { ++activations; };
 
     Picture.SetBounds(0, 0, 100, 60);
-    Picture.Picture = coordinate_picture(101, 61);
+    Picture.Picture = test::coordinate_picture(101, 61);
     Small_Frame.SetBounds(340, 180, 10, 10);
-    Small_Frame.Picture = coordinate_picture(15, 16);
+    Small_Frame.Picture = test::coordinate_picture(15, 16);
 
     Label_Tall.SetBounds(110, 8, 0, 0);
     Label_Tall.Font = kTahoma13;

@@ -16,8 +16,6 @@ struct Rgb {
 
 // A square picture of one colour with a square of another on it.
 Bitmap square_picture(int size, Rgb background, Rgb square, int square_at, int square_size);
-// Every pixel tells where it is: red = x, green = y (both below 256), blue 200.
-Bitmap coordinate_picture(int width, int height);
 
 // A control of every kind, on the button-face background.
 struct SampleForm : TForm {
