@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "../sample_form.h"
 #include "../test_pictures.h"
 #include "driver.h"
 #include "forms/about.h"
@@ -23,6 +24,8 @@
 #include "forms/query.h"
 #include "forms/renaming.h"
 #include "savefile/locate_name.h"
+#include "support/save_builder.h"
+#include "support/temp_dir.h"
 #include "toolkit/application.h"
 
 namespace duduziv {
@@ -38,77 +41,7 @@ constexpr std::uint32_t kBlue = 0x0000C8;
 using test::coordinate_picture;
 using test::square_glyph;
 
-// A control of every kind on a black ground.
-struct SampleForm : TForm {
-    SampleForm() : TForm("SampleForm") {
-        Caption = "Проба";
-        ClientWidth = 320;
-        ClientHeight = 220;
-        BorderStyle = TBorderStyle::bsSingle;
-        BorderIcons = TBorderIcons{.biSystemMenu = true};
-        Position = TPosition::poDesktopCenter;
-        Color = clBlack;
-
-        Picture.SetBounds(0, 0, 100, 50);
-        Picture.Picture = coordinate_picture(103, 53);
-        Small_Picture.SetBounds(110, 0, 21, 21);
-        Small_Picture.Picture = coordinate_picture(10, 10);
-        Line_Top.SetBounds(0, 60, 300, 8);
-        Line_Top.Shape = TBevelShape::bsTopLine;
-        Line_Bottom.SetBounds(0, 70, 300, 8);
-        Label_Fitted.SetBounds(8, 84, 5, 5);
-        Label_Fitted.Font = TFont{"MS Sans Serif", 11, clWhite};
-        Label_Fitted.SetCaption("Введите новое имя персонажа");
-        Label_Wide.SetBounds(8, 104, 310, 20);
-        Label_Wide.AutoSize = false;
-        Label_Wide.Font = Label_Fitted.Font;
-        Static_Boxed.SetBounds(135, 130, 56, 20);
-        Static_Boxed.AutoSize = false;
-        Static_Boxed.Alignment = TAlignment::taCenter;
-        Static_Boxed.Font = TFont{"Tahoma", 13, clYellow};
-        Static_Boxed.SetCaption("freeware");
-        Static_Auto.SetBounds(8, 155, 5, 5);
-        Static_Auto.Alignment = TAlignment::taCenter;
-        Static_Auto.Font = TFont{"Tahoma", 13, clWhite};
-        Static_Auto.SetCaption("Способ распространения:");
-        SB_Glyph.SetBounds(200, 8, 33, 33);
-        SB_Glyph.Glyph = square_glyph(kRed);
-        SB_Glyph.Hint = "Подсказка кнопки";
-        SB_Glyph.ShowHint = true;
-        SB_Glyph.OnClick = [this] { ++clicks; };
-        OnDropFiles = [this](const std::vector<std::string>& files) { drops.push_back(files); };
-        SB_Text.SetBounds(250, 8, 55, 30);
-        SB_Text.Font = TFont{"Tahoma", 13, clYellow};
-        SB_Text.SetCaption("Ok");
-        SB_Text.Hint = "без подсказки: ShowHint не задан";
-        Edit_Box.SetBounds(8, 180, 100, 21);
-        Edit_Box.TabOrder = 0;
-        Edit_Box.Font = TFont{"Tahoma", 13, clWindowText};
-        Button_Last.SetBounds(120, 180, 60, 25);
-        Button_Last.SetCaption("Второй");
-        Button_Last.TabOrder = 2;
-        Button_Last.OnClick = [this] { ++lasts; };
-        Button_Next.SetBounds(190, 180, 60, 25);
-        Button_Next.SetCaption("Первый");
-        Button_Next.TabOrder = 1;
-        Button_Next.OnClick = [this] { ++nexts; };
-    }
-    TImage Picture{*this, "Picture"};
-    TImage Small_Picture{*this, "Small_Picture"};
-    TBevel Line_Top{*this, "Line_Top"};
-    TBevel Line_Bottom{*this, "Line_Bottom"};
-    TLabel Label_Fitted{*this, "Label_Fitted"};
-    TLabel Label_Wide{*this, "Label_Wide"};
-    TStaticText Static_Boxed{*this, "Static_Boxed"};
-    TStaticText Static_Auto{*this, "Static_Auto"};
-    TSpeedButton SB_Glyph{*this, "SB_Glyph"};
-    TSpeedButton SB_Text{*this, "SB_Text"};
-    TEdit Edit_Box{*this, "Edit_Box"};
-    TButton Button_Last{*this, "Button_Last"};
-    TButton Button_Next{*this, "Button_Next"};
-    int clicks = 0, lasts = 0, nexts = 0;
-    std::vector<std::vector<std::string>> drops;
-};
+using test::SampleForm;
 
 // A modal form that only waits to be closed.
 struct WaitForm : TForm {
@@ -862,6 +795,46 @@ TEST_F(DUDUZIV_CONFORMANCE, TheWindowAModalShowingReturnsToIsNotActivatedAnew) {
     EXPECT_EQ(waiting_activations, 2);
     EXPECT_EQ(main_activations, 0);
     EXPECT_EQ(Application.FocusedForm(), form);
+}
+
+// The whole rename as the user does it, on every backend: the choose-file button and the
+// file chosen in the system's dialog, the new-name button and a name typed at once into the
+// dialog, "Готово", the save button and its question answered Yes. Both places of the name
+// hold the typed one, and nothing else of the file changed.
+TEST_F(DUDUZIV_CONFORMANCE, AWholeRenameThroughTheMainWindowAsTheUserDoesIt) {
+    test::TempDir dir;
+    const std::string path = dir.write("Сохранение Кендо.ess", test::make_save({.name = "Kendo"}));
+    const test::Bytes before = test::read_file(path);
+    auto& window = Application.CreateForm<TMainForm>();
+    driver->show(window);
+    auto click = [&](const TControl& c) {
+        return [&, x = c.Left + c.Width / 2, y = c.Top + c.Height / 2] {
+            driver->move_to(window, x, y);
+            driver->press(window, x, y);
+            driver->release(window, x, y);
+        };
+    };
+    using test::UserStep;
+    EXPECT_EQ(
+        driver->work_windows({{UserStep::ChooseFile, path, "", 0}}, click(window.SB_Choose_File)),
+        std::vector<test::Shown>{});
+    EXPECT_EQ(window.Label_Filename.Caption(), "Сохранение Кендо.ess");
+    EXPECT_EQ(window.Label_Old_Name.Caption(), "Kendo");
+    EXPECT_EQ(driver->work_windows({{UserStep::TypeAndClick, "Dain", "Button_Ok", 0}},
+                                   click(window.SB_Choose_Name)),
+              (std::vector<test::Shown>{{"Введите новое имя персонажа ", ""}}));
+    EXPECT_EQ(window.Label_Old_Name.Caption(), "Kendo -> Dain");
+    EXPECT_EQ(
+        driver->work_windows({{UserStep::Answer, "", "", IDYES}}, click(window.SB_Save_Changes)),
+        (std::vector<test::Shown>{
+            {"Запись нового имени", "Сохранить новое имя в этом же файле?"}}));
+    test::Bytes expected = before;
+    for (std::size_t at = expected.find("Kendo"); at != std::string::npos;
+         at = expected.find("Kendo", at))
+        expected.replace(at, 5, std::string("Dain\0", 5));
+    const test::Bytes after = test::read_file(path);
+    EXPECT_TRUE(after == expected) << "changed: " << test::differing_offsets(before, after);
+    EXPECT_NE(expected, before);
 }
 
 }  // namespace

@@ -52,6 +52,16 @@ inline void PrintTo(const BoxSeen& s, std::ostream* out) {
          << s.close_box << ", Escape " << s.escape_answer << ", answer " << s.answer << '}';
 }
 
+// What the user does with a window that comes up: chooses the file in the open-file dialog,
+// types into a modal form's focused edit box (as it stands) and clicks one of its buttons, or
+// answers a message box with one of its buttons.
+struct UserStep {
+    enum Kind { ChooseFile, TypeAndClick, Answer } kind;
+    std::string text;    // the file's path; what is typed
+    std::string button;  // the form's button, by its control's name
+    int answer = 0;      // the message box's button
+};
+
 class Driver {
   public:
     virtual ~Driver() = default;
@@ -84,6 +94,11 @@ class Driver {
     // over another; the user closes each once it is the active window (a box's OK, a form's
     // close box), up to `count` of them. Returns what they showed, in the order they closed.
     virtual std::vector<Shown> close_windows(int count, const std::function<void()>& action) = 0;
+    // Runs the action, which puts up the file dialog, modal forms or message boxes one after
+    // another; the user works each, once it is the active window, by the next step. Returns
+    // what the forms and boxes showed.
+    virtual std::vector<Shown> work_windows(const std::vector<UserStep>& steps,
+                                            const std::function<void()>& action) = 0;
     // The window's outer rectangle on the screen, and the size of the area all monitors span.
     virtual TRect outer(TForm& form) = 0;
     virtual TSize desktop() = 0;

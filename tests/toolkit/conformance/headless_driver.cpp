@@ -55,6 +55,38 @@ class HeadlessDriver final : public Driver {
         backend_.on_modal_form = [](TForm& form) { form.Close(); };
         return shown;
     }
+    std::vector<Shown> work_windows(const std::vector<UserStep>& steps,
+                                    const std::function<void()>& action) override {
+        std::vector<Shown> shown;
+        std::size_t next = 0;
+        auto step = [&](UserStep::Kind kind) -> const UserStep* {
+            if (next >= steps.size() || steps[next].kind != kind) return nullptr;
+            return &steps[next++];
+        };
+        backend_.on_open_file = [&](TOpenDialog&) -> std::optional<std::string> {
+            if (const UserStep* s = step(UserStep::ChooseFile)) return s->text;
+            return std::nullopt;
+        };
+        backend_.on_message_box = [&](const MessageBoxCall& box) {
+            shown.push_back({box.caption, box.text});
+            const UserStep* s = step(UserStep::Answer);
+            return s ? s->answer : message_box_rules(box.flags).closed_answer;
+        };
+        backend_.on_modal_form = [&](TForm& form) {
+            shown.push_back({form.Caption, ""});
+            const UserStep* s = step(UserStep::TypeAndClick);
+            if (!s) return form.Close();
+            if (auto* edit = dynamic_cast<EditKind*>(headless_focus(form)))
+                headless_type(*edit, s->text);
+            if (auto* button = dynamic_cast<ButtonKind*>(form.FindControl(s->button)))
+                button->Click();
+        };
+        action();
+        backend_.on_open_file = nullptr;
+        backend_.on_message_box = nullptr;
+        backend_.on_modal_form = [](TForm& form) { form.Close(); };
+        return shown;
+    }
     TRect outer(TForm& form) override { return headless_outer(form); }
     TSize desktop() override { return backend_.desktop; }
     TFrameButtons frame_buttons(TForm& form) override { return form.FrameButtons(); }

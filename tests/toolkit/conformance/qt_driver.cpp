@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -127,6 +128,46 @@ class QtDriver final : public Driver {
                 dialog->reject();
             else
                 modal->close();
+        });
+        poll.start();
+        action();
+        return shown;
+    }
+    std::vector<Shown> work_windows(const std::vector<UserStep>& steps,
+                                    const std::function<void()>& action) override {
+        std::vector<Shown> shown;
+        std::size_t next = 0;
+        QPointer<QWidget> worked;  // the last one worked, until it has gone
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (next >= steps.size() || !modal || modal == worked || !modal->isVisible() ||
+                !qt::is_up(*modal) || QApplication::activeWindow() != modal)
+                return;
+            worked = modal;
+            const UserStep& step = steps[next++];
+            if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+                auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+                if (step.kind != UserStep::ChooseFile || !name) return dialog->reject();
+                name->setText(QString::fromStdString(step.text));
+                QTest::keyClick(name, Qt::Key_Return);
+            } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                shown.push_back({box->windowTitle().toStdString(), box->text().toStdString()});
+                QAbstractButton* button = nullptr;
+                for (QAbstractButton* b : box->buttons())
+                    if (answer_of(*box, b) == step.answer) button = b;
+                if (step.kind != UserStep::Answer || !button) return box->reject();
+                qt::system_click(*button);
+            } else {
+                shown.push_back({modal->windowTitle().toStdString(), ""});
+                QWidget* focus = QApplication::focusWidget();
+                auto* button = modal->findChild<QPushButton*>(QString::fromStdString(step.button));
+                if (step.kind != UserStep::TypeAndClick || !focus || !button)
+                    return (void)modal->close();
+                qt::type_text(*focus, QString::fromStdString(step.text));
+                qt::system_click(*button);
+            }
         });
         poll.start();
         action();

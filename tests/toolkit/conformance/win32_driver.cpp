@@ -96,6 +96,43 @@ void CALLBACK probe_box(HWND, UINT, UINT_PTR, DWORD) {
     }
 }
 
+// The user of work_windows(): a timer on the program's thread works the active window, once it
+// is up, by the next step.
+struct WindowWorker {
+    Win32Backend* backend = nullptr;
+    const std::vector<UserStep>* steps = nullptr;
+    std::size_t next = 0;
+    std::vector<Shown> shown;
+    HWND worked = nullptr;  // the last one worked, until it has gone
+};
+WindowWorker* g_worker = nullptr;
+
+void CALLBACK work_active_window(HWND, UINT, UINT_PTR, DWORD) {
+    WindowWorker& worker = *g_worker;
+    HWND active = GetActiveWindow();
+    if (worker.next >= worker.steps->size() || !active || !IsWindowVisible(active) ||
+        !IsWindowEnabled(active))
+        return;
+    if (active == worker.worked) return;
+    const std::wstring kind = class_of(active);
+    FormWindow* form = worker.backend->window_of(active);
+    if (kind != L"#32770" && !(form && form->form().Modal())) return;
+    worker.worked = active;
+    const UserStep& step = (*worker.steps)[worker.next++];
+    if (kind == L"#32770" && GetDlgItem(active, 0x47C)) {  // the file dialog's name box
+        SetDlgItemTextW(active, 0x47C, utf8_to_wide(step.text).c_str());
+        PostMessageW(GetDlgItem(active, IDOK), BM_CLICK, 0, 0);
+    } else if (kind == L"#32770") {
+        worker.shown.push_back({wide_to_utf8(window_text(active)), box_text(active)});
+        PostMessageW(GetDlgItem(active, step.answer), BM_CLICK, 0, 0);
+    } else {
+        worker.shown.push_back({wide_to_utf8(window_text(active)), ""});
+        type_text(GetFocus(), utf8_to_wide(step.text));
+        if (TControl* button = form->form().FindControl(step.button))
+            PostMessageW(form->child_of(*button), BM_CLICK, 0, 0);
+    }
+}
+
 class Win32Driver final : public Driver {
   public:
     std::string unavailable() const override {
@@ -164,6 +201,17 @@ class Win32Driver final : public Driver {
         g_closer = nullptr;
         pump();
         return closer.shown;
+    }
+    std::vector<Shown> work_windows(const std::vector<UserStep>& steps,
+                                    const std::function<void()>& action) override {
+        WindowWorker worker{backend_.get(), &steps, 0, {}, nullptr};
+        g_worker = &worker;
+        const UINT_PTR timer = SetTimer(nullptr, 0, 50, work_active_window);
+        action();
+        KillTimer(nullptr, timer);
+        g_worker = nullptr;
+        pump();
+        return worker.shown;
     }
     TRect outer(TForm& form) override {
         RECT r;

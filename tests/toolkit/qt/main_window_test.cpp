@@ -309,59 +309,9 @@ TEST_F(MainWindowTest, TheDialogIgnoresEnterAndEscapeAndTakesAnUnwritableLetterA
     EXPECT_EQ(label_text("Label_Old_Name"), "Marina -> ?лга");
 }
 
-TEST_F(MainWindowTest, WholeRenameHelpAndAboutWithRealInput) {
-    const std::string sample = test::sample_path("Kendo0000.ess");
-    if (sample.empty()) GTEST_SKIP() << "the real saved games are not beside the project";
-    test::TempDir folder;
-    const std::string save = folder.write("Kendo0000.ess", test::read_file(sample));
-    const test::Bytes original = test::read_file(save);
-
-    when_modal([&](QWidget& modal) {
-        auto* dialog = qobject_cast<QFileDialog*>(&modal);
-        ASSERT_NE(dialog, nullptr);
-        auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
-        name->setText(QString::fromStdString(save));
-        QTest::keyClick(name, Qt::Key_Return);
-    });
-    click_control(*main, "SB_Choose_File");
-    EXPECT_EQ(label_text("Label_Filename"), "Kendo0000.ess");
-    EXPECT_FALSE(label_text("Label_Old_Name").isEmpty());
-    EXPECT_NE(label_text("Label_Old_Name"), "(имени нет)");
-    EXPECT_TRUE(wait_active(form_widget(*main)));
-
-    // The new-name dialog: typed with the keyboard, confirmed with the mouse.
-    when_modal([&](QWidget& modal) {
-        ASSERT_NE(QueryForm, nullptr);
-        EXPECT_EQ(&modal, &form_widget(*QueryForm));
-        auto& edit = static_cast<QLineEdit&>(control_widget(*QueryForm, "Edit_Query"));
-        EXPECT_EQ(QApplication::focusWidget(), &edit);
-        save_screenshot(modal, "query_form");
-        edit.selectAll();
-        type_text(edit, "Ol");
-        QTest::keyClick(&edit, Qt::Key_Return);  // does not end the dialog
-        click_control(*QueryForm, "Button_Ok");
-    });
-    click_control(*main, "SB_Choose_Name");
-    EXPECT_TRUE(label_text("Label_Old_Name").endsWith(" -> Ol"))
-        << label_text("Label_Old_Name").toStdString();
-    EXPECT_TRUE(wait_active(form_widget(*main)));
-
-    // The save, answered Yes: "Ol" and zero bytes over "Kendo" at both places, nothing else.
-    when_modal([&](QWidget& modal) {
-        auto* box = qobject_cast<QMessageBox*>(&modal);
-        ASSERT_NE(box, nullptr);
-        EXPECT_EQ(box->windowTitle(), "Запись нового имени");
-        system_click(*box->button(QMessageBox::Yes));
-    });
-    click_control(*main, "SB_Save_Changes");
-    EXPECT_EQ(label_text("Label_Save_Changes"), "Сохранить изменения (уже сохранено)");
-    test::Bytes expected = original;
-    expected.replace(0x219, 5, std::string("Ol\0\0\0", 5));
-    expected.replace(0x131d0, 5, std::string("Ol\0\0\0", 5));
-    const test::Bytes after = test::read_file(save);
-    EXPECT_TRUE(after == expected) << "changed: " << test::differing_offsets(original, after);
-    EXPECT_TRUE(wait_active(form_widget(*main)));
-
+// The help box and the about window with real input (the whole rename is the conformance
+// suite's, on every backend).
+TEST_F(MainWindowTest, HelpAndAboutWithRealInput) {
     when_modal([&](QWidget& modal) {
         auto* box = qobject_cast<QMessageBox*>(&modal);
         ASSERT_NE(box, nullptr);
@@ -382,8 +332,7 @@ TEST_F(MainWindowTest, WholeRenameHelpAndAboutWithRealInput) {
     EXPECT_EQ(AboutForm, nullptr);
     EXPECT_TRUE(wait_active(form_widget(*main)));
 
-    // Nothing of this came back as a first activation: the loaded name and the new one stand.
-    EXPECT_TRUE(label_text("Label_Old_Name").endsWith(" -> Ol"));
+    EXPECT_EQ(main->FindControl("Label_Old_Name")->Caption(), "(имени нет)");
 }
 
 // Files dropped on the main window with real drop events: the first loads as if chosen in the

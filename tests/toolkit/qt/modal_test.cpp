@@ -23,7 +23,7 @@ TEST_F(ModalTest, MainFormActivatesOnceThroughModalFormsBoxesDialogsAndSwitching
     EXPECT_EQ(main->activations, 1);
     QWidget& main_window = form_widget(*main);
     click(*main, "SB_Glyph");
-    ASSERT_EQ(main->glyph_clicks, 1);  // clicks do arrive while no modal window is up
+    ASSERT_EQ(main->clicks, 1);  // clicks do arrive while no modal window is up
 
     for (int showing = 1; showing <= 2; ++showing) {
         auto& modal = Application.CreateForm<ModalForm>();
@@ -32,7 +32,7 @@ TEST_F(ModalTest, MainFormActivatesOnceThroughModalFormsBoxesDialogsAndSwitching
             EXPECT_EQ(modal.activations, 1);
             // The main window takes no clicks meanwhile.
             click(*main, "SB_Glyph");
-            EXPECT_EQ(main->glyph_clicks, 1);
+            EXPECT_EQ(main->clicks, 1);
             if (showing == 1) save_screenshot(window, "modal_form");
             click(modal, "Button_Cancel");
         });
@@ -70,8 +70,7 @@ TEST_F(ModalTest, EnterAndEscapeDoNotEndTheDialogAndTypedTextComesBack) {
     bool still_open = false;
     when_modal([&](QWidget& window) {
         auto& edit = static_cast<QLineEdit&>(control_widget(modal, "Edit_Name"));
-        EXPECT_EQ(QApplication::focusWidget(), &edit);  // first in tab order
-        edit.selectAll();
+        EXPECT_EQ(QApplication::focusWidget(), &edit);  // first in tab order, all selected
         type_text(edit, "Вениамин");
         for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
             QTest::keyClick(&edit, key);

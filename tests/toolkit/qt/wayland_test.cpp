@@ -92,8 +92,7 @@ TEST_F(WaylandTest, WholeRenameWithTooltipsDialogsAndBoxes) {
                   "Введите новое имя персонажа (символов не более 5):");
         auto& edit = static_cast<QLineEdit&>(control_widget(*QueryForm, "Edit_Query"));
         EXPECT_EQ(edit.text(), "Kendo");
-        edit.selectAll();
-        type_text(edit, "Ол");
+        type_text(edit, "Ол");  // at once: the offered name is all selected
         click_control(*QueryForm, "Button_Ok");
     });
     click_control(main, "SB_Choose_Name");

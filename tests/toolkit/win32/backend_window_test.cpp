@@ -8,7 +8,7 @@
 #include <climits>
 #include <memory>
 
-#include "../test_pictures.h"
+#include "../sample_form.h"
 #include "runtime/utf16.h"
 #include "support/temp_dir.h"
 #include "toolkit/application.h"
@@ -21,68 +21,7 @@
 namespace duduziv {
 namespace {
 
-using test::coordinate_picture;
-using test::square_glyph;
-
-struct SampleForm : TForm {
-    SampleForm() : TForm("SampleForm") {
-        Caption = "Проба всех элементов";
-        ClientWidth = 320;
-        ClientHeight = 200;
-        BorderStyle = TBorderStyle::bsSingle;
-        BorderIcons = TBorderIcons{.biSystemMenu = true};
-        Position = TPosition::poDesktopCenter;
-        Color = clBlack;
-        OnActivate = [this] { ++activations; };
-
-        Picture.SetBounds(0, 0, 100, 50);
-        Picture.Picture = coordinate_picture(103, 53);
-        Small_Picture.SetBounds(110, 0, 21, 21);
-        Small_Picture.Picture = coordinate_picture(10, 10);
-        Line_Top.SetBounds(0, 60, 300, 8);
-        Line_Top.Shape = TBevelShape::bsTopLine;
-        Line_Bottom.SetBounds(0, 70, 300, 8);
-        Label_Text.SetBounds(10, 84, 5, 5);
-        Label_Text.Font = TFont{"Tahoma", 13, clYellow};
-        Label_Text.SetCaption("Метка");
-        Label_Wide.SetBounds(250, 84, 5, 5);
-        Label_Wide.Font = Label_Text.Font;
-        Label_Wide.SetCaption("Длинный текст за правым краем окна");
-        Static_Centred.SetBounds(140, 100, 50, 20);
-        Static_Centred.AutoSize = false;
-        Static_Centred.Alignment = TAlignment::taCenter;
-        Static_Centred.Font = TFont{"Tahoma", 13, clWhite};
-        Static_Centred.SetCaption("i");
-        SB_Glyph.SetBounds(200, 100, 33, 33);
-        SB_Glyph.Glyph = square_glyph(0xC80000);
-        SB_Glyph.Hint = "Подсказка кнопки";
-        SB_Glyph.ShowHint = true;
-        SB_Glyph.OnClick = [this] { ++glyph_clicks; };
-        SB_Text.SetBounds(250, 150, 55, 30);
-        SB_Text.Font = TFont{"Tahoma", 13, clYellow};
-        SB_Text.SetCaption("Ok");
-        SB_Text.Hint = "no tooltip: ShowHint is off";
-        SB_Text.OnClick = [this] { Close(); };
-        Edit_Box.SetBounds(10, 140, 100, 21);
-        Edit_Box.TabOrder = 0;
-        Button_Push.SetBounds(120, 140, 60, 25);
-        Button_Push.SetCaption("Нажать");
-        Button_Push.TabOrder = 1;
-        Button_Push.OnClick = [this] { ++pushes; };
-    }
-    TImage Picture{*this, "Picture"};
-    TImage Small_Picture{*this, "Small_Picture"};
-    TBevel Line_Top{*this, "Line_Top"};
-    TBevel Line_Bottom{*this, "Line_Bottom"};
-    TLabel Label_Text{*this, "Label_Text"};
-    TLabel Label_Wide{*this, "Label_Wide"};
-    TStaticText Static_Centred{*this, "Static_Centred"};
-    TSpeedButton SB_Glyph{*this, "SB_Glyph"};
-    TSpeedButton SB_Text{*this, "SB_Text"};
-    TEdit Edit_Box{*this, "Edit_Box"};
-    TButton Button_Push{*this, "Button_Push"};
-    int activations = 0, glyph_clicks = 0, pushes = 0;
-};
+using test::SampleForm;
 
 // A dialog as the program's new-name dialog is made: no border icons, centred over the main
 // window, an edit box and two buttons that are neither default nor cancel.
@@ -161,12 +100,12 @@ TEST_F(Win32WindowTest, FormWindowsHaveTheirStylesExactClientSizesAndPlaces) {
     const LONG style = GetWindowLongW(hwnd, GWL_STYLE);
     EXPECT_EQ(style & (WS_CAPTION | WS_SYSMENU), WS_CAPTION | WS_SYSMENU);
     EXPECT_EQ(style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME), 0);
-    EXPECT_EQ(test::window_text(hwnd), L"Проба всех элементов");
+    EXPECT_EQ(test::window_text(hwnd), L"Проба");
     RECT client, outer;
     GetClientRect(hwnd, &client);
     GetWindowRect(hwnd, &outer);
     EXPECT_EQ(client.right, 320);
-    EXPECT_EQ(client.bottom, 200);
+    EXPECT_EQ(client.bottom, 220);
     const int w = outer.right - outer.left, h = outer.bottom - outer.top;
     EXPECT_EQ(outer.left, std::max((GetSystemMetrics(SM_CXVIRTUALSCREEN) - w) / 2, 0));
     EXPECT_EQ(outer.top, std::max((GetSystemMetrics(SM_CYVIRTUALSCREEN) - h) / 2, 0));
@@ -174,32 +113,33 @@ TEST_F(Win32WindowTest, FormWindowsHaveTheirStylesExactClientSizesAndPlaces) {
 
     // The edit box and the push button are system controls at their places.
     HWND edit = child_of(main, "Edit_Box");
-    HWND push = child_of(main, "Button_Push");
+    HWND push = child_of(main, "Button_Next");
     EXPECT_EQ(test::class_of(edit), L"Edit");
     EXPECT_EQ(test::class_of(push), L"Button");
     EXPECT_TRUE(GetWindowLongW(edit, GWL_STYLE) & ES_AUTOHSCROLL);
     EXPECT_TRUE(GetWindowLongW(edit, GWL_STYLE) & WS_TABSTOP);
     EXPECT_EQ(SendMessageW(edit, EM_GETLIMITTEXT, 0, 0), 0x7FFFFFFE);  // no limit
     EXPECT_EQ(GetWindowLongW(push, GWL_STYLE) & BS_TYPEMASK, BS_PUSHBUTTON);
-    EXPECT_EQ(test::window_text(push), L"Нажать");
+    EXPECT_EQ(test::window_text(push), L"Первый");
     EXPECT_TRUE(IsWindowVisible(push));
     RECT at;
     GetWindowRect(push, &at);
     MapWindowPoints(nullptr, hwnd, reinterpret_cast<POINT*>(&at), 2);
-    EXPECT_EQ(at.left, 120);
-    EXPECT_EQ(at.top, 140);
+    EXPECT_EQ(at.left, 190);
+    EXPECT_EQ(at.top, 180);
     EXPECT_EQ(at.right - at.left, 60);
     EXPECT_EQ(GetActiveWindow(), hwnd);
     EXPECT_EQ(GetFocus(), edit) << "the first control in the tab order has the focus";
 
     // Labels take the size of their text, and follow it when it changes.
-    EXPECT_GT(main.Label_Text.Width, 20);
-    EXPECT_GE(main.Label_Text.Height, 13);
-    const int short_width = main.Label_Text.Width;
-    main.Label_Text.SetCaption("Метка подлиннее");
-    EXPECT_GT(main.Label_Text.Width, short_width);
-    EXPECT_EQ(main.Static_Centred.Width, 50) << "a static text of fixed size keeps it";
-    main.Label_Wide.SetCaption(main.Label_Wide.Caption() + " и ещё длиннее");
+    EXPECT_GT(main.Label_Fitted.Width, 20);
+    EXPECT_GE(main.Label_Fitted.Height, 11);
+    const int short_width = main.Label_Fitted.Width;
+    main.Label_Fitted.SetCaption("Введите новое имя персонажа подлиннее");
+    EXPECT_GT(main.Label_Fitted.Width, short_width);
+    EXPECT_EQ(main.Static_Boxed.Width, 56) << "a static text of fixed size keeps it";
+    main.Label_Wide.AutoSize = true;
+    main.Label_Wide.SetCaption("Длинный текст за правым краем окна, и ещё длиннее");
     GetClientRect(hwnd, &client);
     EXPECT_EQ(client.right, 320) << "a wide label is clipped, the window does not grow";
 
