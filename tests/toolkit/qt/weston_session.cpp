@@ -126,9 +126,19 @@ WestonSession::~WestonSession() {
 
 void WestonSession::stop() {
     if (pid_ <= 0) return;
+    // A weston that does not end within a few seconds of SIGTERM (seen under load, with a
+    // client still going) is killed, so that a test never waits on it for ever.
     kill(pid_, SIGTERM);
     int status = 0;
-    waitpid(pid_, &status, 0);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (waitpid(pid_, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() >= until) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, &status, 0);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
     pid_ = -1;
 }
 
