@@ -20,12 +20,12 @@ FileSystem& ByteFile::open_fs() const {
     return *fs_;
 }
 
-void ByteFile::open_existing() {
+void ByteFile::open_existing(Access access) {
     if (!bound_) throw IoError(kFileNotAssigned);
     close_quietly();
     FileSystem& system = current_file_system();
     NativeHandle handle = -1;
-    if (SysError error = system.open(path_, handle)) throw IoError(error);
+    if (SysError error = system.open(path_, access, handle)) throw IoError(error);
     fs_ = &system;
     handle_ = handle;
     open_ = true;

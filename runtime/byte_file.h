@@ -27,8 +27,9 @@ class ByteFile {
     bool bound() const { return bound_; }
     bool is_open() const { return open_; }
 
-    // Opens the bound file: existing only, for reading and writing, shared for both.
-    void open_existing();
+    // Opens the bound file: existing only, for reading and writing (or reading only), shared
+    // for both.
+    void open_existing(Access access = Access::Read_Write);
     // Creates the bound path as a new file, open for reading and writing, with no permission
     // beyond `mode` (POSIX) from the start; false (nothing opened) when something stands there
     // already.
@@ -61,7 +62,9 @@ class ByteFile {
 // Opens a bound file for one operation and closes it on every way out.
 class OpenedFile {
   public:
-    explicit OpenedFile(ByteFile& file) : file_(file) { file_.open_existing(); }
+    explicit OpenedFile(ByteFile& file, Access access = Access::Read_Write) : file_(file) {
+        file_.open_existing(access);
+    }
     ~OpenedFile() { file_.close_quietly(); }
     OpenedFile(const OpenedFile&) = delete;
     OpenedFile& operator=(const OpenedFile&) = delete;

@@ -27,6 +27,10 @@ inline bool same_file(const FileFacts& a, const FileFacts& b) {
     return a.volume == b.volume && a.index == b.index;
 }
 
+// How an existing file is opened: for reading and writing, or for reading only (a file
+// that this user may not write can still be shown).
+enum class Access { Read_Write, Read_Only };
+
 // Every call returns an empty SysError on success. Paths are UTF-8.
 class FileSystem {
   public:
@@ -37,9 +41,9 @@ class FileSystem {
     // The path of the existing file that `path` leads to: `path` itself unless a symbolic
     // link stands in its way, else the file at the end of the links, as a full path.
     virtual SysError resolve(const std::string& path, std::string& resolved) = 0;
-    // Opens an existing regular file for reading and writing, shared with other programs
-    // for both; never creates or truncates it.
-    virtual SysError open(const std::string& path, NativeHandle& handle) = 0;
+    // Opens an existing regular file for reading and writing (or reading only), shared with
+    // other programs for both; never creates or truncates it.
+    virtual SysError open(const std::string& path, Access access, NativeHandle& handle) = 0;
     virtual SysError seek(NativeHandle handle, std::int64_t offset) = 0;
     // One transfer; `done` may come short of `count` (0 at the end of the file).
     virtual SysError read(NativeHandle handle, void* buffer, std::size_t count,

@@ -72,10 +72,11 @@ class PosixFileSystem final : public FileSystem {
         return {};
     }
 
-    SysError open(const std::string& path, NativeHandle& handle) override {
+    SysError open(const std::string& path, Access access, NativeHandle& handle) override {
         // O_NONBLOCK keeps a FIFO put in the file's place from blocking the open; it is
         // refused below, and means nothing for a regular file.
-        int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+        const int mode = access == Access::Read_Only ? O_RDONLY : O_RDWR;
+        int fd = ::open(path.c_str(), mode | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
         if (fd < 0) {
             // A missing folder is told apart from a missing file, as Windows does.
             if (errno == ENOENT && !folder_exists(path))

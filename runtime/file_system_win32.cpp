@@ -74,10 +74,12 @@ class Win32FileSystem final : public FileSystem {
         return {};
     }
 
-    SysError open(const std::string& path, NativeHandle& handle) override {
-        HANDLE h = CreateFileW(utf8_to_wide(path).c_str(), GENERIC_READ | GENERIC_WRITE,
-                               FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                               FILE_ATTRIBUTE_NORMAL, nullptr);
+    SysError open(const std::string& path, Access access, NativeHandle& handle) override {
+        const DWORD rights =
+            access == Access::Read_Only ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE;
+        HANDLE h =
+            CreateFileW(utf8_to_wide(path).c_str(), rights, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (h == INVALID_HANDLE_VALUE) return last_error();
         // Devices and pipes (CON, NUL, \\.\pipe\...) are no saved games and may block.
         if (GetFileType(h) != FILE_TYPE_DISK) {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "savefile/block_search.h"
+#include "savefile/bytes_at.h"
 
 namespace duduziv {
 
@@ -19,9 +20,30 @@ std::int64_t addressable_size(ByteFile& file) {
     return size;
 }
 
+// The name field's first 31 bytes at Name_Offset; sets Name_Length to the bytes before the
+// first zero among them.
+NameString read_name_field(ByteFile& file, RenamingState& state) {
+    const std::string field = read_at(file, state.Name_Offset, kNameBytesRead);
+    const std::size_t zero = field.find('\0');
+    state.Name_Length = static_cast<std::uint8_t>(zero == std::string::npos ? field.size() : zero);
+    return NameString(field);
+}
+
+// The player's name in the FNAM of a chain, when that FNAM is a sound name subrecord: at most
+// 32 bytes, the name and then only zero bytes, one at least.
+std::optional<NameString> sound_fnam_name(ByteFile& file, const RecordChain& chain) {
+    if (chain.fnam_size < 1 || chain.fnam_size > static_cast<std::uint32_t>(kNameFieldSize))
+        return std::nullopt;
+    const std::string data = read_at(file, chain.copy_offset, chain.fnam_size);
+    const std::size_t zero = data.find('\0');
+    if (zero == std::string::npos || data.find_first_not_of('\0', zero) != std::string::npos)
+        return std::nullopt;
+    return NameString(std::string_view(data).substr(0, zero));
+}
+
 }  // namespace
 
-LoadResult Locate_Name(const std::string& path, RenamingState& state) {
+LoadResult Locate_Name(const std::string& path, RenamingState& state, Access access) {
     LoadResult result;
     PathKind kind = probe_path(path);
     if (kind == PathKind::Missing || kind == PathKind::Folder) {
@@ -33,7 +55,7 @@ LoadResult Locate_Name(const std::string& path, RenamingState& state) {
     state.Record = {};
     // Anything but a regular file (a pipe, a device) could block or never end: refused.
     if (kind != PathKind::Regular) throw IoError(kAccessDenied);
-    OpenedFile file(state.Save_File);
+    OpenedFile file(state.Save_File, access);
 
     char tag[4];
     file->seek(0);
@@ -45,8 +67,7 @@ LoadResult Locate_Name(const std::string& path, RenamingState& state) {
     }
 
     std::int64_t size = addressable_size(*file);
-    // The record chain is walked over the blocks that both searches read, so that a save
-    // need only read what they left.
+    // The record chain is walked over the blocks that both searches read, and then to its end.
     const std::int64_t searched_size = size;
     ChainWalk walk(size);
     const BlockSeen seen = [&walk](std::int64_t at, std::string_view bytes) {
@@ -54,36 +75,45 @@ LoadResult Locate_Name(const std::string& path, RenamingState& state) {
     };
     std::optional<std::int64_t> found =
         find_in_file(*file, kNameTag, 0, size - 4, kSearchBlock, seen);
-    if (!found) {
-        file->close();
-        result.outcome = LoadOutcome::Name_Not_Found;
-        return result;
+    RecordChain chain;
+    std::optional<std::int64_t> copy;
+    if (found) {
+        state.Name_Offset = static_cast<std::int32_t>(*found) - kNameFieldSize;
+    } else {
+        // A save written without a screenshot has no tag; where its records chain, the
+        // header's game data holds the name field and the player's FNAM the copy. The tag
+        // search read the whole file, so the walk has (nearly) all it needs.
+        chain = walk.finish(*file);
+        if (!chain.chains) {
+            file->close();
+            result.outcome = LoadOutcome::Name_Not_Found;
+            return result;
+        }
+        state.Name_Offset = static_cast<std::int32_t>(chain.name_offset);
     }
-    const auto tag_offset = static_cast<std::int32_t>(*found);
-
-    state.Name_Offset = tag_offset - kNameFieldSize;
-    char field[kNameBytesRead];
-    file->seek(state.Name_Offset);
-    file->read_exact(field, sizeof field);
-    NameString working(std::string_view(field, sizeof field));
-
-    const void* zero = std::memchr(field, 0, sizeof field);
-    state.Name_Length =
-        static_cast<std::uint8_t>(zero ? static_cast<const char*>(zero) - field : kNameBytesRead);
-    std::string_view name(field, state.Name_Length);
-
-    size = addressable_size(*file);
-    std::optional<std::int64_t> copy =
-        find_in_file(*file, name, tag_offset, size - kNameFieldSize, kSearchBlock, seen);
+    const NameString working = read_name_field(*file, state);
+    if (found) {
+        size = addressable_size(*file);
+        const std::string_view name = working.view().substr(0, state.Name_Length);
+        copy = find_in_file(*file, name, *found, size - kNameFieldSize, kSearchBlock, seen);
+        // The rest of the chain, for the player's FNAM; none when the file's size changed
+        // between the searches.
+        if (size == searched_size) chain = walk.finish(*file);
+    } else {
+        copy = chain.copy_offset;
+    }
     if (copy) state.Copy_Offset = static_cast<std::int32_t>(*copy);
+    std::optional<NameString> fnam_name;
+    if (chain.chains) fnam_name = sound_fnam_name(*file, chain);
     file->close();
 
     result.outcome = LoadOutcome::Name_Found;
     state.Old_Name = working;
     state.Record.Loaded = true;
     state.Record.Copy_Found = copy.has_value();
-    state.Record.Tag_Offset = tag_offset;
+    state.Record.Tag_Offset = found ? static_cast<std::int32_t>(*found) : -1;
     state.Record.File_Size = size;
+    state.Record.Fnam_Name = fnam_name;
     if (size == searched_size) state.Record.Chain = std::move(walk);
     return result;
 }

@@ -22,7 +22,8 @@ inline constexpr std::int64_t kLargestSave = std::numeric_limits<std::int32_t>::
 
 struct RenamingState {
     ByteFile Save_File;            // the saved game that the last load was run on
-    std::int32_t Name_Offset = 0;  // the 32-byte name field: the first "SCRD" minus 32
+    std::int32_t Name_Offset = 0;  // the 32-byte name field: the first "SCRD" minus 32 (in a
+                                   // save without it, the header's game data + 92)
     std::int32_t Copy_Offset = 0;  // the second copy of the name
     NameString Old_Name;           // the 31 bytes read from the name field; empty: nothing loaded
     NameString New_Name;           // the name waiting to be written; empty: none pending
@@ -40,10 +41,15 @@ struct RenamingState {
     struct LoadRecord {
         bool Loaded = false;          // the last load of Save_File's file ran to its end
         bool Copy_Found = false;      // that load found the second copy
-        std::int32_t Tag_Offset = 0;  // where that load found "SCRD"
-        std::int64_t File_Size = 0;   // the file's size when that load searched it
-        WrittenPlace Name_Field;      // what this program last wrote in the name field
-        WrittenPlace Copy;            // ... and at the copy (the player's FNAM data, or the copy)
+        std::int32_t Tag_Offset = 0;  // where that load found "SCRD"; -1: no tag, the name
+                                      // found through the record chain
+        // The player's name in the FNAM, when the records chained at that load and the FNAM
+        // is a sound name subrecord (the name, then zero bytes only, 32 bytes at most). It is
+        // not Old_Name's when an earlier write stopped between the two places.
+        std::optional<NameString> Fnam_Name;
+        std::int64_t File_Size = 0;  // the file's size when that load searched it
+        WrittenPlace Name_Field;     // what this program last wrote in the name field
+        WrittenPlace Copy;           // ... and at the copy (the player's FNAM data, or the copy)
         // The record chain as far as that load's searches read the file (a save reads the
         // rest); none when the file's size changed between the searches.
         std::optional<ChainWalk> Chain;

@@ -60,9 +60,10 @@ bool makes_tag_early(ByteFile& file, const RenamingState& state, std::string_vie
 std::optional<Refusal> refusal(const RenamingState& state, bool rewrite, NamePlaces& places) {
     if (!state.Record.Loaded || state.Name_Offset < 0)
         return Refusal{RefusalKind::Not_Loaded_From_This_File};
+    // Only read here: a file this user may not write is refused by the write itself.
     ByteFile save;
     save.bind(state.Save_File.path());
-    OpenedFile file(save);
+    OpenedFile file(save, Access::Read_Only);
     auto why = find_name_places(*file, state, rewrite, in_place_bytes(state), places);
     // A file that the load would then refuse to read is not made.
     if (!why && rewrite && rewritten_size(places.chain, longer_name(state)) > kLargestSave)

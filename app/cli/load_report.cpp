@@ -43,10 +43,10 @@ std::string sentence(LoadOutcome outcome) {
 
 }  // namespace
 
-LoadReport load_save(const std::string& path, RenamingState& state) {
+LoadReport load_save(const std::string& path, RenamingState& state, Access access) {
     LoadReport report;
     try {
-        LoadResult result = Locate_Name(path, state);
+        LoadResult result = Locate_Name(path, state, access);
         report.found = result.outcome == LoadOutcome::Name_Found;
         report.outcome = outcome_name(result.outcome);
         // The window's box for the outcome, as the window shows it.

@@ -19,8 +19,10 @@ struct LoadReport {
     int system_code = 0;      // io_error only: the system's own number (errno), 0 for none
 };
 
-// Runs the load on `path` into `state`; an I/O error becomes the outcome io_error.
-LoadReport load_save(const std::string& path, RenamingState& state);
+// Runs the load on `path` into `state`; an I/O error becomes the outcome io_error. `show` and
+// rename-all's listing only read; a rename's save opens the file again to write.
+LoadReport load_save(const std::string& path, RenamingState& state,
+                     Access access = Access::Read_Write);
 
 // The report of an I/O error.
 LoadReport io_error_report(const IoError& error);

@@ -239,7 +239,7 @@ int rename_all_command(const RenameAllRequest& request, CliIo& io) {
         for (std::size_t i = 0; i < paths.size(); ++i) {
             progress.show(i + 1, printable(paths[i]));
             Entry entry{paths[i], Kind::Match, std::make_unique<RenamingState>(), std::nullopt};
-            LoadReport load = load_save(paths[i], *entry.state);
+            LoadReport load = load_save(paths[i], *entry.state, Access::Read_Only);
             const std::string stored = load.found ? stored_name(*entry.state) : std::string();
             if (load.found && stored == *old_name) {
                 matched_paths.push_back(paths[i]);

@@ -50,7 +50,7 @@ SaveView view_of(const RenamingState& state) {
     }
     ByteFile file;
     file.bind(state.Save_File.path());
-    OpenedFile opened(file);
+    OpenedFile opened(file, Access::Read_Only);
     view.chain = read_record_chain(*opened);
     opened->close();
     return view;
@@ -107,7 +107,7 @@ int show_command(const std::vector<std::string>& operands, bool json, CliIo& io)
     };
     const auto show_file = [&](const std::string& file) {
         RenamingState state;
-        LoadReport report = load_save(file, state);
+        LoadReport report = load_save(file, state, Access::Read_Only);
         SaveView view;
         if (report.found) {
             try {

@@ -10,6 +10,10 @@
 #include <map>
 #include <optional>
 
+#if !defined(_WIN32)
+#include <unistd.h>
+#endif
+
 #include "app/json_line.h"
 #include "app/run_program.h"
 #include "forms/texts.h"
@@ -244,13 +248,28 @@ TEST(CliShowTest, OneLinePerFileInOrderAndExitByAllFound) {
     EXPECT_EQ(some.err, missing + ": " + kNoSuchFile + "\n");
 }
 
+// Each real save as it is, and as the game writes it without a picture (no "SCRD" anywhere).
+struct SampleVariant {
+    std::string file;
+    bool cut;
+};
+std::vector<SampleVariant> sample_variants() {
+    std::vector<SampleVariant> out;
+    for (bool cut : {false, true})
+        for (const std::string& sample : sample_names()) out.push_back({sample, cut});
+    return out;
+}
+Bytes variant_bytes(const std::string& original, bool cut) {
+    return cut ? without_screenshot(read_file(original)) : read_file(original);
+}
+
 TEST(CliShowTest, RealSavesAgreeWithTheLoadAndStayUntouched) {
-    for (const std::string& sample : sample_names()) {
-        SCOPED_TRACE(sample);
+    for (const auto& [sample, cut] : sample_variants()) {
+        SCOPED_TRACE(sample + (cut ? ", without its screenshot" : ""));
         const std::string original = sample_path(sample);
         if (original.empty()) GTEST_SKIP() << "the real saves are not there";
         TempDir dir;
-        const Bytes bytes = read_file(original);
+        const Bytes bytes = variant_bytes(original, cut);
         const std::string path = dir.write(sample, bytes);
 
         RenamingState state;
@@ -263,8 +282,11 @@ TEST(CliShowTest, RealSavesAgreeWithTheLoadAndStayUntouched) {
         EXPECT_EQ(o["name_length"].get<std::int64_t>(), state.Name_Length);
         EXPECT_EQ(o["name_offset"].get<std::int64_t>(), state.Name_Offset);
         EXPECT_EQ(o["copy_offset"].get<std::int64_t>(), state.Copy_Offset);
+        EXPECT_EQ(o["name_offset"].get<std::int64_t>(), 0x219);
+        EXPECT_EQ(bytes.substr(static_cast<std::size_t>(state.Copy_Offset) - 8, 4), "FNAM");
+        EXPECT_EQ(o["records"].get<std::string>(), "chain");
         EXPECT_TRUE(o["writable"].get<bool>());
-        EXPECT_EQ(read_file(path), bytes);
+        EXPECT_TRUE(read_file(path) == bytes);
     }
 }
 
@@ -281,31 +303,34 @@ Bytes renamed(Bytes bytes, std::size_t name_at, std::size_t copy_at, std::string
 }
 
 TEST(CliRenameTest, RealSaveChangesOnlyTheTwoPlaces) {
-    const std::string original = sample_path("Kendo0000.ess");
-    if (original.empty()) GTEST_SKIP() << "the real saves are not there";
-    TempDir dir;
-    const Bytes before = read_file(original);
-    const std::string path = dir.write("Kendo0000.ess", before);
-    RenamingState state;
-    ASSERT_EQ(Locate_Name(path, state).outcome, LoadOutcome::Name_Found);
+    for (bool cut : {false, true}) {
+        SCOPED_TRACE(cut ? "without its screenshot" : "as it is");
+        const std::string original = sample_path("Kendo0000.ess");
+        if (original.empty()) GTEST_SKIP() << "the real saves are not there";
+        TempDir dir;
+        const Bytes before = variant_bytes(original, cut);
+        const std::string path = dir.write("Kendo0000.ess", before);
+        RenamingState state;
+        ASSERT_EQ(Locate_Name(path, state).outcome, LoadOutcome::Name_Found);
 
-    ProgramRun run = cli(dir, {"rename", "--yes", path, "Bob"});
-    EXPECT_EQ(run.exit_code, 0);
-    EXPECT_EQ(run.out, "saved: \"Kendo\" -> \"Bob\"\n");
-    EXPECT_EQ(run.err, "");
-    const Bytes after = read_file(path);
-    EXPECT_EQ(after, renamed(before, state.Name_Offset, state.Copy_Offset, "Bob", 5));
-    // "Bob" and two zero bytes differ from "Kendo" in all five bytes, at both places only.
-    std::string changed;
-    for (std::int32_t at : {state.Name_Offset, state.Copy_Offset})
-        for (int i = 0; i < 5; ++i) {
-            if (!changed.empty()) changed += ',';
-            changed += std::to_string(at + i);
-        }
-    EXPECT_EQ(differing_offsets(before, after), changed);
+        ProgramRun run = cli(dir, {"rename", "--yes", path, "Bob"});
+        EXPECT_EQ(run.exit_code, 0);
+        EXPECT_EQ(run.out, "saved: \"Kendo\" -> \"Bob\"\n");
+        EXPECT_EQ(run.err, "");
+        const Bytes after = read_file(path);
+        EXPECT_EQ(after, renamed(before, state.Name_Offset, state.Copy_Offset, "Bob", 5));
+        // "Bob" and two zero bytes differ from "Kendo" in all five bytes, at both places only.
+        std::string changed;
+        for (std::int32_t at : {state.Name_Offset, state.Copy_Offset})
+            for (int i = 0; i < 5; ++i) {
+                if (!changed.empty()) changed += ',';
+                changed += std::to_string(at + i);
+            }
+        EXPECT_EQ(differing_offsets(before, after), changed);
 
-    ProgramRun shown = cli(dir, {"show", "--json", path});
-    EXPECT_EQ(only_object(shown)["name"].get<std::string>(), "Bob");
+        ProgramRun shown = cli(dir, {"show", "--json", path});
+        EXPECT_EQ(only_object(shown)["name"].get<std::string>(), "Bob");
+    }
 }
 
 struct RenameCase {
@@ -467,14 +492,14 @@ std::string in_folder(const std::string& folder, const std::string& name) {
 TEST(CliGrowTest, RealSavesGrowToThirtyOneBytesAndKeepEveryBackup) {
     const std::string longest = "Kendo of the Red Mountain Ashla";  // 31 bytes
     ASSERT_EQ(longest.size(), 31u);
-    for (const std::string& sample : sample_names()) {
-        SCOPED_TRACE(sample);
+    for (const auto& [sample, cut] : sample_variants()) {
+        SCOPED_TRACE(sample + (cut ? ", without its screenshot" : ""));
         const std::string original = sample_path(sample);
         if (original.empty()) GTEST_SKIP() << "the real saves are not there";
         TempDir dir;
         const std::string folder = dir.file("saves");
         std::filesystem::create_directory(std::filesystem::u8path(folder));
-        const Bytes before = read_file(original);
+        const Bytes before = variant_bytes(original, cut);
         const std::string path = in_folder(folder, sample);
         write_file(path, before);
         RenamingState state;
@@ -1273,6 +1298,52 @@ TEST(CliRenameTest, OnATerminalTheQuestionIsAsked) {
                   c.saved ? "saved: \"Marina\" -> \"Bob\"\n" : "declined: nothing written\n");
         EXPECT_EQ(read_file(path), c.saved ? renamed(before, kNameAt, kCopyAt, "Bob", 6) : before);
     }
+}
+#endif
+
+// ---------------------------------------------------------------------------------------
+// a save this user may not write
+
+#if !defined(_WIN32)
+// The program run as another user than the files' owner: as nobody when this test runs as
+// root (who may write any file), else as this user with the file made read-only.
+ProgramRun cli_not_owner(const TempDir& dir, std::vector<std::string> args) {
+    if (::geteuid() != 0) return cli(dir, args);
+    args.insert(args.begin(), {"--reuid=65534", "--regid=65534", "--clear-groups", cli_path()});
+    return run_program("/usr/bin/setpriv", args, "", dir);
+}
+
+// Another user's save (mode 0644): show reads it, rename-all lists it and then its rename
+// reports the access error of opening it to write; the file stays as it was.
+TEST(CliReadOnlyTest, ASaveThisUserMayNotWriteIsShownListedAndItsRenameRefused) {
+    namespace fs = std::filesystem;
+    TempDir dir;
+    const std::string folder = dir.file("saves");
+    fs::create_directory(fs::u8path(folder));
+    const std::string path = folder + "/a.ess";
+    const Bytes bytes = make_save(named(kMarina));
+    write_file(path, bytes);
+    fs::permissions(fs::u8path(folder), fs::perms(0755));
+    fs::permissions(fs::u8path(path), fs::perms(::geteuid() == 0 ? 0644 : 0444));
+
+    const ProgramRun show = cli_not_owner(dir, {"show", path});
+    EXPECT_EQ(show.exit_code, 0) << show.err;
+    EXPECT_EQ(show.out, path + ": \"Marina\", 6 bytes, name at 0x219, copy at 0x800\n");
+
+    const ProgramRun all = cli_not_owner(dir, {"rename-all", "--yes", folder, kMarina, "Olga"});
+    EXPECT_EQ(all.exit_code, 1);
+    // Listed first, then its own access error.
+    EXPECT_EQ(all.err.rfind("1 save of \"Marina\" in " + folder + ":\n  " + path + "\n" + path +
+                                ": File access denied. (I/O error code 5, system code 13)\n",
+                            0),
+              0u)
+        << all.err;
+    EXPECT_EQ(all.out.rfind("renamed 0 of 1 save", 0), 0u) << all.out;
+
+    const ProgramRun one = cli_not_owner(dir, {"rename", "--yes", path, "Olga"});
+    EXPECT_EQ(one.exit_code, 1);
+    EXPECT_EQ(one.err, path + ": File access denied. (I/O error code 5, system code 13)\n");
+    EXPECT_TRUE(read_file(path) == bytes);
 }
 #endif
 

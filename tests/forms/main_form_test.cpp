@@ -443,6 +443,8 @@ TEST_F(MainWindowTest, AFileNamedAtStartIsRenamedAndSavedAfterwards) {
     EXPECT_EQ(after.substr(0x800, 6), std::string("Olga\0\0", 6));
 }
 
+// Each save as it is and as the game writes it without a picture (no "SCRD" anywhere: the
+// name found through the records).
 TEST_F(MainWindowTest, WholeRenameOfRealSaves) {
     struct Sample {
         const char* file;
@@ -455,28 +457,33 @@ TEST_F(MainWindowTest, WholeRenameOfRealSaves) {
         {"Kendo0000.ess", "Kendo", "Вениамин", "\xC2\xE5\xED\xE8\xE0"},
         {"save010000.ess", "garmadom", "Иван", std::string("\xC8\xE2\xE0\xED\0\0\0\0", 8)},
     };
-    for (const auto& s : samples) {
-        SCOPED_TRACE(s.file);
-        const std::string source = sample_path(s.file);
-        if (source.empty()) GTEST_SKIP() << "the real saved games are not beside the project";
-        const Bytes original = read_file(source);
-        const std::string path = dir.write(s.file, original);
+    for (bool cut : {false, true})
+        for (const auto& s : samples) {
+            SCOPED_TRACE(std::string(s.file) + (cut ? ", without its screenshot" : ""));
+            const std::string source = sample_path(s.file);
+            if (source.empty()) GTEST_SKIP() << "the real saved games are not beside the project";
+            const Bytes real = read_file(source);
+            const Bytes original = cut ? without_screenshot(real) : real;
+            const std::string path = dir.write(s.file, original);
 
-        choose(path);
-        ASSERT_EQ(labels(), (Labels{s.file, s.stored, "Сохранить изменения"}));
-        const std::int32_t copy = Renaming.Copy_Offset;
-        enter(s.typed);
-        save();
-        EXPECT_EQ(labels().save, "Сохранить изменения (уже сохранено)");
+            const std::size_t boxes = backend.message_boxes.size();
+            choose(path);
+            ASSERT_EQ(labels(), (Labels{s.file, s.stored, "Сохранить изменения"}));
+            EXPECT_EQ(backend.message_boxes.size(), boxes);  // no box for the load
+            const std::int32_t copy = Renaming.Copy_Offset;
+            EXPECT_EQ(original.substr(static_cast<std::size_t>(copy) - 8, 4), "FNAM");
+            enter(s.typed);
+            save();
+            EXPECT_EQ(labels().save, "Сохранить изменения (уже сохранено)");
 
-        Bytes expected = original;
-        expected.replace(0x219, s.written.size(), s.written);
-        expected.replace(static_cast<std::size_t>(copy), s.written.size(), s.written);
-        const Bytes after = read_file(path);
-        EXPECT_EQ(after.size(), original.size());
-        EXPECT_TRUE(after == expected) << "changed at " << differing_offsets(expected, after);
-        EXPECT_EQ(read_file(source), original);
-    }
+            Bytes expected = original;
+            expected.replace(0x219, s.written.size(), s.written);
+            expected.replace(static_cast<std::size_t>(copy), s.written.size(), s.written);
+            const Bytes after = read_file(path);
+            EXPECT_EQ(after.size(), original.size());
+            EXPECT_TRUE(after == expected) << "changed at " << differing_offsets(expected, after);
+            EXPECT_TRUE(read_file(source) == real);
+        }
 }
 
 }  // namespace

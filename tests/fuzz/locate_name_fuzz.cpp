@@ -17,11 +17,10 @@ using duduziv::fuzz::ExpectedLoad;
 using Kind = ExpectedLoad::Kind;
 
 void check_name_found(std::string_view bytes, const ExpectedLoad& want,
-                      const duduziv::RenamingState& state, const duduziv::LoadResult& result,
-                      const std::string& path) {
+                      const duduziv::RenamingState& state) {
     const auto size = static_cast<std::int64_t>(bytes.size());
-    check(state.Name_Offset >= 0 && state.Name_Offset + 32 == want.tag,
-          "Name_Offset + 32 is not the first SCRD");
+    check(state.Name_Offset >= 0 && state.Name_Offset == want.name_offset,
+          "Name_Offset is not the first SCRD - 32, nor without it the chain's name field");
     check(state.Name_Length <= 31 && state.Name_Length == want.name_length,
           "Name_Length is not the count of bytes before the first zero");
     check(state.Old_Name.length() == 31, "Old_Name does not hold 31 bytes");
@@ -36,7 +35,14 @@ void check_name_found(std::string_view bytes, const ExpectedLoad& want,
     check(state.Record.Tag_Offset == want.tag, "the recorded tag is not the first SCRD");
     check(state.Record.Copy_Found == want.copy.has_value(),
           "the copy found differs from the lowest match");
-    if (state.Record.Copy_Found) {
+    const bool fnam_name_right =
+        want.fnam_name ? state.Record.Fnam_Name && state.Record.Fnam_Name->view() == *want.fnam_name
+                       : !state.Record.Fnam_Name;
+    check(fnam_name_right, "the player's FNAM name is not what the FNAM holds");
+    if (want.tag < 0) {
+        check(state.Record.Copy_Found && state.Copy_Offset == *want.copy,
+              "without the tag, Copy_Offset is not the player's FNAM data");
+    } else if (state.Record.Copy_Found) {
         const std::int64_t copy = state.Copy_Offset;
         check(copy >= state.Name_Offset + 32 && copy <= size - 32, "Copy_Offset out of range");
         check(bytes.substr(static_cast<std::size_t>(copy), name.size()) == name,
@@ -92,7 +98,7 @@ void check_load(std::string_view bytes) {
         case Kind::NameFound:
             check(error == 0, "an I/O error on a file that holds a name");
             check(result.outcome == LoadOutcome::Name_Found, "the name is not found");
-            check_name_found(bytes, want, state, result, path);
+            check_name_found(bytes, want, state);
             break;
     }
 }

@@ -14,67 +14,13 @@ namespace {
 
 using duduziv::fuzz::check;
 
+using duduziv::fuzz::plain_walk;
+
 std::uint32_t le32(std::string_view b, std::int64_t at) {
     std::uint32_t value = 0;
     for (int i = 3; i >= 0; --i)
         value = value << 8 | static_cast<unsigned char>(b[static_cast<std::size_t>(at + i)]);
     return value;
-}
-
-// The chain of the bytes, walked one record and subrecord at a time.
-duduziv::RecordChain plain_walk(std::string_view b) {
-    duduziv::RecordChain c;
-    const auto n = static_cast<std::int64_t>(b.size());
-    auto broken = [&](std::int64_t at) {
-        c.chains = false;
-        c.broken.offset = at;
-        return c;
-    };
-    auto type = [&](std::int64_t at) { return b.substr(static_cast<std::size_t>(at), 4); };
-    if (n == 0) return broken(0);
-    for (std::int64_t at = 0; at < n;) {
-        if (n - at < 16) return broken(at);
-        const std::int64_t data = at + 16, end = data + le32(b, at + 4);
-        if (end > n) return broken(at);
-        const bool header = at == 0, character = !header && type(at) == "NPC_";
-        if (header && type(at) != "TES3") return broken(0);
-        std::int64_t fnam = -1, second_fnam = -1;
-        bool named = false, player = false;
-        for (std::int64_t p = data; (header || character) && p < end;) {
-            if (end - p < 8) return broken(p);
-            const std::uint32_t size = le32(b, p + 4);
-            if (p + 8 + size > end) return broken(p);
-            if (header && type(p) == "GMDT" && c.name_offset < 0) {
-                if (size != 124) return broken(p);
-                c.name_offset = p + 8 + 92;
-            } else if (character && type(p) == "FNAM") {
-                if (fnam < 0)
-                    fnam = p;
-                else if (second_fnam < 0)
-                    second_fnam = p;
-            } else if (character && type(p) == "NAME" && !named) {
-                named = true;
-                player = size == 7 && b.substr(static_cast<std::size_t>(p + 8), 7) ==
-                                          std::string_view("player\0", 7);
-                if (!player) break;
-                if (c.player_record_offset >= 0) return broken(at);
-            }
-            p += 8 + size;
-        }
-        if (header && c.name_offset < 0) return broken(0);
-        if (player) {
-            if (fnam < 0) return broken(at);
-            if (second_fnam >= 0) return broken(second_fnam);
-            c.player_record_offset = at;
-            c.fnam_offset = fnam;
-            c.copy_offset = fnam + 8;
-            c.fnam_size = le32(b, fnam + 4);
-        }
-        at = end;
-    }
-    if (c.player_record_offset < 0) return broken(n);
-    c.chains = true;
-    return c;
 }
 
 // The chain as a walk finds it that is fed blocks first, as the load's searches feed it, and

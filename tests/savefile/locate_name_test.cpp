@@ -71,6 +71,13 @@ TEST(LocateNameTest, NameFound) {
     SaveLayout edge_copy = base;
     edge_copy.copy_offset = base.size - 32;  // the last start that is examined
     edge_copy.name_record = false;
+    // Written without a picture: no "SCRD" anywhere, the records chain.
+    test::ChainedLayout bare;
+    bare.with_screenshot = false;
+    const test::ChainedSave no_screenshot = test::make_chained_save(bare);
+    test::ChainedLayout bare_other = bare;
+    bare_other.fnam_name = "Kendo";
+    const test::ChainedSave disagreeing = test::make_chained_save(bare_other);
 
     const FoundCase cases[] = {
         {"typical", make_save(base), 0x219, 6, 0x800, "Marina"},
@@ -91,6 +98,12 @@ TEST(LocateNameTest, NameFound) {
         {"copy within the last 31 bytes is not found", make_save(late_copy), 0x219, 6, std::nullopt,
          "Marina"},
         {"copy at size - 32 is found", make_save(edge_copy), 0x219, 6, base.size - 32, "Marina"},
+        {"no tag: the name field and the copy where the records put them", no_screenshot.bytes,
+         static_cast<std::int32_t>(no_screenshot.name_field), 6,
+         static_cast<std::int32_t>(no_screenshot.fnam_data), "Marina"},
+        {"no tag: the player's record with another name is still the copy", disagreeing.bytes,
+         static_cast<std::int32_t>(disagreeing.name_field), 6,
+         static_cast<std::int32_t>(disagreeing.fnam_data), "Marina"},
     };
     TempDir dir;
     for (const auto& c : cases) {
@@ -112,6 +125,13 @@ TEST(LocateNameTest, NameFound) {
     }
 }
 
+// A save without a screenshot whose records do not chain to the end: a byte too many.
+Bytes without_tag_broken() {
+    test::ChainedLayout bare;
+    bare.with_screenshot = false;
+    return test::make_chained_save(bare).bytes + "x";
+}
+
 TEST(LocateNameTest, FilesThatAreNoSaveOrHoldNoName) {
     struct Case {
         const char* what;
@@ -123,6 +143,8 @@ TEST(LocateNameTest, FilesThatAreNoSaveOrHoldNoName) {
         {"another game", with(make_save({}), 0, "TES4"), LoadOutcome::Not_Save_Game},
         {"just the tag", "TES3", LoadOutcome::Name_Not_Found},
         {"no SCRD anywhere", "TES3" + std::string(5000, 'S') + "SCR", LoadOutcome::Name_Not_Found},
+        {"no SCRD, and the records do not chain", without_tag_broken(),
+         LoadOutcome::Name_Not_Found},
     };
     TempDir dir;
     for (const auto& c : cases) {

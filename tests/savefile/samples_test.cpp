@@ -32,48 +32,70 @@ std::string copy_sample(const test::TempDir& dir, const char* file) {
     return source.empty() ? source : dir.write(file, test::read_file(source));
 }
 
+// Each real save as it is, and as the game writes it without a picture: no "SCRD" anywhere,
+// the name found through the records.
+struct Variant {
+    const char* what;
+    bool cut;
+};
+const Variant kVariants[] = {{"as it is", false}, {"without its screenshot", true}};
+
+std::string copy_variant(const test::TempDir& dir, const char* file, const Variant& variant) {
+    std::string path = copy_sample(dir, file);
+    if (path.empty() || !variant.cut) return path;
+    const test::Bytes cut = test::without_screenshot(test::read_file(path));
+    EXPECT_EQ(cut.find("SCRD"), test::Bytes::npos);
+    return dir.write(file, cut);
+}
+
 TEST(SamplesTest, LoadAndRenameRealSaves) {
-    for (const auto& sample : kSamples) {
-        SCOPED_TRACE(sample.file);
-        test::TempDir dir;
-        std::string path = copy_sample(dir, sample.file);
-        if (path.empty()) GTEST_SKIP() << "the real saved games are not beside the project";
-        const test::Bytes original = test::read_file(path);
+    for (const auto& variant : kVariants)
+        for (const auto& sample : kSamples) {
+            SCOPED_TRACE(std::string(sample.file) + ", " + variant.what);
+            test::TempDir dir;
+            std::string path = copy_variant(dir, sample.file, variant);
+            if (path.empty()) GTEST_SKIP() << "the real saved games are not beside the project";
+            const test::Bytes original = test::read_file(path);
+            const test::Bytes real = test::read_file(test::sample_path(sample.file));
+            // The screenshot's two subrecords stood before the copy.
+            const std::int32_t copy_offset =
+                sample.copy_offset - static_cast<std::int32_t>(real.size() - original.size());
 
-        RenamingState state;
-        LoadResult load = Locate_Name(path, state);
-        ASSERT_EQ(load.outcome, LoadOutcome::Name_Found);
-        const std::size_t length = std::string_view(sample.name).size();
-        EXPECT_EQ(state.Old_Name.up_to_zero(), sample.name);
-        EXPECT_EQ(state.Name_Offset, 0x219);
-        EXPECT_EQ(state.Name_Length, length);
-        EXPECT_EQ(state.Copy_Offset, sample.copy_offset);
-        EXPECT_EQ(save_refusal(state), std::nullopt);
+            RenamingState state;
+            LoadResult load = Locate_Name(path, state);
+            ASSERT_EQ(load.outcome, LoadOutcome::Name_Found);
+            const std::size_t length = std::string_view(sample.name).size();
+            EXPECT_EQ(state.Old_Name.up_to_zero(), sample.name);
+            EXPECT_EQ(state.Name_Offset, 0x219);
+            EXPECT_EQ(state.Name_Length, length);
+            EXPECT_EQ(state.Copy_Offset, copy_offset);
+            EXPECT_EQ(state.Record.Fnam_Name, NameString(sample.name));
+            EXPECT_EQ(save_refusal(state), std::nullopt);
 
-        // A shorter name: both places get it and zero bytes up to the old length.
-        const std::string new_name = sample.new_name;
-        state.New_Name.assign(new_name);
-        ASSERT_EQ(Write_New_Name(state, yes).outcome, WriteOutcome::Saved);
-        test::Bytes expected = original;
-        std::string written = new_name + std::string(length - new_name.size(), '\0');
-        expected.replace(0x219, length, written);
-        expected.replace(static_cast<std::size_t>(sample.copy_offset), length, written);
-        const test::Bytes after = test::read_file(path);
-        EXPECT_EQ(after.size(), original.size());
-        EXPECT_TRUE(after == expected)
-            << "bytes changed at " << test::differing_offsets(expected, after);
+            // A shorter name: both places get it and zero bytes up to the old length.
+            const std::string new_name = sample.new_name;
+            state.New_Name.assign(new_name);
+            ASSERT_EQ(Write_New_Name(state, yes).outcome, WriteOutcome::Saved);
+            test::Bytes expected = original;
+            std::string written = new_name + std::string(length - new_name.size(), '\0');
+            expected.replace(0x219, length, written);
+            expected.replace(static_cast<std::size_t>(copy_offset), length, written);
+            const test::Bytes after = test::read_file(path);
+            EXPECT_EQ(after.size(), original.size());
+            EXPECT_TRUE(after == expected)
+                << "bytes changed at " << test::differing_offsets(expected, after);
 
-        // The game's file now holds the new name: a fresh load finds it in the same places.
-        RenamingState again;
-        ASSERT_EQ(Locate_Name(path, again).outcome, LoadOutcome::Name_Found);
-        EXPECT_EQ(again.Old_Name.up_to_zero(), new_name);
-        EXPECT_EQ(again.Copy_Offset, sample.copy_offset);
-        // The record keeps the longer name's size; it is still the name's own place.
-        EXPECT_EQ(save_refusal(again), std::nullopt);
-        again.New_Name.assign("A");
-        EXPECT_EQ(Write_New_Name(again, yes).outcome, WriteOutcome::Saved);
-        EXPECT_EQ(test::read_file(test::sample_path(sample.file)), original);  // untouched
-    }
+            // The game's file now holds the new name: a fresh load finds it in the same places.
+            RenamingState again;
+            ASSERT_EQ(Locate_Name(path, again).outcome, LoadOutcome::Name_Found);
+            EXPECT_EQ(again.Old_Name.up_to_zero(), new_name);
+            EXPECT_EQ(again.Copy_Offset, copy_offset);
+            // The record keeps the longer name's size; it is still the name's own place.
+            EXPECT_EQ(save_refusal(again), std::nullopt);
+            again.New_Name.assign("A");
+            EXPECT_EQ(Write_New_Name(again, yes).outcome, WriteOutcome::Saved);
+            EXPECT_TRUE(test::read_file(test::sample_path(sample.file)) == real);  // untouched
+        }
 }
 
 TEST(SamplesTest, AOneLetterNameFoundInTheScreenshotIsWrittenAtThePlayersRecord) {
@@ -123,51 +145,53 @@ test::Bytes with_fnam(const test::Bytes& player, const std::string& fnam) {
 TEST(SamplesTest, GrownShortenedAndGrownBackEveryOtherRecordStays) {
     const std::string longest = "Vsevolod Yaroslavich Mudryi III";  // 31 bytes
     const std::string grown_back = std::string(31, '\xDF');
-    for (const auto& sample : kSamples) {
-        SCOPED_TRACE(sample.file);
-        test::TempDir dir;
-        std::string path = copy_sample(dir, sample.file);
-        if (path.empty()) GTEST_SKIP() << "the real saved games are not beside the project";
-        const std::vector<test::Bytes> original = test::records_of(test::read_file(path));
-        std::size_t player = 0;
-        const std::string kPlayerHead = std::string("NPC_", 4);
-        const std::string kPlayerName("NAME\x07\0\0\0player\0", 15);
-        while (player < original.size() && (original[player].compare(0, 4, kPlayerHead) != 0 ||
-                                            original[player].compare(16, 15, kPlayerName) != 0))
-            ++player;
-        ASSERT_LT(player, original.size());
+    for (const auto& variant : kVariants)
+        for (const auto& sample : kSamples) {
+            SCOPED_TRACE(std::string(sample.file) + ", " + variant.what);
+            test::TempDir dir;
+            std::string path = copy_variant(dir, sample.file, variant);
+            const test::Bytes before_all = path.empty() ? test::Bytes() : test::read_file(path);
+            if (path.empty()) GTEST_SKIP() << "the real saved games are not beside the project";
+            const std::vector<test::Bytes> original = test::records_of(test::read_file(path));
+            std::size_t player = 0;
+            const std::string kPlayerHead = std::string("NPC_", 4);
+            const std::string kPlayerName("NAME\x07\0\0\0player\0", 15);
+            while (player < original.size() && (original[player].compare(0, 4, kPlayerHead) != 0 ||
+                                                original[player].compare(16, 15, kPlayerName) != 0))
+                ++player;
+            ASSERT_LT(player, original.size());
 
-        auto expect_records = [&](const std::string& field_name, const std::string& fnam) {
-            const std::vector<test::Bytes> now = test::records_of(test::read_file(path));
-            ASSERT_EQ(now.size(), original.size());
-            std::string field = field_name;
-            field.resize(32, '\0');
-            EXPECT_TRUE(now[0] == test::with(original[0], 0x219, field)) << "the header";
-            EXPECT_TRUE(now[player] == with_fnam(original[player], fnam)) << "the player's record";
-            for (std::size_t i = 1; i < now.size(); ++i)
-                if (i != player) {
-                    EXPECT_TRUE(now[i] == original[i]) << "record " << i;
-                }
-        };
-        auto rename = [&](const std::string& name, bool grow) {
-            RenamingState state;
-            ASSERT_EQ(Locate_Name(path, state).outcome, LoadOutcome::Name_Found);
-            state.New_Name.assign(name);
-            const WriteResult result = Write_New_Name(state, yes, WriteOptions{.grow = grow});
-            ASSERT_EQ(result.outcome, WriteOutcome::Saved)
-                << testing::PrintToString(result.refusal);
-            EXPECT_EQ(result.rewritten, grow);
-        };
+            auto expect_records = [&](const std::string& field_name, const std::string& fnam) {
+                const std::vector<test::Bytes> now = test::records_of(test::read_file(path));
+                ASSERT_EQ(now.size(), original.size());
+                std::string field = field_name;
+                field.resize(32, '\0');
+                EXPECT_TRUE(now[0] == test::with(original[0], 0x219, field)) << "the header";
+                EXPECT_TRUE(now[player] == with_fnam(original[player], fnam))
+                    << "the player's record";
+                for (std::size_t i = 1; i < now.size(); ++i)
+                    if (i != player) {
+                        EXPECT_TRUE(now[i] == original[i]) << "record " << i;
+                    }
+            };
+            auto rename = [&](const std::string& name, bool grow) {
+                RenamingState state;
+                ASSERT_EQ(Locate_Name(path, state).outcome, LoadOutcome::Name_Found);
+                state.New_Name.assign(name);
+                const WriteResult result = Write_New_Name(state, yes, WriteOptions{.grow = grow});
+                ASSERT_EQ(result.outcome, WriteOutcome::Saved)
+                    << testing::PrintToString(result.refusal);
+                EXPECT_EQ(result.rewritten, grow);
+            };
 
-        rename(longest, true);
-        expect_records(longest, longest + '\0');
-        rename("Ivo", false);  // the FNAM keeps its 32 bytes
-        expect_records("Ivo", "Ivo" + std::string(29, '\0'));
-        rename(grown_back, true);
-        expect_records(grown_back, grown_back + '\0');
-        EXPECT_EQ(test::read_file(dir.file(std::string(sample.file) + ".bak")),
-                  test::read_file(test::sample_path(sample.file)));
-    }
+            rename(longest, true);
+            expect_records(longest, longest + '\0');
+            rename("Ivo", false);  // the FNAM keeps its 32 bytes
+            expect_records("Ivo", "Ivo" + std::string(29, '\0'));
+            rename(grown_back, true);
+            expect_records(grown_back, grown_back + '\0');
+            EXPECT_EQ(test::read_file(dir.file(std::string(sample.file) + ".bak")), before_all);
+        }
 }
 
 }  // namespace

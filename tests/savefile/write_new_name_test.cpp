@@ -280,6 +280,8 @@ TEST(WriteNewNameTest, RefusesANameThatWouldMakeTheTagEarlier) {
         {"the tag's letters in another order", true, "", "SCDR", false, false},
         {"three of its letters before the field and a name not ending it", false, "SCR", "Olga",
          false, false},
+        {"three of its letters before the field and a name ending it", false, "SCR", "Dolf", false,
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

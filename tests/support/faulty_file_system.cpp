@@ -35,9 +35,10 @@ SysError FaultyFileSystem::resolve(const std::string& path, std::string& resolve
     return real_.resolve(path, resolved);
 }
 
-SysError FaultyFileSystem::open(const std::string& path, NativeHandle& handle) {
-    if (SysError e = next(Call::Open, "open")) return e;
-    SysError e = real_.open(path, handle);
+SysError FaultyFileSystem::open(const std::string& path, Access access, NativeHandle& handle) {
+    if (SysError e = next(Call::Open, access == Access::Read_Only ? "open read-only" : "open"))
+        return e;
+    SysError e = real_.open(path, access, handle);
     if (!e) ++open_handles_;
     return e;
 }

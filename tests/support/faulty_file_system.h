@@ -52,14 +52,14 @@ class FaultyFileSystem final : public FileSystem {
     }
 
     int count(Call call) const;
-    // Every call made, in order, as "open", "seek 32", "read 31", ...
+    // Every call made, in order, as "open", "open read-only", "seek 32", "read 31", ...
     const std::vector<std::string>& log() const { return log_; }
     // Handles still open: each open without its close.
     int open_handles() const { return open_handles_; }
 
     SysError probe(const std::string& path, PathKind& kind) override;
     SysError resolve(const std::string& path, std::string& resolved) override;
-    SysError open(const std::string& path, NativeHandle& handle) override;
+    SysError open(const std::string& path, Access access, NativeHandle& handle) override;
     SysError seek(NativeHandle handle, std::int64_t offset) override;
     SysError read(NativeHandle handle, void* buffer, std::size_t count, std::size_t& done) override;
     SysError write(NativeHandle handle, const void* buffer, std::size_t count,

@@ -36,9 +36,9 @@ MemoryFileSystem::OpenFile* MemoryFileSystem::find(NativeHandle handle) {
     return it == open_.end() ? nullptr : &it->second;
 }
 
-NativeHandle MemoryFileSystem::add(std::shared_ptr<std::string> bytes) {
+NativeHandle MemoryFileSystem::add(std::shared_ptr<std::string> bytes, bool writable) {
     const NativeHandle handle = next_++;
-    open_[handle] = OpenFile{std::move(bytes), 0};
+    open_[handle] = OpenFile{std::move(bytes), 0, writable};
     return handle;
 }
 
@@ -54,10 +54,10 @@ SysError MemoryFileSystem::resolve(const std::string& path, std::string& resolve
     return {};
 }
 
-SysError MemoryFileSystem::open(const std::string& path, NativeHandle& handle) {
+SysError MemoryFileSystem::open(const std::string& path, Access access, NativeHandle& handle) {
     auto it = files_.find(path);
     if (it == files_.end()) return SysError::of(kFileNotFound);
-    handle = add(it->second);
+    handle = add(it->second, access == Access::Read_Write);
     return {};
 }
 
@@ -86,6 +86,7 @@ SysError MemoryFileSystem::write(NativeHandle handle, const void* buffer, std::s
                                  std::size_t& done) {
     OpenFile* file = find(handle);
     if (!file) return SysError::of(kInvalidHandle);
+    if (!file->writable) return SysError::of(kAccessDenied);  // opened for reading only
     const auto end = static_cast<std::size_t>(file->at) + count;
     if (file->bytes->size() < end) file->bytes->resize(end, '\0');
     if (count > 0) std::memcpy(file->bytes->data() + file->at, buffer, count);

@@ -21,7 +21,7 @@ class MemoryFileSystem final : public FileSystem {
 
     SysError probe(const std::string& path, PathKind& kind) override;
     SysError resolve(const std::string& path, std::string& resolved) override;
-    SysError open(const std::string& path, NativeHandle& handle) override;
+    SysError open(const std::string& path, Access access, NativeHandle& handle) override;
     SysError seek(NativeHandle handle, std::int64_t offset) override;
     SysError read(NativeHandle handle, void* buffer, std::size_t count, std::size_t& done) override;
     SysError write(NativeHandle handle, const void* buffer, std::size_t count,
@@ -43,9 +43,10 @@ class MemoryFileSystem final : public FileSystem {
     struct OpenFile {
         std::shared_ptr<std::string> bytes;
         std::int64_t at = 0;
+        bool writable = true;
     };
     OpenFile* find(NativeHandle handle);
-    NativeHandle add(std::shared_ptr<std::string> bytes);
+    NativeHandle add(std::shared_ptr<std::string> bytes, bool writable = true);
 
     std::map<std::string, std::shared_ptr<std::string>> files_;  // a link shares the bytes
     std::map<NativeHandle, OpenFile> open_;

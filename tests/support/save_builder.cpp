@@ -58,11 +58,13 @@ ChainedSave make_chained_save(const ChainedLayout& layout) {
     std::string field = layout.name.substr(0, 32);
     field.resize(32, '\0');
     game_data += field;
-    const std::string header_data =
-        subrecord("HEDR", std::string(300, '\0')) + subrecord("GMDT", game_data) +
-        subrecord("SCRD", std::string(20, '\x01')) + subrecord("SCRS", layout.screenshot);
+    std::string header_data =
+        subrecord("HEDR", std::string(300, '\0')) + subrecord("GMDT", game_data);
+    if (layout.with_screenshot)
+        header_data +=
+            subrecord("SCRD", std::string(20, '\x01')) + subrecord("SCRS", layout.screenshot);
     save.name_field = 16 + 308 + 8 + 92;
-    save.screenshot = 16 + 308 + 132 + 28 + 8;
+    save.screenshot = layout.with_screenshot ? 16 + 308 + 132 + 28 + 8 : 0;
     save.bytes = record("TES3", header_data) + layout.before_player;
     const std::string fnam = layout.fnam_name.value_or(layout.name) + '\0';
     const std::string player_data = subrecord("NAME", std::string("player\0", 7)) +
@@ -82,6 +84,24 @@ void write_large_chained_save(const std::string& path, ChainedLayout layout, std
     const std::filesystem::path file = std::filesystem::u8path(path);
     std::ofstream(file, std::ios::binary).write(head.data(), std::ssize(head));
     std::filesystem::resize_file(file, size);
+}
+
+Bytes without_screenshot(const Bytes& save) {
+    const std::vector<Bytes> records = records_of(save);
+    const Bytes& header = records.at(0);
+    Bytes data;
+    for (std::size_t at = 16; at + 8 <= header.size();) {
+        std::size_t size = 0;
+        for (int i = 3; i >= 0; --i)
+            size = size << 8 | static_cast<unsigned char>(header[at + 4 + i]);
+        const Bytes type = header.substr(at, 4);
+        if (type != "SCRD" && type != "SCRS") data += header.substr(at, 8 + size);
+        at += 8 + size;
+    }
+    Bytes out = record("TES3", data);
+    out.replace(8, 8, header.substr(8, 8));  // the unused bytes and the flags as they were
+    for (std::size_t i = 1; i < records.size(); ++i) out += records[i];
+    return out;
 }
 
 std::vector<Bytes> records_of(const Bytes& bytes) {

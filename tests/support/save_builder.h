@@ -36,13 +36,14 @@ struct ChainedLayout {
     std::string name = "Marina";  // in the name field, and in the FNAM unless fnam_name is set
     std::optional<std::string> fnam_name;
     Bytes screenshot = Bytes(512, '\x40');
+    bool with_screenshot = true;  // false: no SCRD or SCRS, the header ends with its GMDT
     Bytes before_player = record("GLOB", subrecord("NAME", std::string("Day\0", 4)));
     Bytes after_player = record("CELL", subrecord("NAME", std::string("Balmora\0", 8)));
 };
 struct ChainedSave {
     Bytes bytes;
     std::size_t name_field = 0;     // the header's 32-byte name field
-    std::size_t screenshot = 0;     // the screenshot's first byte
+    std::size_t screenshot = 0;     // the screenshot's first byte (0: none)
     std::size_t player_record = 0;  // the player's NPC_
     std::size_t fnam = 0;           // its FNAM subrecord
     std::size_t fnam_data = 0;
@@ -53,6 +54,10 @@ ChainedSave make_chained_save(const ChainedLayout& layout);
 // bytes, whose data is a hole: a sparse file where the file system makes one, so that a save
 // of gigabytes is made without writing them.
 void write_large_chained_save(const std::string& path, ChainedLayout layout, std::uint64_t size);
+
+// A real save as the game writes it without a picture: the header's SCRD and SCRS taken out
+// and its size made to fit; every other byte as it was.
+Bytes without_screenshot(const Bytes& save);
 
 // The records of a file that chains, each as its bytes, in order.
 std::vector<Bytes> records_of(const Bytes& bytes);
