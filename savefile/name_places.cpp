@@ -24,21 +24,43 @@ bool all_zero(std::string_view bytes) {
     return std::all_of(bytes.begin(), bytes.end(), [](char c) { return c == 0; });
 }
 
-// Whether `here` (Name_Length bytes at `at`) is ours: the loaded name or the bytes last
-// written at that place, of which a save that stopped half-way may have overwritten the
-// first few with the bytes being written now.
-bool holds_ours(std::string_view here, const RenamingState& state,
+// `bytes` made `n` long: zero bytes added, or only zero bytes taken off; none where that
+// would take off others.
+std::optional<std::string> fitted(std::string_view bytes, std::size_t n) {
+    if (bytes.size() > n && !all_zero(bytes.substr(n))) return std::nullopt;
+    std::string out(bytes.substr(0, n));
+    out.resize(n, '\0');
+    return out;
+}
+
+// The name the load found in the name field.
+std::string_view loaded_name(const RenamingState& state) {
+    return state.Old_Name.view().substr(0, state.Name_Length);
+}
+
+// The name the load found in the player's FNAM: its own where the load read it (it is another
+// after a write that stopped between the two places), else the name field's.
+std::string_view loaded_fnam_name(const RenamingState& state) {
+    const auto& fnam = state.Record.Fnam_Name;
+    return fnam ? fnam->view() : loaded_name(state);
+}
+
+// Whether `here` (the bytes at `at`) is ours: `loaded` (the name the load found there) or the
+// bytes last written at that place, each with zero bytes after it, of which a save that
+// stopped half-way may have overwritten the first few with the bytes being written now.
+bool holds_ours(std::string_view here, std::string_view loaded,
                 const RenamingState::WrittenPlace& place, std::int64_t at, std::string_view now) {
+    const std::string ahead = fitted(now, here.size()).value_or(std::string(now));
     std::size_t prefix = 0;
-    while (prefix < here.size() && prefix < now.size() && here[prefix] == now[prefix]) ++prefix;
-    auto ours = [&](std::string_view base) {
-        if (base.size() != here.size()) return false;
+    while (prefix < here.size() && prefix < ahead.size() && here[prefix] == ahead[prefix]) ++prefix;
+    auto ours = [&](std::string_view name) {
+        const std::optional<std::string> base = fitted(name, here.size());
+        if (!base) return false;
         for (std::size_t k = 0; k <= prefix; ++k)
-            if (here.substr(k) == base.substr(k)) return true;
+            if (here.substr(k) == std::string_view(*base).substr(k)) return true;
         return false;
     };
-    return ours(state.Old_Name.view().substr(0, state.Name_Length)) ||
-           (place.Written && place.At == at && ours(place.Last_Written.view()));
+    return ours(loaded) || (place.Written && place.At == at && ours(place.Last_Written.view()));
 }
 
 // Without a chain: whether the copy stands in the player's name record: "FNAM" and the
@@ -54,18 +76,19 @@ bool is_name_record(ByteFile& file, std::int64_t copy, std::size_t name_length) 
         read_at(file, copy + static_cast<std::int64_t>(name_length), size - name_length));
 }
 
-// With a chain: whether the player's FNAM holds the name, zero bytes after it up to its size
-// (one at least), in no more than the name field's 32 bytes.
+// With a chain: whether the player's FNAM holds our name (the one the load found there, or
+// the bytes last written there), zero bytes after it up to its size (one at least), in no
+// more than the name field's 32 bytes. `in_place`: the stored name's length must fit in it
+// too, with its zero byte.
 bool fnam_holds_name(ByteFile& file, const RecordChain& chain, const RenamingState& state,
-                     std::string_view now) {
-    const std::size_t length = state.Name_Length;
-    if (chain.fnam_size < length + 1 ||
-        chain.fnam_size > static_cast<std::uint32_t>(kNameFieldSize))
-        return false;
-    const std::string data = read_at(file, chain.copy_offset, chain.fnam_size);
-    const std::string_view name = std::string_view(data).substr(0, length);
-    return holds_ours(name, state, state.Record.Copy, chain.copy_offset, now) &&
-           all_zero(std::string_view(data).substr(length));
+                     std::string_view now, bool in_place) {
+    const std::uint32_t size = chain.fnam_size;
+    if (size < 1 || size > static_cast<std::uint32_t>(kNameFieldSize)) return false;
+    if (in_place && size < state.Name_Length + 1u) return false;
+    const std::string data = read_at(file, chain.copy_offset, size);
+    return data.back() == '\0' &&
+           holds_ours(std::string_view(data).substr(0, size - 1), loaded_fnam_name(state),
+                      state.Record.Copy, chain.copy_offset, now);
 }
 
 // The chain the load began, finished over what its searches did not read, when the file is
@@ -109,10 +132,16 @@ std::optional<Refusal> find_name_places(ByteFile& file, const RenamingState& sta
             places.nothing_to_write = true;
             return std::nullopt;
         }
-        if (!fnam_holds_name(file, chain, state, now))
+        // Where the two places hold different names (a write stopped between them), both get
+        // the new one all the same, in place only where it fits both.
+        if (!fnam_holds_name(file, chain, state, now, !rewrite))
             return Refusal{RefusalKind::Player_Record_Other_Name};
+        places.copy_length =
+            std::max<std::size_t>(state.Name_Length, loaded_fnam_name(state).size());
         return std::nullopt;
     }
+    // The load found the name through the records alone: they no longer chain.
+    if (record.Tag_Offset < 0) return Refusal{RefusalKind::Changed_Since_Load};
     if (rewrite) return Refusal{RefusalKind::Broken_Chain, chain.broken};
     // With an empty stored name nothing is written, so nothing can land in the wrong place.
     if (state.Name_Length == 0) {
@@ -126,6 +155,7 @@ std::optional<Refusal> find_name_places(ByteFile& file, const RenamingState& sta
     if (!is_name_record(file, state.Copy_Offset, state.Name_Length))
         return Refusal{RefusalKind::Not_Unique};
     places.copy_offset = state.Copy_Offset;
+    places.copy_length = state.Name_Length;
     return std::nullopt;
 }
 
@@ -133,17 +163,17 @@ bool places_unchanged(ByteFile& file, const RenamingState& state, const NamePlac
                       std::string_view now) {
     if (file.size() != before.chain.file_size) return false;
     const std::size_t length = state.Name_Length;
-    if (!holds_ours(read_at(file, before.name_offset, length), state, state.Record.Name_Field,
-                    before.name_offset, now))
+    if (!holds_ours(read_at(file, before.name_offset, length), loaded_name(state),
+                    state.Record.Name_Field, before.name_offset, now))
         return false;
     if (!before.chained)
-        return holds_ours(read_at(file, before.copy_offset, length), state, state.Record.Copy,
-                          before.copy_offset, now);
+        return holds_ours(read_at(file, before.copy_offset, length), loaded_name(state),
+                          state.Record.Copy, before.copy_offset, now);
     // The player's FNAM still stands where it stood, with its size.
     const std::string header = read_at(file, before.chain.fnam_offset, 8);
     return std::string_view(header).substr(0, 4) == "FNAM" &&
            le32(header.data() + 4) == before.chain.fnam_size &&
-           fnam_holds_name(file, before.chain, state, now);
+           fnam_holds_name(file, before.chain, state, now, false);
 }
 
 }  // namespace duduziv

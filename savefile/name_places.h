@@ -17,6 +17,8 @@ struct NamePlaces {
     bool nothing_to_write = false;  // in place with an empty stored name
     std::int64_t name_offset = 0;   // the name field
     std::int64_t copy_offset = 0;   // the player's FNAM data, or without a chain the load's copy
+    std::size_t copy_length = 0;    // the bytes a save in place writes there: Name_Length, or
+                                    // the FNAM's own name's length where that is longer
     RecordChain chain;              // the walk before the question
 };
 
@@ -27,7 +29,7 @@ std::optional<Refusal> find_name_places(ByteFile& file, const RenamingState& sta
                                         std::string_view now, NamePlaces& places);
 
 // After the question: the file still has the size it had, and both places still hold the
-// loaded name, the bytes last written there, or (part of) `now`.
+// names the load found there, the bytes last written there, or (part of) `now`.
 bool places_unchanged(ByteFile& file, const RenamingState& state, const NamePlaces& before,
                       std::string_view now);
 

@@ -238,6 +238,7 @@ RewriteOutcome rewrite_save(RenamingState& state, const NamePlaces& before, std:
     state.Record.File_Size = new_size;
     state.Record.Name_Field = {true, chain.name_offset, NameString(name)};
     state.Record.Copy = {true, chain.copy_offset, NameString(name)};
+    state.Record.Fnam_Name = NameString(name);
     // The load's walk saw the old file; the next save walks the new one.
     state.Record.Chain.reset();
     outcome.backup = backup.path;

@@ -75,9 +75,27 @@ std::optional<Refusal> refusal(const RenamingState& state, bool rewrite, NamePla
     return why;
 }
 
+// The checks before the question, for the rewrite that `options` and the names call for: a
+// grow, where allowed, also puts a name that fits the name field into a player's FNAM that
+// holds a shorter name of its own. Says in `rewrite` which it is.
+std::optional<Refusal> plan(const RenamingState& state, const WriteOptions& options, bool& rewrite,
+                            NamePlaces& places) {
+    rewrite = wants_rewrite(state, options);
+    std::optional<Refusal> why = refusal(state, rewrite, places);
+    if (why && why->kind == RefusalKind::Player_Record_Other_Name && options.grow && !rewrite &&
+        !refusal(state, true, places)) {
+        rewrite = true;
+        return std::nullopt;
+    }
+    return why;
+}
+
 WriteResult write_in_place(RenamingState& state, const NamePlaces& before) {
     WriteResult result;
     const std::string bytes = in_place_bytes(state);
+    // At the copy, the FNAM's own longer name is overwritten with zero bytes too.
+    std::string copy_bytes = bytes;
+    copy_bytes.resize(std::max(before.copy_length, bytes.size()), '\0');
     OpenedFile file(state.Save_File);
     if (!before.nothing_to_write && !places_unchanged(*file, state, before, bytes)) {
         file->close();
@@ -85,16 +103,18 @@ WriteResult write_in_place(RenamingState& state, const NamePlaces& before) {
     }
     // Each place remembers what went out to it only once the write there went through, so
     // that a save that failed half-way can be tried again.
-    auto put = [&](std::int64_t at, RenamingState::WrittenPlace& place) {
+    auto put = [&](std::int64_t at, const std::string& what, RenamingState::WrittenPlace& place) {
         if (bytes.empty()) return;
         file->seek(at);
-        file->write_exact(bytes.data(), bytes.size());
+        file->write_exact(what.data(), what.size());
         place.Written = true;
         place.At = at;
-        place.Last_Written.assign(bytes);
+        place.Last_Written.assign(what);
     };
-    put(before.name_offset, state.Record.Name_Field);
-    put(before.copy_offset, state.Record.Copy);
+    put(before.name_offset, bytes, state.Record.Name_Field);
+    put(before.copy_offset, copy_bytes, state.Record.Copy);
+    // On the disk before the save is reported.
+    if (!bytes.empty()) file->flush();
     file->close();
 
     result.outcome = WriteOutcome::Saved;
@@ -105,7 +125,8 @@ WriteResult write_in_place(RenamingState& state, const NamePlaces& before) {
 
 std::optional<Refusal> save_refusal(const RenamingState& state, const WriteOptions& options) {
     NamePlaces places;
-    return refusal(state, wants_rewrite(state, options), places);
+    bool rewrite = false;
+    return plan(state, options, rewrite, places);
 }
 
 WriteResult Write_New_Name(RenamingState& state, const AskSave& ask, const WriteOptions& options) {
@@ -114,7 +135,7 @@ WriteResult Write_New_Name(RenamingState& state, const AskSave& ask, const Write
         result.outcome = WriteOutcome::Nothing_Pending;
         return result;
     }
-    const bool rewrite = wants_rewrite(state, options);
+    bool rewrite = wants_rewrite(state, options);
     if (!state.Record.Loaded || state.Name_Offset < 0)
         return refused(Refusal{RefusalKind::Not_Loaded_From_This_File});
     // A file that cannot be read now is told after the question, when the save opens it to
@@ -123,7 +144,7 @@ WriteResult Write_New_Name(RenamingState& state, const AskSave& ask, const Write
     std::optional<Refusal> why;
     bool checked = false;
     try {
-        why = refusal(state, rewrite, places);
+        why = plan(state, options, rewrite, places);
         checked = true;
     } catch (const IoError&) {
     }
@@ -133,7 +154,7 @@ WriteResult Write_New_Name(RenamingState& state, const AskSave& ask, const Write
         result.outcome = WriteOutcome::Declined;
         return result;
     }
-    if (!checked) why = refusal(state, rewrite, places);
+    if (!checked) why = plan(state, options, rewrite, places);
     if (why) return refused(std::move(*why));
     if (!rewrite) return write_in_place(state, places);
 

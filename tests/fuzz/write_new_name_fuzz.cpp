@@ -43,24 +43,30 @@ duduziv::RecordChain chain_of(const std::string& path) {
     return duduziv::read_record_chain(*open);
 }
 
-// Only the two places may differ, and a save must leave exactly `written` at both.
+// Only the two places may differ (`length` bytes at the field, `second_length` at the second
+// place), and a save must leave exactly `written` at both, padded with zero bytes.
 void check_in_place(std::string_view before, const std::string& after, std::int64_t field,
-                    std::int64_t second, std::int64_t length, std::int64_t tag,
-                    const std::string* written) {
+                    std::int64_t second, std::int64_t length, std::int64_t second_length,
+                    std::int64_t tag, const std::string* written) {
     check(after.size() == before.size(), "the save changed the file's size");
     for (std::size_t i = 0; i < before.size(); ++i) {
         const auto at = static_cast<std::int64_t>(i);
-        const bool ours = written && (inside(at, field, length) || inside(at, second, length));
+        const bool ours =
+            written && (inside(at, field, length) || inside(at, second, second_length));
         if (!ours) check(after[i] == before[i], "a byte outside the name's places changed");
     }
     if (!written) return;
-    const auto n = static_cast<std::size_t>(length);
-    check(after.compare(static_cast<std::size_t>(field), n, *written) == 0,
+    std::string at_second = *written;
+    at_second.resize(static_cast<std::size_t>(second_length), '\0');
+    check(after.compare(static_cast<std::size_t>(field), static_cast<std::size_t>(length),
+                        *written) == 0,
           "the name field does not hold the new name");
-    check(after.compare(static_cast<std::size_t>(second), n, *written) == 0,
+    check(after.compare(static_cast<std::size_t>(second), at_second.size(), at_second) == 0,
           "the second place does not hold the new name");
     check(after.compare(0, 4, "TES3") == 0, "the save wrote over TES3");
-    check(after.compare(static_cast<std::size_t>(tag), 4, "SCRD") == 0, "the save wrote over SCRD");
+    if (tag >= 0)
+        check(after.compare(static_cast<std::size_t>(tag), 4, "SCRD") == 0,
+              "the save wrote over SCRD");
 }
 
 // The original with `name` in the name field and the player's FNAM, and the sizes grown.
@@ -98,6 +104,13 @@ bool save_once(duduziv::RenamingState& state, std::string_view new_name, bool an
     const auto copy_offset = state.Copy_Offset;
     const auto old_name = state.Old_Name;
     const auto name_length = state.Name_Length;
+    // With a chain, the FNAM's own name is overwritten too where the load found a longer one
+    // (an empty stored name writes nothing in place).
+    const std::int64_t second_length =
+        chained && record.Fnam_Name && name_length > 0
+            ? std::max<std::int64_t>(name_length,
+                                     static_cast<std::int64_t>(record.Fnam_Name->length()))
+            : name_length;
 
     bool asked = false;
     duduziv::WriteResult result;
@@ -134,7 +147,8 @@ bool save_once(duduziv::RenamingState& state, std::string_view new_name, bool an
         check(saved && grow && chained, "a rewrite without a grow of a chained file");
         std::string_view name = new_name.substr(0, std::min(new_name.find('\0'), new_name.size()));
         name = name.substr(0, std::min<std::size_t>(name.size(), 31));
-        check(name.size() > name_length, "a rewrite for a name that fits");
+        check(name.size() > name_length || chain.fnam_size < name_length + 1u,
+              "a rewrite for a name that fits both places");
         check(duduziv::fuzz::read_whole(result.backup) == before, "the backup is not the original");
         check(after == grown(before, chain, name), "the rewritten file is not the original grown");
         check(duduziv::fuzz::fuzz_files().paths().size() == files_before + 1,
@@ -161,7 +175,7 @@ bool save_once(duduziv::RenamingState& state, std::string_view new_name, bool an
         const auto n = std::min(new_name.size(), written.size());
         std::copy_n(new_name.data(), n, written.begin());
     }
-    check_in_place(before, after, state.Name_Offset, second, state.Name_Length,
+    check_in_place(before, after, state.Name_Offset, second, state.Name_Length, second_length,
                    state.Record.Tag_Offset, saved ? &written : nullptr);
     return saved;
 }

@@ -34,9 +34,12 @@ const Bytes kPlayerName = subrecord("NAME", std::string("player\0", 7));
 TEST(RecordChainTest, FindsTheNameFieldAndThePlayersFnam) {
     test::TempDir dir;
     test::ChainedLayout layout;
-    // Another character's record before the player's, and a large record the walk skips.
+    // Other characters' records before the player's (one named "playerX", as long as
+    // "player" with its zero byte), and a large record the walk skips.
     layout.before_player = record("NPC_", subrecord("NAME", std::string("guard\0", 6)) +
                                               subrecord("FNAM", std::string("Guard\0", 6))) +
+                           record("NPC_", subrecord("NAME", "playerX") +
+                                              subrecord("FNAM", std::string("Imposter\0", 9))) +
                            record("CELL", Bytes(600 * 1024, 'c'));
     for (std::size_t i = 0; i < 5000; ++i)
         layout.before_player += record("GLOB", Bytes(i % 40, 'g'));
@@ -224,6 +227,40 @@ TEST(RecordChainTest, TheLoadsBlocksFeedTheWalkAndTheRestIsReadOnce) {
         for (const std::string& call : fs.log())
             if (call.rfind("read ", 0) == 0) read += std::stoul(call.substr(5));
         EXPECT_LE(read, c.rest_at_most);
+    }
+}
+
+// Two blocks cut at every offset, each followed in memory by bytes that are not the file's:
+// a piece that ends anywhere near the cut (a byte past it too) is gathered from both blocks,
+// never read beyond the first.
+TEST(RecordChainTest, AWalkFedTwoBlocksCutAnywhereReadsNothingPastEither) {
+    test::ChainedLayout layout;
+    layout.before_player = record("NPC_", subrecord("NAME", std::string("guard\0", 6)) +
+                                              subrecord("FNAM", std::string("Guard\0", 6)));
+    layout.screenshot = Bytes(40, '\x40');
+    const Bytes bytes = test::make_chained_save(layout).bytes;
+    test::TempDir dir;
+    ByteFile file;
+    file.bind(dir.write("a.ess", bytes));
+    OpenedFile open(file);
+    const RecordChain whole = read_record_chain(*open);
+    ASSERT_TRUE(whole.chains);
+    const Bytes junk(8, '\xFF');
+    for (std::size_t cut = 1; cut < bytes.size(); ++cut) {
+        SCOPED_TRACE("cut at " + std::to_string(cut));
+        const Bytes first = bytes.substr(0, cut) + junk, second = bytes.substr(cut) + junk;
+        ChainWalk walk(static_cast<std::int64_t>(bytes.size()));
+        walk.feed(0, std::string_view(first).substr(0, cut));
+        walk.feed(static_cast<std::int64_t>(cut),
+                  std::string_view(second).substr(0, bytes.size() - cut));
+        test::FaultyFileSystem fs;
+        RecordChain fed;
+        {
+            ScopedFileSystem use(fs);
+            fed = walk.finish(*open);
+        }
+        expect_same_chain(fed, whole);
+        EXPECT_EQ(fs.count(test::Call::Read), 0);  // the two blocks held it all
     }
 }
 

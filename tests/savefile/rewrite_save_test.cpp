@@ -316,7 +316,8 @@ TEST(RewriteSaveTest, RefusesFilesWhoseRecordsDoNotChainOrWhosePlacesDisagree) {
         {"a trailing byte", chained + "x",
          broken_chain(BreakKind::Short_Record_Header, static_cast<std::int64_t>(chained.size()))},
         {"no chain at all", test::make_save({}), broken_chain(BreakKind::Record_Past_End, 0)},
-        {"the player's FNAM holds another name", make_chained_save(named("Marina", "Irina")).bytes,
+        {"the player's FNAM holds other bytes after its name's zero",
+         make_chained_save(named("Marina", std::string("Irina\0x", 7))).bytes,
          Refusal{RefusalKind::Player_Record_Other_Name}},
     };
     for (const auto& c : cases) {

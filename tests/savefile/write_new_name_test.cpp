@@ -220,18 +220,18 @@ TEST(WriteNewNameTest, RefusesToWriteOutsideTheLoadedName) {
              load(s, d, with(save.bytes, 40, "SCRD"));  // inside HEDR's data
          },
          RefusalKind::Name_Field_Elsewhere},
-        {"chained, but the player's FNAM holds another name",
+        {"chained, but the player's FNAM holds another name and other bytes after its zero",
          [](RenamingState& s, const TempDir& d) {
              test::ChainedLayout layout;
-             layout.fnam_name = "Irina";
+             layout.fnam_name = std::string("Irina\0x", 7);
              layout.after_player = test::record("CELL", "Marina");  // where the search lands
              load(s, d, test::make_chained_save(layout).bytes);
          },
          RefusalKind::Player_Record_Other_Name},
-        {"chained, but the player's FNAM holds the name and more",
+        {"chained, but the player's FNAM is longer than the name field",
          [](RenamingState& s, const TempDir& d) {
              test::ChainedLayout layout;
-             layout.fnam_name = "Marinanna";
+             layout.fnam_name = "Marina" + std::string(26, 'a');
              load(s, d, test::make_chained_save(layout).bytes);
          },
          RefusalKind::Player_Record_Other_Name},
@@ -601,6 +601,123 @@ TEST(WriteNewNameTest, ASaveThatFailedAfterAnEarlierSaveCanBeTriedAgain) {
             const std::string tim("Tim\0\0\0", 6);
             EXPECT_EQ(test::read_file(path), with(with(c.bytes, c.field, tim), c.second, tim));
         }
+}
+
+// Header "Dagny", player's FNAM "Kendo": an earlier write stopped between the two places (or
+// another tool wrote one). The load keeps both names; the save writes the new one into both by
+// the rules of two places that agree: in place where it fits both (the FNAM's own longer
+// name overwritten with zero bytes), otherwise only through a grow.
+TEST(WriteNewNameTest, TwoPlacesThatDisagreeBothTakeTheNewName) {
+    struct Case {
+        const char* what;
+        std::string header, fnam;  // the names at the two places
+        std::string new_name;
+        bool grow;
+        std::optional<RefusalKind> refusal;
+        bool rewritten;
+    };
+    const Case cases[] = {
+        {"the same length", "Dagny", "Kendo", "Olga", false, std::nullopt, false},
+        {"a longer name in the FNAM", "Ann", "Kendo", "Bo", false, std::nullopt, false},
+        {"a shorter name in the FNAM: no room in place", "Dagny", "Kim", "Olga", false,
+         RefusalKind::Player_Record_Other_Name, false},
+        {"a shorter name in the FNAM, grown", "Dagny", "Kim", "Olga", true, std::nullopt, true},
+        {"a longer new name, grown", "Dagny", "Kendo", "Vsevolod", true, std::nullopt, true},
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::ChainedLayout layout;
+        layout.name = c.header;
+        layout.fnam_name = c.fnam;
+        const test::ChainedSave save = test::make_chained_save(layout);
+        const std::string path = dir.write(std::string(c.what) + ".ess", save.bytes);
+        RenamingState state;
+        ASSERT_EQ(Locate_Name(path, state).outcome, LoadOutcome::Name_Found);
+        EXPECT_EQ(state.Old_Name.up_to_zero(), c.header);
+        EXPECT_EQ(state.Record.Fnam_Name, NameString(c.fnam));
+        state.New_Name.assign(c.new_name);
+        Answer answer;
+        const WriteResult result = Write_New_Name(state, answer.ask(), WriteOptions{c.grow});
+        EXPECT_EQ(kind_of(result.refusal), c.refusal);
+        EXPECT_EQ(result.rewritten, c.rewritten);
+        if (c.refusal) {
+            EXPECT_TRUE(test::read_file(path) == save.bytes);
+            continue;
+        }
+        ASSERT_EQ(result.outcome, WriteOutcome::Saved);
+        if (!c.rewritten) {
+            // The stored name's length in the field; the FNAM's own name's at the FNAM.
+            std::string field = c.new_name, fnam = c.new_name;
+            field.resize(c.header.size(), '\0');
+            fnam.resize(std::max(c.header.size(), c.fnam.size()), '\0');
+            EXPECT_EQ(test::differing_offsets(
+                          with(with(save.bytes, save.name_field, field), save.fnam_data, fnam),
+                          test::read_file(path)),
+                      "");
+        }
+        RenamingState again;
+        ASSERT_EQ(Locate_Name(path, again).outcome, LoadOutcome::Name_Found);
+        EXPECT_EQ(again.Old_Name.up_to_zero(), c.new_name);
+        EXPECT_EQ(again.Record.Fnam_Name, NameString(c.new_name));
+    }
+}
+
+// A save in place is on the disk before it is reported: the file is flushed after the two
+// writes, and a flush that fails is the save's error.
+TEST(WriteNewNameTest, ASaveInPlaceIsFlushedBeforeItIsReported) {
+    TempDir dir;
+    const std::string path = dir.write("a.ess", make_save({}));
+    RenamingState state;
+    ASSERT_EQ(Locate_Name(path, state).outcome, LoadOutcome::Name_Found);
+    state.New_Name.assign("Olga");
+    {
+        FaultyFileSystem fs;
+        ScopedFileSystem use(fs);
+        Answer answer;
+        ASSERT_EQ(Write_New_Name(state, answer.ask()).outcome, WriteOutcome::Saved);
+        const std::vector<std::string>& log = fs.log();
+        const auto flush = std::find(log.begin(), log.end(), "flush");
+        ASSERT_NE(flush, log.end());
+        EXPECT_EQ(std::count(log.begin(), flush, "write 6"), 2);  // both places, then the flush
+        EXPECT_EQ(std::find(flush, log.end(), "write 6"), log.end());
+        EXPECT_EQ(log.back(), "close");
+    }
+    FaultyFileSystem fs;
+    fs.fail(Call::Flush, 1, SysError::of(kDiskFull));
+    ScopedFileSystem use(fs);
+    state.New_Name.assign("Irma");
+    Answer answer;
+    EXPECT_EQ(save_error(state, answer), kDiskFull);
+    EXPECT_EQ(fs.open_handles(), 0);
+}
+
+// The check before the question cannot open the file for a moment (the game holds it); after
+// the yes it can: the save checks then and writes, as if nothing had been in the way.
+TEST(WriteNewNameTest, ACheckThatFailedBeforeTheQuestionIsMadeAgainAfterIt) {
+    for (bool chained : {false, true}) {
+        SCOPED_TRACE(chained ? "chained" : "without a chain");
+        TempDir dir;
+        const test::ChainedSave save = test::make_chained_save({});
+        const Bytes bytes = chained ? save.bytes : make_save({});
+        const std::size_t field = chained ? save.name_field : 0x219;
+        const std::size_t copy = chained ? save.fnam_data : 0x800;
+        const std::string path = dir.write("a.ess", bytes);
+        RenamingState state;
+        ASSERT_EQ(Locate_Name(path, state).outcome, LoadOutcome::Name_Found);
+        state.New_Name.assign("Olga");
+        FaultyFileSystem fs;
+        fs.fail(Call::Open, 1, SysError::of(kSharingViolation));
+        ScopedFileSystem use(fs);
+        Answer answer;
+        const WriteResult result = Write_New_Name(state, answer.ask());
+        EXPECT_EQ(result.outcome, WriteOutcome::Saved) << testing::PrintToString(result.refusal);
+        EXPECT_EQ(answer.asked, 1);
+        const std::string written("Olga\0\0", 6);
+        EXPECT_EQ(test::differing_offsets(with(with(bytes, field, written), copy, written),
+                                          test::read_file(path)),
+                  "");
+    }
 }
 
 }  // namespace
