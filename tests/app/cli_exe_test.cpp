@@ -1326,6 +1326,11 @@ TEST(CliReadOnlyTest, ASaveThisUserMayNotWriteIsShownListedAndItsRenameRefused) 
     fs::permissions(fs::u8path(folder), fs::perms(0755));
     fs::permissions(fs::u8path(path), fs::perms(::geteuid() == 0 ? 0644 : 0444));
 
+    // The rename's own error when it opens the file to write.
+    const std::string kDenied =
+        ": I/O error 5, system code 13: access denied: the file or its folder is read-only, or "
+        "belongs to another user; make it writable and try again\n";
+
     const ProgramRun show = cli_not_owner(dir, {"show", path});
     EXPECT_EQ(show.exit_code, 0) << show.err;
     EXPECT_EQ(show.out, path + ": \"Marina\", 6 bytes, name at 0x219, copy at 0x800\n");
@@ -1333,16 +1338,15 @@ TEST(CliReadOnlyTest, ASaveThisUserMayNotWriteIsShownListedAndItsRenameRefused) 
     const ProgramRun all = cli_not_owner(dir, {"rename-all", "--yes", folder, kMarina, "Olga"});
     EXPECT_EQ(all.exit_code, 1);
     // Listed first, then its own access error.
-    EXPECT_EQ(all.err.rfind("1 save of \"Marina\" in " + folder + ":\n  " + path + "\n" + path +
-                                ": File access denied. (I/O error code 5, system code 13)\n",
-                            0),
+    EXPECT_EQ(all.err.rfind(
+                  "1 save of \"Marina\" in " + folder + ":\n  " + path + "\n" + path + kDenied, 0),
               0u)
         << all.err;
     EXPECT_EQ(all.out.rfind("renamed 0 of 1 save", 0), 0u) << all.out;
 
     const ProgramRun one = cli_not_owner(dir, {"rename", "--yes", path, "Olga"});
     EXPECT_EQ(one.exit_code, 1);
-    EXPECT_EQ(one.err, path + ": File access denied. (I/O error code 5, system code 13)\n");
+    EXPECT_EQ(one.err, path + kDenied);
     EXPECT_TRUE(read_file(path) == bytes);
 }
 #endif
