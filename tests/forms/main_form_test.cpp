@@ -151,6 +151,27 @@ TEST_F(MainWindowTest, ASaveWritesBothPlacesAndTheNextLoadResetsTheSaveLabel) {
     EXPECT_EQ(labels(), (Labels{"save.ess", "Olga", "Сохранить изменения"}));
 }
 
+// The header says "Dagny", the player's record "Kendo" (an earlier write stopped between the
+// two): the window shows the header's name and the save writes the new one into both.
+TEST_F(MainWindowTest, TwoPlacesThatDisagreeBothTakeTheNewName) {
+    ChainedLayout layout;
+    layout.name = "Dagny";
+    layout.fnam_name = "Kendo";
+    const ChainedSave chained = make_chained_save(layout);
+    const std::string path = dir.write("save.ess", chained.bytes);
+    choose(path);
+    EXPECT_EQ(labels(), (Labels{"save.ess", "Dagny", "Сохранить изменения"}));
+    enter("Olga");
+    save();
+    EXPECT_EQ(backend.message_boxes, Boxes{kQuestion});
+    EXPECT_EQ(labels().save, "Сохранить изменения (уже сохранено)");
+    const std::string written("Olga\0", 5);
+    EXPECT_EQ(differing_offsets(with(with(chained.bytes, chained.name_field, written),
+                                     chained.fnam_data, written),
+                                read_file(path)),
+              "");
+}
+
 TEST_F(MainWindowTest, RefusedSavesShowTheirBoxAndWriteNothing) {
     struct Case {
         SaveLayout layout;
