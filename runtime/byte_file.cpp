@@ -92,6 +92,10 @@ bool ByteFile::set_owner(std::uint32_t owner, std::uint32_t group) {
     return true;
 }
 
+void ByteFile::flush_data() {
+    if (SysError error = open_fs().flush_data(handle_)) throw IoError(error);
+}
+
 void ByteFile::flush() {
     if (SysError error = open_fs().flush(handle_)) throw IoError(error);
 }

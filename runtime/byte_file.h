@@ -43,6 +43,8 @@ class ByteFile {
     bool set_owner(std::uint32_t owner, std::uint32_t group);
     // Writes what was written through to the disk.
     void flush();
+    // Writes what was written through to the disk, leaving out the time of the change.
+    void flush_data();
     // Closes the file; the handle counts as closed even when the system reports a failure.
     void close();
     // Closes without reporting anything: for paths that already carry an error.

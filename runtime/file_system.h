@@ -66,6 +66,9 @@ class FileSystem {
     virtual SysError set_owner(NativeHandle handle, std::uint32_t owner, std::uint32_t group) = 0;
     // Writes what the system holds of the file through to the disk.
     virtual SysError flush(NativeHandle handle) = 0;
+    // Writes the file's data through to the disk, and of its metadata only what reading the
+    // data back needs (not the time it was changed): for bytes overwritten in place.
+    virtual SysError flush_data(NativeHandle handle) { return flush(handle); }
     // Puts the file at `from` in the place of the one at `to` in one step, written through
     // to the disk: `to` is the old file or the new one, never neither.
     virtual SysError replace(const std::string& from, const std::string& to) = 0;

@@ -176,6 +176,12 @@ class PosixFileSystem final : public FileSystem {
         return {};
     }
 
+    SysError flush_data(NativeHandle handle) override {
+        while (::fdatasync(fd_of(handle)) != 0)
+            if (errno != EINTR) return last_error();
+        return {};
+    }
+
     SysError replace(const std::string& from, const std::string& to) override {
         if (::rename(from.c_str(), to.c_str()) != 0) return last_error();
         sync_folder_of(to);

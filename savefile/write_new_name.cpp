@@ -114,7 +114,7 @@ WriteResult write_in_place(RenamingState& state, const NamePlaces& before) {
     put(before.name_offset, bytes, state.Record.Name_Field);
     put(before.copy_offset, copy_bytes, state.Record.Copy);
     // On the disk before the save is reported.
-    if (!bytes.empty()) file->flush();
+    if (!bytes.empty()) file->flush_data();
     file->close();
 
     result.outcome = WriteOutcome::Saved;
