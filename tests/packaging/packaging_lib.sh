@@ -137,18 +137,29 @@ shows_its_window() {
     echo "no X display: $* was not started"
     return
   fi
-  "$@" >"$scratch/window.log" 2>&1 &
-  local pid=$! shown=0 state="" _
-  # The window may be there a moment before it is mapped: wait for both.
-  for _ in $(seq $((${window_wait:-20} * 10))); do
-    if grep -qF "\"$main_caption\"" <<<"$(xwininfo -root -tree 2>/dev/null)"; then
-      shown=1
-      state=$(xwininfo -name "$main_caption" 2>/dev/null | grep -E 'Width|Height|Map State' |
-        tr -s ' ' | tr '\n' ' ' || true)
-      [[ $state == *"Map State: IsViewable"* ]] && break
-    fi
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
+  local pid shown=0 state="" attempt _
+  # An Xvfb resets itself whenever its last client goes, and a program that connects meanwhile
+  # cannot open the display: such a start is tried again, up to three times in all.
+  for attempt in 1 2 3; do
+    "$@" >"$scratch/window.log" 2>&1 &
+    pid=$!
+    # The window may be there a moment before it is mapped: wait for both.
+    for _ in $(seq $((${window_wait:-20} * 10))); do
+      if grep -qF "\"$main_caption\"" <<<"$(xwininfo -root -tree 2>/dev/null)"; then
+        shown=1
+        state=$(xwininfo -name "$main_caption" 2>/dev/null | grep -E 'Width|Height|Map State' |
+          tr -s ' ' | tr '\n' ' ' || true)
+        [[ $state == *"Map State: IsViewable"* ]] && break
+      fi
+      kill -0 "$pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    ((shown)) && break
+    wait "$pid" 2>/dev/null || true
+    grep -qE 'could not connect to display|no driver could be loaded' "$scratch/window.log" ||
+      break
+    echo "attempt $attempt of $*: the display was not there"
+    sleep 0.5
   done
   if ((shown)); then
     [[ $state == *"Map State: IsViewable"* ]] || fail "the window of $* is not viewable: $state"
