@@ -119,7 +119,9 @@ int rename_command(const RenameRequest& request, CliIo& io) {
                                    " is a folder: to rename every save in it, use rename-all");
 
     RenamingState state;
-    LoadReport load = load_save(request.file, state);
+    // Read only: a call that is refused (a name too long, say) never opens the file to write;
+    // the save opens it again to write.
+    LoadReport load = load_save(request.file, state, Access::Read_Only);
     if (!load.found) {
         print(request, load_failure(request.file, load), io);
         return kExitNotDone;

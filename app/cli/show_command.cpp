@@ -56,6 +56,12 @@ SaveView view_of(const RenamingState& state) {
     return view;
 }
 
+// The name in the player's own record (Windows-1251), where the load could read it there.
+std::optional<std::string> record_name(const RenamingState& state) {
+    const std::optional<NameString>& fnam = state.Record.Fnam_Name;
+    return fnam ? std::optional<std::string>(fnam->up_to_zero()) : std::nullopt;
+}
+
 std::string json_line(const std::string& file, const LoadReport& report, const RenamingState& state,
                       const SaveView& view) {
     JsonObject line;
@@ -65,6 +71,7 @@ std::string json_line(const std::string& file, const LoadReport& report, const R
     if (!report.found) return line.text();
 
     const std::string name = stored_name(state);
+    const std::optional<std::string> record = record_name(state);
     line.string("name", cp1251_to_utf8(name))
         .string("name_bytes", hex_bytes(name))
         .integer("name_length", state.Name_Length)
@@ -76,6 +83,10 @@ std::string json_line(const std::string& file, const LoadReport& report, const R
         .string_or_null("refusal", view.refusal)
         .string_or_null("refusal_kind",
                         view.refusal ? std::optional<std::string>(view.refusal_kind) : std::nullopt)
+        .string_or_null("record_name",
+                        record ? std::optional<std::string>(cp1251_to_utf8(*record)) : std::nullopt)
+        .string_or_null("record_name_bytes",
+                        record ? std::optional<std::string>(hex_bytes(*record)) : std::nullopt)
         .string("records", describe_chain(view.chain))
         .integer_or_null(
             "record_copy_offset",
@@ -90,6 +101,10 @@ std::string text_line(const std::string& file, const LoadReport& report, const R
                        std::to_string(state.Name_Length) + " bytes, name at " +
                        hex(state.Name_Offset) + ", copy at " +
                        (state.Record.Copy_Found ? hex(state.Copy_Offset) : "none");
+    // A save whose two places disagree (a write cut off between them, or another tool).
+    const std::optional<std::string> record = record_name(state);
+    if (record && *record != stored_name(state))
+        line += "; the player's record holds " + quoted_name(*record);
     if (view.refusal) line += "; not writable: " + printable(view.sentence);
     return line;
 }

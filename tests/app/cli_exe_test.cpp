@@ -652,6 +652,34 @@ TEST(CliGrowTest, AGrowThatCannotKeepTheOwnerSaysWhy) {
 }
 #endif
 
+// A save whose header and player's record hold different names (a write cut off between the
+// two, or another tool) shows both; a save whose two places agree shows the one.
+TEST(CliShowTest, TwoPlacesThatDisagreeAreBothShown) {
+    TempDir dir;
+    ChainedLayout torn;
+    torn.name = "Kendo";
+    torn.fnam_name = "Dain";
+    const std::string a = dir.write("torn.ess", make_chained_save(torn).bytes);
+    const std::string b = dir.write("whole.ess", make_chained_save(ChainedLayout{}).bytes);
+
+    ProgramRun text = cli(dir, {"show", a, b});
+    const std::vector<std::string> lines = lines_of(text.out);
+    ASSERT_EQ(lines.size(), 2u) << text.out << text.err;
+    EXPECT_EQ(lines[0].rfind(a + ": \"Kendo\", 5 bytes, ", 0), 0u) << lines[0];
+    EXPECT_NE(lines[0].find("; the player's record holds \"Dain\""), std::string::npos) << lines[0];
+    EXPECT_EQ(lines[1].find("the player's record"), std::string::npos) << lines[1];
+
+    ProgramRun json = cli(dir, {"show", "--json", a, b});
+    const std::vector<std::string> objects = lines_of(json.out);
+    ASSERT_EQ(objects.size(), 2u) << json.out;
+    JsonObject o = read_json_object(objects[0]);
+    EXPECT_EQ(o["name"], "Kendo");
+    EXPECT_EQ(o["record_name"], "Dain");
+    EXPECT_EQ(o["record_name_bytes"], "4461696e");
+    JsonObject whole = read_json_object(objects[1]);
+    EXPECT_EQ(whole["record_name"], whole["name"]);
+}
+
 TEST(CliShowTest, RecordsSayWhetherTheyChainAndWhereThePlayersNameIs) {
     TempDir dir;
     const ChainedSave chained = make_chained_save(ChainedLayout{});
@@ -1343,10 +1371,22 @@ TEST(CliReadOnlyTest, ASaveThisUserMayNotWriteIsShownListedAndItsRenameRefused) 
               0u)
         << all.err;
     EXPECT_EQ(all.out.rfind("renamed 0 of 1 save", 0), 0u) << all.out;
+    // ... and after the summary among the saves of the character that were not renamed.
+    const std::string not_renamed = "1 save of \"Marina\" was not renamed:\n  " + path + "\n";
+    EXPECT_EQ(all.err.substr(all.err.size() - std::min(all.err.size(), not_renamed.size())),
+              not_renamed);
 
     const ProgramRun one = cli_not_owner(dir, {"rename", "--yes", path, "Olga"});
     EXPECT_EQ(one.exit_code, 1);
     EXPECT_EQ(one.err, path + kDenied);
+    EXPECT_TRUE(read_file(path) == bytes);
+
+    // A name that does not fit is a usage error before the file is opened to write at all.
+    const ProgramRun longer = cli_not_owner(dir, {"rename", "--yes", path, "Marina the Great"});
+    EXPECT_EQ(longer.exit_code, 2) << longer.err;
+    EXPECT_NE(longer.err.find("longer than the stored name \"Marina\" (6 bytes)"),
+              std::string::npos)
+        << longer.err;
     EXPECT_TRUE(read_file(path) == bytes);
 }
 #endif
