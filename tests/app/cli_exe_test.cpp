@@ -472,13 +472,7 @@ TEST(CliRenameTest, ReadErrorIsReportedWithItsCode) {
 
 // The names of the files in a folder, sorted.
 std::vector<std::string> names_in(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::u8path(folder))) {
-        const std::u8string name = entry.path().filename().u8string();
-        names.emplace_back(name.begin(), name.end());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
+    return test::names_in(std::filesystem::u8path(folder));
 }
 
 std::string in_folder(const std::string& folder, const std::string& name) {

@@ -27,14 +27,6 @@ ChainedLayout large(std::string name, std::size_t record_size = kLargeRecord) {
     return layout;
 }
 
-std::vector<std::string> names_in(const TempDir& dir) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // Starts `duduziv-cli rename --yes --grow path name` with no input or output but its
 // standard error, which goes to `errors`; `size_limit` is its limit on a file's size.
 pid_t start_grow(const std::string& path, const std::string& name, const std::string& errors,

@@ -19,6 +19,7 @@ namespace {
 using test::Bytes;
 using test::Call;
 using test::make_chained_save;
+using test::names_in;
 using test::TempDir;
 
 // Made-up users and a group of theirs: no account needs to exist for a file to be theirs.
@@ -32,14 +33,6 @@ WriteResult grow(RenamingState& state, std::string_view name) {
     state.New_Name.assign(name);
     return Write_New_Name(
         state, [](const SaveQuestion&) { return true; }, WriteOptions{.grow = true});
-}
-
-std::vector<std::string> names_in(const TempDir& dir) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 struct stat stat_of(const std::string& path) {

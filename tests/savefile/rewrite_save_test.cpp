@@ -27,6 +27,7 @@ using test::Bytes;
 using test::Call;
 using test::ChainedLayout;
 using test::make_chained_save;
+using test::names_in;
 using test::TempDir;
 
 const AskSave kYes = [](const SaveQuestion&) { return true; };
@@ -42,18 +43,6 @@ constexpr const char* kSep = "\\";
 #else
 constexpr const char* kSep = "/";
 #endif
-
-std::vector<std::string> names_in(const std::filesystem::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-std::vector<std::string> names_in(const TempDir& dir) {
-    return names_in(dir.path());
-}
 
 ChainedLayout named(std::string name, std::optional<std::string> fnam = std::nullopt) {
     ChainedLayout layout;

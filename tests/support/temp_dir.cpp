@@ -1,6 +1,7 @@
 // Temporary folders and whole-file reading and writing for tests.
 #include "support/temp_dir.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <fstream>
@@ -73,6 +74,20 @@ std::string sample_path(std::string_view name) {
 
 std::vector<std::string> sample_names() {
     return {"HartKack0000.ess", "Kendo0000.ess", "quiksave.ess", "save010000.ess"};
+}
+
+std::vector<std::string> names_in(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::u8string name = entry.path().filename().u8string();
+        names.emplace_back(name.begin(), name.end());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::vector<std::string> names_in(const TempDir& dir) {
+    return names_in(dir.path());
 }
 
 }  // namespace duduziv::test

@@ -30,6 +30,10 @@ class TempDir {
 Bytes read_file(const std::string& path);
 void write_file(const std::string& path, std::string_view content);
 
+// The names of the entries of a folder (UTF-8), sorted.
+std::vector<std::string> names_in(const std::filesystem::path& folder);
+std::vector<std::string> names_in(const TempDir& dir);
+
 // The path of a real saved game, or empty when the samples are not there.
 std::string sample_path(std::string_view name);
 // The names of the real saved games.
