@@ -107,13 +107,7 @@ RenameReport passed_over(const std::string& path, const LoadReport& load, Kind k
 void print_line(const RenameAllRequest& request, const RenameReport& report, Progress& progress,
                 CliIo& io) {
     progress.clear();
-    if (request.json) {
-        io.out << json_report(report) << '\n';
-    } else {
-        (report.line_is_error ? io.err : io.out) << text_report_with_file(report) << '\n';
-    }
-    io.out.flush();
-    io.err.flush();
+    print_report(report, request.json, text_report_with_file(report), io);
 }
 
 std::string count_of(std::size_t count, const char* one, const char* many) {

@@ -25,13 +25,7 @@ std::string trimmed(std::string_view text) {
 }
 
 void print(const RenameRequest& request, const RenameReport& report, CliIo& io) {
-    if (request.json) {
-        io.out << json_report(report) << '\n';
-    } else {
-        (report.line_is_error ? io.err : io.out) << text_report(report) << '\n';
-    }
-    io.out.flush();
-    io.err.flush();
+    print_report(report, request.json, text_report(report), io);
 }
 
 // Whether a name (Windows-1251) holds nothing but spaces, tabs, line ends and no-break spaces.

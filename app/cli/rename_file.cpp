@@ -134,4 +134,14 @@ std::string text_report_with_file(const RenameReport& report) {
     return printable(report.file) + ": " + report.line;
 }
 
+void print_report(const RenameReport& report, bool json, const std::string& text, CliIo& io) {
+    if (json) {
+        io.out << json_report(report) << '\n';
+    } else {
+        (report.line_is_error ? io.err : io.out) << text << '\n';
+    }
+    io.out.flush();
+    io.err.flush();
+}
+
 }  // namespace duduziv::cli

@@ -63,4 +63,8 @@ std::string json_report(const RenameReport& report);
 std::string text_report(const RenameReport& report);
 std::string text_report_with_file(const RenameReport& report);
 
+// Prints the report: as JSON on standard output, or as the text line `text` on standard
+// output, or on standard error when the line tells an error; then flushes both.
+void print_report(const RenameReport& report, bool json, const std::string& text, CliIo& io);
+
 }  // namespace duduziv::cli
