@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/cli/chain_words.h"
+#include "app/cli/error_words.h"
 #include "app/cli/folder_saves.h"
 #include "app/cli/json.h"
 #include "app/cli/load_report.h"
@@ -30,6 +31,8 @@ std::string hex(std::int64_t value) {
 
 // What show tells of a found name beyond the load: whether the save may write and where the
 // file's records stand. Read from the file; an I/O error there becomes the file's outcome.
+// A save that may write the name but that this user may not open to write (read-only, another
+// user's, held by another program) is not writable either: the error of that open says why.
 struct SaveView {
     std::optional<std::string> refusal;  // the window's text, or ours where it has none
     std::string refusal_kind;            // its token
@@ -50,9 +53,22 @@ SaveView view_of(const RenamingState& state) {
     }
     ByteFile file;
     file.bind(state.Save_File.path());
-    OpenedFile opened(file, Access::Read_Only);
-    view.chain = read_record_chain(*opened);
-    opened->close();
+    {
+        OpenedFile opened(file, Access::Read_Only);
+        view.chain = read_record_chain(*opened);
+        opened->close();
+    }
+    if (!view.refusal) {
+        // Opened and closed again without a byte written: the file and its times stay.
+        try {
+            OpenedFile opened(file, Access::Read_Write);
+            opened->close();
+        } catch (const IoError& error) {
+            view.refusal = error.display_text();
+            view.refusal_kind = "io_error";
+            view.sentence = io_error_sentence(error);
+        }
+    }
     return view;
 }
 

@@ -1335,8 +1335,9 @@ ProgramRun cli_not_owner(const TempDir& dir, std::vector<std::string> args) {
     return run_program("/usr/bin/setpriv", args, "", dir);
 }
 
-// Another user's save (mode 0644): show reads it, rename-all lists it and then its rename
-// reports the access error of opening it to write; the file stays as it was.
+// Another user's save (mode 0644): show reads it and tells that it is not writable, rename-all
+// lists it and then its rename reports the access error of opening it to write; the file
+// stays as it was.
 TEST(CliReadOnlyTest, ASaveThisUserMayNotWriteIsShownListedAndItsRenameRefused) {
     namespace fs = std::filesystem;
     TempDir dir;
@@ -1355,7 +1356,16 @@ TEST(CliReadOnlyTest, ASaveThisUserMayNotWriteIsShownListedAndItsRenameRefused) 
 
     const ProgramRun show = cli_not_owner(dir, {"show", path});
     EXPECT_EQ(show.exit_code, 0) << show.err;
-    EXPECT_EQ(show.out, path + ": \"Marina\", 6 bytes, name at 0x219, copy at 0x800\n");
+    EXPECT_EQ(show.out,
+              path + ": \"Marina\", 6 bytes, name at 0x219, copy at 0x800; not writable" + kDenied);
+    const ProgramRun json = cli_not_owner(dir, {"show", "--json", path});
+    ASSERT_EQ(json.exit_code, 0) << json.err;
+    const JsonObject o = only_object(json);
+    EXPECT_EQ(o["name"], kMarina);
+    EXPECT_FALSE(o["writable"].get<bool>());
+    EXPECT_EQ(o["refusal_kind"], "io_error");
+    EXPECT_EQ(o["refusal"], "File access denied.");
+    EXPECT_TRUE(read_file(path) == bytes);
 
     const ProgramRun all = cli_not_owner(dir, {"rename-all", "--yes", folder, kMarina, "Olga"});
     EXPECT_EQ(all.exit_code, 1);
