@@ -30,6 +30,29 @@ time_ms() {
         i=$((i + 1))
     done | median
 }
+# pair_ratios PREPARE "A" "B": $runs pairs, each after PREPARE and a sync, B timed and then A,
+# one after the other; prints the medians of A's times, B's times (ms) and of the ratios A/B
+# pair by pair, which hold where the machine's speed drifts between pairs.
+pair_ratios() {
+    prepare=$1
+    i=0
+    while [ $i -lt "$runs" ]; do
+        eval "$prepare"
+        sync
+        start=$(now)
+        eval "$3" >/dev/null
+        middle=$(now)
+        eval "$2" >/dev/null
+        end=$(now)
+        echo "$((end - middle)) $((middle - start))"
+        i=$((i + 1))
+    done | awk '{ a[NR] = $1; b[NR] = $2; r[NR] = $1 / $2 }
+        function median(v, n,    i, j, t) {
+            for (i = 2; i <= n; i++) for (j = i; j > 1 && v[j - 1] > v[j]; j--) {
+                t = v[j]; v[j] = v[j - 1]; v[j - 1] = t }
+            return v[int((n + 1) / 2)] }
+        END { printf "%.1f %.1f %.2f", median(a, NR) / 1e6, median(b, NR) / 1e6, median(r, NR) }'
+}
 peak_kib() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -n 1; }
 
 for record in 65536 1024; do
@@ -42,6 +65,12 @@ for record in 65536 1024; do
     save_ms=$(time_ms "$fresh" "$save_once" "$work" Olga)
     grow_ms=$(time_ms "$fresh" "$save_once" "$work" "$long_name" --grow)
     dd_ms=$(time_ms "$fresh" dd if="$source" of="$data/dd.out" bs=1M conv=fsync status=none)
+    # The same side by side: cat of the fresh copy, then the save of it, in each pair.
+    set -- $(pair_ratios "$fresh" "'$save_once' '$work' Olga" "cat '$work'")
+    save_pair="$1 ms / $2 ms, ratio $3"
+    set -- $(pair_ratios "$fresh" "'$save_once' '$work' '$long_name' --grow" \
+        "dd if='$work' of='$data/dd.out' bs=1M conv=fsync status=none")
+    grow_pair="$1 ms / $2 ms, ratio $3"
     eval "$fresh"
     grow_kib=$(peak_kib "$save_once" "$work" "$long_name" --grow)
     eval "$fresh"
@@ -51,6 +80,8 @@ for record in 65536 1024; do
         "$(awk -v a="$save_ms" -v b="$cat_ms" 'BEGIN { printf "%.2f", a / b }')"
     echo "grow (new file, fsync, check, backup, replace): $grow_ms ms; dd bs=1M conv=fsync:" \
         "$dd_ms ms; ratio $(awk -v a="$grow_ms" -v b="$dd_ms" 'BEGIN { printf "%.2f", a / b }')"
+    echo "side by side, medians of $runs pairs: save / cat $save_pair;" \
+        "grow / dd $grow_pair"
     echo "peak RSS: grow $grow_kib KiB, save $save_kib KiB"
     eval "$fresh"
 done
