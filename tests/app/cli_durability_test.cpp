@@ -1,6 +1,6 @@
-// duduziv-cli's grow seen at the system calls: the new file is created with the save's mode,
-// written and synced to the disk before it is renamed over the save, and the folder is synced
-// after the rename.
+// duduziv-cli's saves seen at the system calls: a grow's new file is created with the save's
+// mode, written and synced to the disk before it is renamed over the save, and the folder is
+// synced after the rename; a save in place is flushed before it is reported.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -52,30 +52,48 @@ Trace read_trace(const std::string& path) {
     return trace;
 }
 
-TEST(CliDurabilityTest, TheNewFileIsSyncedBeforeTheRenameAndTheFolderAfterIt) {
+// duduziv-cli run under strace with `args`, tracing the calls that make, write, flush and
+// rename files; its trace, or nothing where strace is not installed.
+std::optional<Trace> traced_cli(const TempDir& scratch, const std::vector<std::string>& args) {
     const std::string strace = DUDUZIV_STRACE;
-    if (strace.empty()) GTEST_SKIP() << "strace is not installed";
+    if (strace.empty()) return std::nullopt;
+    const std::string log = scratch.file("trace");
+    // The leak checker of a sanitized build cannot run under a tracer.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const std::string no_leak_check =
+        std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") + "detect_leaks=0";
+    std::vector<std::string> command = {
+        "-f",
+        "-qq",
+        "-y",
+        "-s",
+        "0",
+        "-o",
+        log,
+        "-E",
+        no_leak_check,
+        "-e",
+        "trace=open,openat,creat,write,pwrite64,fsync,fdatasync,close,rename,renameat,renameat2",
+        DUDUZIV_CLI_EXE};
+    command.insert(command.end(), args.begin(), args.end());
+    const ProgramRun run = run_program(strace, command, "", scratch);
+    EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
+    return read_trace(log);
+}
+
+TEST(CliDurabilityTest, TheNewFileIsSyncedBeforeTheRenameAndTheFolderAfterIt) {
     TempDir scratch;
     std::filesystem::create_directory(scratch.path() / "saves");
     const std::string folder = scratch.file("saves");
     const std::string save = folder + "/a.ess";
     write_file(save, make_chained_save({}).bytes);
     ASSERT_EQ(::chmod(save.c_str(), 0640), 0);
-    const std::string log = scratch.file("trace");
-    // The leak checker of a sanitized build cannot run under a tracer.
-    const char* asan = std::getenv("ASAN_OPTIONS");
-    const std::string no_leak_check =
-        std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") + "detect_leaks=0";
-    const ProgramRun run = run_program(
-        strace,
-        {"-f", "-qq", "-y", "-s", "0", "-o", log, "-E", no_leak_check, "-e",
-         "trace=open,openat,creat,write,fsync,fdatasync,close,rename,renameat,renameat2",
-         DUDUZIV_CLI_EXE, "rename", "--yes", "--grow", save, "Marina the Unbroken"},
-        "", scratch);
-    ASSERT_EQ(run.exit_code, 0) << run.out << run.err;
+    const std::optional<Trace> traced =
+        traced_cli(scratch, {"rename", "--yes", "--grow", save, "Marina the Unbroken"});
+    if (!traced) GTEST_SKIP() << "strace is not installed";
     ASSERT_TRUE(std::filesystem::exists(save + ".bak"));
-    const Trace trace = read_trace(log);
-    SCOPED_TRACE(read_file(log));
+    const Trace& trace = *traced;
+    SCOPED_TRACE(read_file(scratch.file("trace")));
 
     const std::string temporary = save + ".tmp";
     const std::string on_temporary = "<" + temporary + ">";
@@ -96,6 +114,37 @@ TEST(CliDurabilityTest, TheNewFileIsSyncedBeforeTheRenameAndTheFolderAfterIt) {
     EXPECT_LT(*closed, *renamed);
     EXPECT_TRUE(trace.find("fsync(", {"<" + folder + ">) = 0"}, *renamed))
         << "the folder is not synced after the rename";
+}
+
+// A rename in place writes the two places into the save itself, and flushes them to the disk
+// before it closes the file and reports "saved".
+TEST(CliDurabilityTest, ASaveInPlaceIsFlushedBeforeItIsReportedSaved) {
+    TempDir scratch;
+    const std::string save = scratch.write("a.ess", make_chained_save({}).bytes);
+    const std::optional<Trace> traced = traced_cli(scratch, {"rename", "--yes", save, "Olga"});
+    if (!traced) GTEST_SKIP() << "strace is not installed";
+    const Trace& trace = *traced;
+    SCOPED_TRACE(read_file(scratch.file("trace")));
+
+    const std::string on_save = "<" + save + ">";
+    const auto opened = trace.find("openat(", {"\"" + save + "\"", "O_RDWR"});
+    ASSERT_TRUE(opened) << "the save is not opened to write";
+    std::optional<std::size_t> written;
+    for (const char* call : {"write(", "pwrite64("})
+        if (const auto at = trace.last(call, on_save); at && (!written || *at > *written))
+            written = at;
+    ASSERT_TRUE(written) << "nothing written into the save";
+    EXPECT_GT(*written, *opened);
+    std::optional<std::size_t> flushed = trace.find("fdatasync(", {on_save, ") = 0"}, *written);
+    if (!flushed) flushed = trace.find("fsync(", {on_save, ") = 0"}, *written);
+    ASSERT_TRUE(flushed) << "the save is not flushed after its last write";
+    const auto closed = trace.find("close(", {on_save}, *written);
+    ASSERT_TRUE(closed);
+    EXPECT_LT(*flushed, *closed);
+    const auto reported = trace.find("write(1", {}, *written);
+    ASSERT_TRUE(reported) << "nothing reported";
+    EXPECT_LT(*flushed, *reported) << "reported before the flush";
+    EXPECT_TRUE(read_file(save).find("Olga") != std::string::npos);
 }
 
 }  // namespace
