@@ -19,6 +19,16 @@ ScopedFileSystem::~ScopedFileSystem() {
     g_current = previous_;
 }
 
+SysError FileSystem::check_writable(const std::string& path) {
+    NativeHandle handle{};
+    if (SysError error = open(path, Access::Read_Write, handle)) return error;
+    return close(handle);
+}
+
+SysError writable_error(const std::string& path) {
+    return current_file_system().check_writable(path);
+}
+
 PathKind probe_path(const std::string& path) {
     PathKind kind = PathKind::Missing;
     if (SysError error = current_file_system().probe(path, kind)) throw IoError(error);

@@ -55,6 +55,10 @@ class FileSystem {
     // The facts of what stands at the path itself: a symbolic link there is not followed.
     virtual SysError path_facts(const std::string& path, FileFacts& facts) = 0;
     virtual SysError close(NativeHandle handle) = 0;
+    // Whether this user may open the existing file at the path to write it now, without
+    // opening it so (a program that watches the file sees nothing): the error that the open
+    // would give, or none. By default the file is opened and closed again.
+    virtual SysError check_writable(const std::string& path);
 
     // Creates a new regular file for reading and writing, open to no other program for
     // writing, with no permission beyond `mode` (POSIX permission bits, less the umask; not
@@ -102,6 +106,9 @@ class ScopedFileSystem {
 
 // The existence test: what stands at the path, or an I/O error when the system cannot tell.
 PathKind probe_path(const std::string& path);
+
+// The error that opening the file at the path to write would give now, or none.
+SysError writable_error(const std::string& path);
 
 // What a second name for a file came to.
 enum class LinkOutcome { Linked, Taken, Unsupported };

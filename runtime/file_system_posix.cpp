@@ -72,6 +72,15 @@ class PosixFileSystem final : public FileSystem {
         return {};
     }
 
+    // The permission check of an open for writing, by this process's effective user and
+    // groups: a read-only file system, an immutable file or missing rights say so.
+    SysError check_writable(const std::string& path) override {
+        if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0) return {};
+        if (errno == ENOENT && !folder_exists(path))
+            return SysError::from_system(kPathNotFound, ENOENT);
+        return last_error();
+    }
+
     SysError open(const std::string& path, Access access, NativeHandle& handle) override {
         // O_NONBLOCK keeps a FIFO put in the file's place from blocking the open; it is
         // refused below, and means nothing for a regular file.

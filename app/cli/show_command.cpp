@@ -32,7 +32,8 @@ std::string hex(std::int64_t value) {
 // What show tells of a found name beyond the load: whether the save may write and where the
 // file's records stand. Read from the file; an I/O error there becomes the file's outcome.
 // A save that may write the name but that this user may not open to write (read-only, another
-// user's, held by another program) is not writable either: the error of that open says why.
+// user's, held by another program) is not writable either: the error of that open says why,
+// found without opening the file to write.
 struct SaveView {
     std::optional<std::string> refusal;  // the window's text, or ours where it has none
     std::string refusal_kind;            // its token
@@ -59,11 +60,8 @@ SaveView view_of(const RenamingState& state) {
         opened->close();
     }
     if (!view.refusal) {
-        // Opened and closed again without a byte written: the file and its times stay.
-        try {
-            OpenedFile opened(file, Access::Read_Write);
-            opened->close();
-        } catch (const IoError& error) {
+        if (const SysError denied = writable_error(state.Save_File.path())) {
+            const IoError error(denied);
             view.refusal = error.display_text();
             view.refusal_kind = "io_error";
             view.sentence = io_error_sentence(error);

@@ -1,6 +1,6 @@
 // duduziv-cli's saves seen at the system calls: a grow's new file is created with the save's
 // mode, written and synced to the disk before it is renamed over the save, and the folder is
-// synced after the rename; a save in place is flushed before it is reported.
+// synced after the rename; a save in place is flushed before it is reported; show only reads.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -145,6 +145,22 @@ TEST(CliDurabilityTest, ASaveInPlaceIsFlushedBeforeItIsReportedSaved) {
     ASSERT_TRUE(reported) << "nothing reported";
     EXPECT_LT(*flushed, *reported) << "reported before the flush";
     EXPECT_TRUE(read_file(save).find("Olga") != std::string::npos);
+}
+
+// show only reads: every open of the save is for reading, also where it tells whether the
+// save may be written (a program that watches the file sees no open for writing).
+TEST(CliDurabilityTest, ShowOpensTheSaveOnlyToRead) {
+    TempDir scratch;
+    const std::string save = scratch.write("a.ess", make_chained_save({}).bytes);
+    const std::optional<Trace> traced = traced_cli(scratch, {"show", "--json", save});
+    if (!traced) GTEST_SKIP() << "strace is not installed";
+    SCOPED_TRACE(read_file(scratch.file("trace")));
+    const auto first = traced->find("openat(", {"\"" + save + "\""});
+    ASSERT_TRUE(first) << "the save is not opened";
+    for (auto at = first; at; at = traced->find("openat(", {"\"" + save + "\""}, *at + 1)) {
+        EXPECT_NE(traced->calls[*at].find("O_RDONLY"), std::string::npos) << traced->calls[*at];
+    }
+    EXPECT_FALSE(traced->find("write(", {"<" + save + ">"}));
 }
 
 }  // namespace
