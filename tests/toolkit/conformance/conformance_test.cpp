@@ -27,6 +27,7 @@
 #include "support/save_builder.h"
 #include "support/temp_dir.h"
 #include "toolkit/application.h"
+#include "whole_rename.h"
 
 namespace duduziv {
 namespace {
@@ -797,44 +798,9 @@ TEST_F(DUDUZIV_CONFORMANCE, TheWindowAModalShowingReturnsToIsNotActivatedAnew) {
     EXPECT_EQ(Application.FocusedForm(), form);
 }
 
-// The whole rename as the user does it, on every backend: the choose-file button and the
-// file chosen in the system's dialog, the new-name button and a name typed at once into the
-// dialog, "Готово", the save button and its question answered Yes. Both places of the name
-// hold the typed one, and nothing else of the file changed.
+// The whole rename as the user does it, on every backend.
 TEST_F(DUDUZIV_CONFORMANCE, AWholeRenameThroughTheMainWindowAsTheUserDoesIt) {
-    test::TempDir dir;
-    const std::string path = dir.write("Сохранение Кендо.ess", test::make_save({.name = "Kendo"}));
-    const test::Bytes before = test::read_file(path);
-    auto& window = Application.CreateForm<TMainForm>();
-    driver->show(window);
-    auto click = [&](const TControl& c) {
-        return [&, x = c.Left + c.Width / 2, y = c.Top + c.Height / 2] {
-            driver->move_to(window, x, y);
-            driver->press(window, x, y);
-            driver->release(window, x, y);
-        };
-    };
-    using test::UserStep;
-    EXPECT_EQ(
-        driver->work_windows({{UserStep::ChooseFile, path, "", 0}}, click(window.SB_Choose_File)),
-        std::vector<test::Shown>{});
-    EXPECT_EQ(window.Label_Filename.Caption(), "Сохранение Кендо.ess");
-    EXPECT_EQ(window.Label_Old_Name.Caption(), "Kendo");
-    EXPECT_EQ(driver->work_windows({{UserStep::TypeAndClick, "Dain", "Button_Ok", 0}},
-                                   click(window.SB_Choose_Name)),
-              (std::vector<test::Shown>{{"Введите новое имя персонажа ", ""}}));
-    EXPECT_EQ(window.Label_Old_Name.Caption(), "Kendo -> Dain");
-    EXPECT_EQ(
-        driver->work_windows({{UserStep::Answer, "", "", IDYES}}, click(window.SB_Save_Changes)),
-        (std::vector<test::Shown>{
-            {"Запись нового имени", "Сохранить новое имя в этом же файле?"}}));
-    test::Bytes expected = before;
-    for (std::size_t at = expected.find("Kendo"); at != std::string::npos;
-         at = expected.find("Kendo", at))
-        expected.replace(at, 5, std::string("Dain\0", 5));
-    const test::Bytes after = test::read_file(path);
-    EXPECT_TRUE(after == expected) << "changed: " << test::differing_offsets(before, after);
-    EXPECT_NE(expected, before);
+    test::rename_through_the_main_window(*driver);
 }
 
 }  // namespace

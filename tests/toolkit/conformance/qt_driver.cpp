@@ -1,5 +1,6 @@
 // The conformance driver of the Qt backend: input through the window system's path (QTest on
-// the form's QWindow), pictures by grabbing the form's widget.
+// the form's QWindow), pictures by grabbing the form's widget. A window counts as up once it
+// is active, or on Wayland once it is shown on the compositor's output (qt::is_up).
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
@@ -51,7 +52,8 @@ class QtDriver final : public Driver {
     void settle() override { QTest::qWait(1); }
     void show(TForm& form) override {
         form.Show();
-        qt::wait_active(qt::form_widget(form));
+        QWidget& window = qt::form_widget(form);
+        (void)QTest::qWaitFor([&] { return qt::is_up(window); }, 5000);
     }
     void move_to(TForm& form, int x, int y) override {
         // Onto the widget that takes the pointer there, as the window system sends it.
@@ -143,7 +145,7 @@ class QtDriver final : public Driver {
         QObject::connect(&poll, &QTimer::timeout, [&] {
             QWidget* modal = QApplication::activeModalWidget();
             if (next >= steps.size() || !modal || modal == worked || !modal->isVisible() ||
-                !qt::is_up(*modal) || QApplication::activeWindow() != modal)
+                !qt::is_up(*modal))
                 return;
             worked = modal;
             const UserStep& step = steps[next++];
@@ -161,7 +163,9 @@ class QtDriver final : public Driver {
                 qt::system_click(*button);
             } else {
                 shown.push_back({modal->windowTitle().toStdString(), ""});
+                // The window's own focus where the compositor never activates it (Wayland).
                 QWidget* focus = QApplication::focusWidget();
+                if (!focus) focus = modal->focusWidget();
                 auto* button = modal->findChild<QPushButton*>(QString::fromStdString(step.button));
                 if (step.kind != UserStep::TypeAndClick || !focus || !button)
                     return (void)modal->close();

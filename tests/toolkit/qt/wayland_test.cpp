@@ -1,23 +1,21 @@
 // The program's windows on Wayland, under weston's headless backend (no keyboard, no pointer:
-// the compositor never activates a window there), worked from inside with QTest: a whole
-// rename through the file dialog, the new-name dialog and the question, with the tooltips, the
-// help message, the about window and a dropped save; every window left where the compositor
-// puts it.
+// the compositor never activates a window there), worked from inside with QTest: the whole
+// rename that every backend goes through, a tooltip, a dropped save, the new-name dialog, the
+// help message and the about window; every window left where the compositor puts it.
 #include <QAbstractButton>
 #include <QApplication>
-#include <QFileDialog>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
 #include <QToolTip>
 
+#include "../conformance/whole_rename.h"
 #include "forms/about.h"
 #include "forms/main.h"
 #include "forms/program_icon.h"
 #include "forms/query.h"
 #include "qt_test_support.h"
-#include "savefile/locate_name.h"
 #include "support/save_builder.h"
 #include "support/temp_dir.h"
 #include "toolkit/application.h"
@@ -40,14 +38,19 @@ std::string text_of(const TControl& control) {
     return control.Caption();
 }
 
-TEST_F(WaylandTest, WholeRenameWithTooltipsDialogsAndBoxes) {
+// The whole rename as on every backend, the windows never activated.
+TEST_F(WaylandTest, AWholeRenameThroughTheMainWindowAsTheUserDoesIt) {
+    test::rename_through_the_main_window(*test::make_driver());
+}
+
+// A tooltip, a save dropped on the window, the new-name dialog typed into at once, the help
+// message and the about window, every window where the compositor puts it.
+TEST_F(WaylandTest, TooltipsDialogsAndBoxesWhereTheCompositorPutsThem) {
     test::TempDir folder;
     const std::string sample = test::sample_path("Kendo0000.ess");
-    const test::Bytes original =
-        sample.empty() ? test::make_save({.name = "Kendo"}) : test::read_file(sample);
-    const std::string save = folder.write("Kendo0000.ess", original);
-    RenamingState found;
-    ASSERT_EQ(Locate_Name(save, found).outcome, LoadOutcome::Name_Found);
+    const std::string save =
+        folder.write("Kendo0000.ess",
+                     sample.empty() ? test::make_save({.name = "Kendo"}) : test::read_file(sample));
 
     Application.Icon = program_icon();
     auto& main = Application.CreateForm<TMainForm>();
@@ -67,23 +70,13 @@ TEST_F(WaylandTest, WholeRenameWithTooltipsDialogsAndBoxes) {
     }));
     QTest::mouseMove(window.windowHandle(), QPoint(300, 180));
 
-    // The file dialog, with the path typed into its name box.
-    bool dialog_shown = false;
-    when_modal([&](QWidget& modal) {
-        auto* dialog = qobject_cast<QFileDialog*>(&modal);
-        ASSERT_NE(dialog, nullptr);
-        dialog_shown = true;
-        auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
-        ASSERT_NE(name, nullptr);
-        name->setText(QString::fromStdString(save));
-        QTest::keyClick(name, Qt::Key_Return);
-    });
-    click_control(main, "SB_Choose_File");
-    EXPECT_TRUE(dialog_shown);
+    // A save dropped on the window loads as after the file dialog.
+    EXPECT_TRUE(drop_files(window, {save}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return text_of(main.Label_Old_Name) == "Kendo"; }));
     EXPECT_EQ(text_of(main.Label_Filename), "Kendo0000.ess");
-    EXPECT_EQ(text_of(main.Label_Old_Name), "Kendo");
 
-    // The new-name dialog, activated as it comes up: its prompt and the stored name are set.
+    // The new-name dialog, activated as it comes up: its prompt and the stored name are set,
+    // and a Cyrillic name typed at once replaces the offered one.
     when_modal([&](QWidget& modal) {
         ASSERT_NE(QueryForm, nullptr);
         EXPECT_EQ(&modal, &form_widget(*QueryForm));
@@ -92,29 +85,11 @@ TEST_F(WaylandTest, WholeRenameWithTooltipsDialogsAndBoxes) {
                   "Введите новое имя персонажа (символов не более 5):");
         auto& edit = static_cast<QLineEdit&>(control_widget(*QueryForm, "Edit_Query"));
         EXPECT_EQ(edit.text(), "Kendo");
-        type_text(edit, "Ол");  // at once: the offered name is all selected
+        type_text(edit, "Ол");
         click_control(*QueryForm, "Button_Ok");
     });
     click_control(main, "SB_Choose_Name");
     EXPECT_EQ(text_of(main.Label_Old_Name), "Kendo -> Ол");
-
-    // The question, answered Yes with the mouse.
-    std::string question;
-    when_modal([&](QWidget& modal) {
-        auto* box = qobject_cast<QMessageBox*>(&modal);
-        ASSERT_NE(box, nullptr);
-        question = box->text().toStdString();
-        system_click(*box->button(QMessageBox::Yes));
-    });
-    click_control(main, "SB_Save_Changes");
-    EXPECT_EQ(question, "Сохранить новое имя в этом же файле?");
-    EXPECT_EQ(text_of(main.Label_Save_Changes), "Сохранить изменения (уже сохранено)");
-    test::Bytes expected = original;
-    const std::string written("\xCE\xEB\0\0\0", 5);
-    expected.replace(std::size_t(found.Name_Offset), written.size(), written);
-    expected.replace(std::size_t(found.Copy_Offset), written.size(), written);
-    const test::Bytes after = test::read_file(save);
-    EXPECT_TRUE(after == expected) << "changed: " << test::differing_offsets(original, after);
 
     // The help message and the about window come and go; the state stands.
     std::string help_title;
@@ -134,12 +109,6 @@ TEST_F(WaylandTest, WholeRenameWithTooltipsDialogsAndBoxes) {
     EXPECT_TRUE(about_shown);
     EXPECT_EQ(Application.FocusedForm(), &main);
     EXPECT_EQ(text_of(main.Label_Old_Name), "Kendo -> Ол");
-
-    // Another save dropped on the window loads as after the dialog.
-    const std::string other = folder.write("Olga.ess", test::make_save({.name = "Olga"}));
-    EXPECT_TRUE(drop_files(window, {other}));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return text_of(main.Label_Old_Name) == "Olga"; }));
-    EXPECT_EQ(text_of(main.Label_Filename), "Olga.ess");
 }
 
 // Started with a file named, the window comes up with it loaded, or with the load's box, though
