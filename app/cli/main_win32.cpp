@@ -4,10 +4,37 @@
 #include <cstdio>
 #include <istream>
 #include <ostream>
+#include <string>
 
 #include "app/cli/console_win32.h"
 #include "app/cli/run_cli.h"
 #include "runtime/utf16.h"
+
+namespace {
+
+// Started with nothing to do on a console of its own (a double click in Explorer, a
+// shortcut): that console closes the moment the program ends, so nothing printed could be read.
+bool alone_on_own_console(HANDLE input) {
+    DWORD processes[2];
+    return duduziv::cli::is_console(input) && GetConsoleProcessList(processes, 2) == 1;
+}
+
+// What follows the help there: where the program is used, with its own path to type.
+std::string started_alone_note() {
+    wchar_t path[MAX_PATH] = {};
+    const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+    const std::string program =
+        length > 0 && length < MAX_PATH ? duduziv::wide_to_utf8(path) : "duduziv-cli.exe";
+    return "\n"
+           "duduziv-cli.exe is used in Command Prompt: press Win+R, type cmd, press Enter,\n"
+           "then type a command as above after the program's path, for instance\n"
+           "  \"" +
+           program +
+           "\" show \"C:\\Games\\Kelvaran\\Saves\"\n"
+           "Press Enter to close this window.\n";
+}
+
+}  // namespace
 
 int wmain(int argc, wchar_t** argv) {
     try {
@@ -21,8 +48,17 @@ int wmain(int argc, wchar_t** argv) {
         std::istream in(&in_buf);
         std::ostream out(&out_buf);
         std::ostream err(&err_buf);
+        // There the help is shown in place of the usage error, and stays until Enter.
+        const bool started_alone = args.empty() && alone_on_own_console(input);
+        if (started_alone) args = {"--help"};
         int code = duduziv::cli::run_cli(args, in, out, err, duduziv::cli::is_console(input),
                                          duduziv::cli::is_console(GetStdHandle(STD_ERROR_HANDLE)));
+        if (started_alone) {
+            out << started_alone_note();
+            out.flush();
+            std::string line;
+            std::getline(in, line);
+        }
         out.flush();
         err.flush();
         return code;

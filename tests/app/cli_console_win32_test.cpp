@@ -1,0 +1,146 @@
+// duduziv-cli.exe started as Explorer starts it, on a console of its own: with nothing to do it
+// shows its help and how it is used until Enter is pressed; with a command it ends by itself.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "runtime/utf16.h"
+
+namespace duduziv::test {
+namespace {
+
+bool have_display() {
+    const char* display = std::getenv("DISPLAY");
+    return display && *display;
+}
+
+// A program started on a new console, as a double click in Explorer starts a console program.
+class OwnConsole {
+  public:
+    explicit OwnConsole(const std::string& arguments) {
+        std::wstring line = L"\"" + utf8_to_wide(DUDUZIV_CLI_EXE) + L"\"" +
+                            (arguments.empty() ? L"" : L" " + utf8_to_wide(arguments));
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        started_ = CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_NEW_CONSOLE,
+                                  nullptr, nullptr, &startup, &process_);
+    }
+    ~OwnConsole() {
+        if (!started_) return;
+        if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT)
+            TerminateProcess(process_.hProcess, 99);
+        CloseHandle(process_.hThread);
+        CloseHandle(process_.hProcess);
+    }
+    OwnConsole(const OwnConsole&) = delete;
+    OwnConsole& operator=(const OwnConsole&) = delete;
+
+    bool started() const { return started_; }
+    // Whether the program ended within the time; its exit code then.
+    bool ended_within(DWORD ms, DWORD& code) const {
+        if (WaitForSingleObject(process_.hProcess, ms) != WAIT_OBJECT_0) return false;
+        return GetExitCodeProcess(process_.hProcess, &code);
+    }
+    // What the console shows, its rows joined by line ends, trailing blanks cut.
+    std::string screen() const {
+        std::string text;
+        with_console([&] {
+            HANDLE out =
+                CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+            CONSOLE_SCREEN_BUFFER_INFO info{};
+            if (out == INVALID_HANDLE_VALUE) return;
+            if (GetConsoleScreenBufferInfo(out, &info)) {
+                std::wstring row(std::size_t(info.dwSize.X), L' ');
+                for (SHORT y = 0; y <= info.dwCursorPosition.Y; ++y) {
+                    DWORD got = 0;
+                    ReadConsoleOutputCharacterW(out, row.data(), DWORD(row.size()), COORD{0, y},
+                                                &got);
+                    std::string line = wide_to_utf8(row.substr(0, got));
+                    line.erase(line.find_last_not_of(' ') + 1);
+                    text += line + "\n";
+                }
+            }
+            CloseHandle(out);
+        });
+        return text;
+    }
+    // Waits up to ten seconds for the console to show the text.
+    bool shows(const std::string& wanted) const {
+        for (int waited = 0; waited < 10000; waited += 50) {
+            if (screen().find(wanted) != std::string::npos) return true;
+            Sleep(50);
+        }
+        return false;
+    }
+    // The Enter key pressed on the console.
+    void press_enter() const {
+        with_console([] {
+            HANDLE in =
+                CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+            if (in == INVALID_HANDLE_VALUE) return;
+            INPUT_RECORD keys[2]{};
+            for (int i = 0; i < 2; ++i) {
+                keys[i].EventType = KEY_EVENT;
+                keys[i].Event.KeyEvent.bKeyDown = i == 0;
+                keys[i].Event.KeyEvent.wRepeatCount = 1;
+                keys[i].Event.KeyEvent.wVirtualKeyCode = VK_RETURN;
+                keys[i].Event.KeyEvent.uChar.UnicodeChar = L'\r';
+            }
+            DWORD written = 0;
+            WriteConsoleInputW(in, keys, 2, &written);
+            CloseHandle(in);
+        });
+    }
+
+  private:
+    // Runs the step attached to the program's console (this test's own, if any, is let go).
+    template <class Step>
+    void with_console(Step step) const {
+        FreeConsole();
+        if (!AttachConsole(process_.dwProcessId)) return;
+        step();
+        FreeConsole();
+    }
+
+    bool started_ = false;
+    PROCESS_INFORMATION process_{};
+};
+
+TEST(CliOwnConsoleTest, StartedWithNothingToDoItShowsTheHelpUntilEnterIsPressed) {
+    if (!have_display()) GTEST_SKIP() << "no display for a console window (DISPLAY is not set)";
+    OwnConsole program("");
+    ASSERT_TRUE(program.started());
+    ASSERT_TRUE(program.shows("Press Enter to close this window.")) << program.screen();
+    const std::string screen = program.screen();
+    EXPECT_EQ(screen.rfind("Usage: duduziv-cli show [--json] FILE|FOLDER...\n", 0), 0u) << screen;
+    EXPECT_NE(screen.find("duduziv-cli.exe is used in Command Prompt: press Win+R, type cmd"),
+              std::string::npos)
+        << screen;
+    EXPECT_EQ(screen.find("no command given"), std::string::npos) << screen;
+    // Still there a while later, waiting for the key.
+    DWORD code = 0;
+    EXPECT_FALSE(program.ended_within(500, code));
+    program.press_enter();
+    ASSERT_TRUE(program.ended_within(10000, code)) << "Enter did not close it";
+    EXPECT_EQ(code, 0u);
+}
+
+TEST(CliOwnConsoleTest, StartedWithACommandItEndsByItself) {
+    if (!have_display()) GTEST_SKIP() << "no display for a console window (DISPLAY is not set)";
+    for (const char* arguments : {"--version", "show"}) {
+        SCOPED_TRACE(arguments);
+        OwnConsole program(arguments);
+        ASSERT_TRUE(program.started());
+        DWORD code = 0;
+        ASSERT_TRUE(program.ended_within(10000, code)) << program.screen();
+        EXPECT_EQ(code, std::string(arguments) == "show" ? 2u : 0u);
+    }
+}
+
+}  // namespace
+}  // namespace duduziv::test
