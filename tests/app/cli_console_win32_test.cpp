@@ -4,18 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "runtime/utf16.h"
+#include "support/display.h"
 
 namespace duduziv::test {
 namespace {
-
-bool have_display() {
-    const char* display = std::getenv("DISPLAY");
-    return display && *display;
-}
 
 // A program started on a new console, as a double click in Explorer starts a console program.
 class OwnConsole {

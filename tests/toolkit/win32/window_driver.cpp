@@ -4,7 +4,6 @@
 #include <shlobj.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <fstream>
@@ -24,11 +23,6 @@ void pause() {
 }
 
 }  // namespace
-
-bool have_display() {
-    const char* display = std::getenv("DISPLAY");
-    return display && *display;
-}
 
 void run_with_script(const std::function<void()>& ui, const std::function<void()>& script) {
     std::exception_ptr script_error;

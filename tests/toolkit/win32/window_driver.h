@@ -7,14 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "support/display.h"
 #include "toolkit/forms.h"
 
 #include <windows.h>
 
 namespace duduziv::test {
-
-// True when there is a display to open windows on (under Wine: an X server).
-bool have_display();
 
 // Runs ui() on this thread (it shows forms and runs their loops) while script() runs on a
 // second thread; returns when both have finished. The script works through window messages.
