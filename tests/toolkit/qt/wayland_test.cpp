@@ -16,6 +16,7 @@
 #include "forms/program_icon.h"
 #include "forms/query.h"
 #include "qt_test_support.h"
+#include "savefile/locate_name.h"
 #include "support/save_builder.h"
 #include "support/temp_dir.h"
 #include "toolkit/application.h"
@@ -43,14 +44,17 @@ TEST_F(WaylandTest, AWholeRenameThroughTheMainWindowAsTheUserDoesIt) {
     test::rename_through_the_main_window(*test::make_driver());
 }
 
-// A tooltip, a save dropped on the window, the new-name dialog typed into at once, the help
-// message and the about window, every window where the compositor puts it.
+// A tooltip, a real save dropped on the window, a Cyrillic name typed at once into the new-name
+// dialog and saved, the help message and the about window, every window where the compositor
+// puts it.
 TEST_F(WaylandTest, TooltipsDialogsAndBoxesWhereTheCompositorPutsThem) {
     test::TempDir folder;
     const std::string sample = test::sample_path("Kendo0000.ess");
-    const std::string save =
-        folder.write("Kendo0000.ess",
-                     sample.empty() ? test::make_save({.name = "Kendo"}) : test::read_file(sample));
+    const test::Bytes original =
+        sample.empty() ? test::make_save({.name = "Kendo"}) : test::read_file(sample);
+    const std::string save = folder.write("Kendo0000.ess", original);
+    RenamingState found;
+    ASSERT_EQ(Locate_Name(save, found).outcome, LoadOutcome::Name_Found);
 
     Application.Icon = program_icon();
     auto& main = Application.CreateForm<TMainForm>();
@@ -90,6 +94,24 @@ TEST_F(WaylandTest, TooltipsDialogsAndBoxesWhereTheCompositorPutsThem) {
     });
     click_control(main, "SB_Choose_Name");
     EXPECT_EQ(text_of(main.Label_Old_Name), "Kendo -> Ол");
+
+    // The question, answered Yes with the mouse: the Cyrillic name in both places of the save.
+    std::string question;
+    when_modal([&](QWidget& modal) {
+        auto* box = qobject_cast<QMessageBox*>(&modal);
+        ASSERT_NE(box, nullptr);
+        question = box->text().toStdString();
+        system_click(*box->button(QMessageBox::Yes));
+    });
+    click_control(main, "SB_Save_Changes");
+    EXPECT_EQ(question, "Сохранить новое имя в этом же файле?");
+    EXPECT_EQ(text_of(main.Label_Save_Changes), "Сохранить изменения (уже сохранено)");
+    test::Bytes expected = original;
+    const std::string written("\xCE\xEB\0\0\0", 5);
+    expected.replace(std::size_t(found.Name_Offset), written.size(), written);
+    expected.replace(std::size_t(found.Copy_Offset), written.size(), written);
+    const test::Bytes after = test::read_file(save);
+    EXPECT_TRUE(after == expected) << "changed: " << test::differing_offsets(original, after);
 
     // The help message and the about window come and go; the state stands.
     std::string help_title;
