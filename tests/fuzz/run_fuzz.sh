@@ -10,7 +10,7 @@ cd "$(dirname "$0")/../.."
 seconds=${1:-60}
 jobs=${JOBS:-1}
 runs=${RUNS:-0}
-targets=${TARGETS:-"locate_name_fuzz write_new_name_fuzz record_chain_fuzz"}
+targets=${TARGETS:-"locate_name_fuzz write_new_name_fuzz record_chain_fuzz header_facts_fuzz"}
 build=build/fuzz
 if [ "$jobs" -gt 6 ]; then jobs=6; fi
 

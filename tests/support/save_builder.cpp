@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -44,6 +45,15 @@ std::string le32(std::size_t value) {
 }
 }  // namespace
 
+namespace {
+// The text in a field of `size` bytes, zero bytes after it.
+std::string fixed(std::string text, std::size_t size) {
+    text = text.substr(0, size);
+    text.resize(size, '\0');
+    return text;
+}
+}  // namespace
+
 Bytes record(std::string_view type, std::string_view data) {
     return std::string(type) + le32(data.size()) + std::string(8, '\0') + std::string(data);
 }
@@ -54,12 +64,14 @@ Bytes subrecord(std::string_view type, std::string_view data) {
 
 ChainedSave make_chained_save(const ChainedLayout& layout) {
     ChainedSave save;
-    std::string game_data(92, '\x11');
-    std::string field = layout.name.substr(0, 32);
-    field.resize(32, '\0');
-    game_data += field;
-    std::string header_data =
-        subrecord("HEDR", std::string(300, '\0')) + subrecord("GMDT", game_data);
+    // HEDR: the version (1.3), the file type of a save, the author, the save's own name.
+    std::string hedr = std::string("\x66\x66\xA6\x3F", 4) + le32(0x20) + std::string(32, '\0');
+    hedr += fixed(layout.save_name, 256) + std::string(4, '\0');
+    std::uint32_t days = 0;
+    std::memcpy(&days, &layout.days_passed, sizeof days);
+    std::string game_data = std::string(24, '\x11') + fixed(layout.place, 64) + le32(days);
+    game_data += fixed(layout.name, 32);
+    std::string header_data = subrecord("HEDR", hedr) + subrecord("GMDT", game_data);
     if (layout.with_screenshot)
         header_data +=
             subrecord("SCRD", std::string(20, '\x01')) + subrecord("SCRS", layout.screenshot);

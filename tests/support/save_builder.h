@@ -35,6 +35,10 @@ Bytes subrecord(std::string_view type, std::string_view data);
 struct ChainedLayout {
     std::string name = "Marina";  // in the name field, and in the FNAM unless fnam_name is set
     std::optional<std::string> fnam_name;
+    // The header's facts: the save's own name, the place and the days passed.
+    std::string save_name = "Quicksave";
+    std::string place = "Balmora";
+    float days_passed = 3;
     Bytes screenshot = Bytes(512, '\x40');
     bool with_screenshot = true;  // false: no SCRD or SCRS, the header ends with its GMDT
     Bytes before_player = record("GLOB", subrecord("NAME", std::string("Day\0", 4)));
