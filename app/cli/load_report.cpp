@@ -44,18 +44,21 @@ std::string sentence(LoadOutcome outcome) {
 }  // namespace
 
 LoadReport load_save(const std::string& path, RenamingState& state, Access access) {
-    LoadReport report;
     try {
-        LoadResult result = Locate_Name(path, state, access);
-        report.found = result.outcome == LoadOutcome::Name_Found;
-        report.outcome = outcome_name(result.outcome);
-        // The window's box for the outcome, as the window shows it.
-        if (result.outcome == LoadOutcome::Not_Save_Game) report.message = texts::kNotSaveGame;
-        if (result.outcome == LoadOutcome::Name_Not_Found) report.message = texts::kNameNotFound;
-        report.sentence = sentence(result.outcome);
+        return load_report(Locate_Name(path, state, access).outcome);
     } catch (const IoError& error) {
-        report = io_error_report(error);
+        return io_error_report(error);
     }
+}
+
+LoadReport load_report(LoadOutcome outcome) {
+    LoadReport report;
+    report.found = outcome == LoadOutcome::Name_Found;
+    report.outcome = outcome_name(outcome);
+    // The window's box for the outcome, as the window shows it.
+    if (outcome == LoadOutcome::Not_Save_Game) report.message = texts::kNotSaveGame;
+    if (outcome == LoadOutcome::Name_Not_Found) report.message = texts::kNameNotFound;
+    report.sentence = sentence(outcome);
     return report;
 }
 

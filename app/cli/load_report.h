@@ -24,6 +24,9 @@ struct LoadReport {
 LoadReport load_save(const std::string& path, RenamingState& state,
                      Access access = Access::Read_Write);
 
+// The report of a load that ran to its end with `outcome`.
+LoadReport load_report(LoadOutcome outcome);
+
 // The report of an I/O error.
 LoadReport io_error_report(const IoError& error);
 

@@ -2,9 +2,6 @@
 // once, rename each, one line per file and a summary, then the saves that may have been missed.
 #include "app/cli/rename_all_command.h"
 
-#include <algorithm>
-#include <map>
-#include <memory>
 #include <optional>
 #include <vector>
 
@@ -16,6 +13,7 @@
 #include "app/cli/progress.h"
 #include "app/cli/rename_command.h"
 #include "app/cli/rename_file.h"
+#include "collection/rename_batch.h"
 #include "runtime/file_system.h"
 #include "runtime/io_error.h"
 
@@ -23,83 +21,24 @@ namespace duduziv::cli {
 
 namespace {
 
-// What a *.ess file of the folder is to the run.
-enum class Kind {
-    Match,       // a save of the character, loaded and waiting for its rename
-    Other,       // a save of another name, or no save at all
-    Unreadable,  // a save (or what may be one) whose name could not be read
-};
-
-struct Entry {
-    std::string path;
-    Kind kind = Kind::Other;
-    std::unique_ptr<RenamingState> state;  // a match
-    std::optional<RenameReport> passed;    // not a match: why
-};
-
-// What the run came to, for the summary.
-struct Tally {
-    std::size_t matched = 0;
-    std::size_t saved = 0;
-    std::size_t other = 0;  // files of other names, and files that are no saves
-    std::vector<std::string> unreadable;
-    std::vector<std::string> not_renamed;
-    std::map<std::string, std::size_t>
-        other_case;  // stored names equal to the old one but for case
-};
-
-// A Windows-1251 letter in lower case: Latin, Cyrillic and Ё.
-char folded(char c) {
-    const auto b = static_cast<unsigned char>(c);
-    if ((b >= 'A' && b <= 'Z') || (b >= 0xC0 && b <= 0xDF)) return static_cast<char>(b + 0x20);
-    if (b == 0xA8) return static_cast<char>(0xB8);
-    return c;
-}
-
-bool equal_but_for_case(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return folded(x) == folded(y);
-           });
-}
-
-// Whether the file is too short to begin with the tag of a save: a read that ran past its end
-// there says nothing of whether it is a save. Unknown (it cannot be opened) counts as no.
-bool shorter_than_tag(const std::string& path) {
-    try {
-        ByteFile file;
-        file.bind(path);
-        OpenedFile opened(file);
-        const bool short_file = opened->size() < 4;
-        opened->close();
-        return short_file;
-    } catch (const IoError&) {
-        return false;
-    }
-}
-
-// What a load that found no name makes of the file: a save that could not be read (a tag of
-// a save, a file that vanished or one that could not be read at all, any of which may have
-// been the character's), or no save.
-Kind kind_of_failure(const std::string& path, const LoadReport& load) {
-    if (load.outcome == "not_save_game") return Kind::Other;
-    if (load.outcome == "io_error" && shorter_than_tag(path)) return Kind::Other;
-    return Kind::Unreadable;
+// What the load of a file passed over said, as the command line reports a load.
+LoadReport load_of(const BatchFile& file) {
+    return file.load_error ? io_error_report(*file.load_error) : load_report(*file.load);
 }
 
 // The report of a file passed over: not the character's, or no name to be had from it.
-RenameReport passed_over(const std::string& path, const LoadReport& load, Kind kind,
-                         const RenamingState& state) {
-    if (!load.found) {
-        RenameReport report = load_failure(path, load);
-        report.line =
-            (kind == Kind::Unreadable ? "could not be read: " : "skipped: ") + report.line;
-        report.line_is_error = kind == Kind::Unreadable;
+RenameReport passed_over(const BatchFile& file) {
+    if (file.load != LoadOutcome::Name_Found) {
+        RenameReport report = load_failure(file.path, load_of(file));
+        const bool unreadable = file.kind == BatchKind::Unreadable;
+        report.line = (unreadable ? "could not be read: " : "skipped: ") + report.line;
+        report.line_is_error = unreadable;
         return report;
     }
     RenameReport report;
-    report.file = path;
+    report.file = file.path;
     report.outcome = "other_name";
-    report.message = "the stored name is " + quoted_name(stored_name(state));
+    report.message = "the stored name is " + quoted_name(file.stored_name);
     report.line = "skipped: " + *report.message;
     return report;
 }
@@ -115,7 +54,7 @@ std::string count_of(std::size_t count, const char* one, const char* many) {
 }
 
 std::string summary_text(const RenameAllRequest& request, const std::string& old_name,
-                         const std::string& new_name, const Tally& tally) {
+                         const std::string& new_name, const BatchTally& tally) {
     std::string text;
     if (tally.matched == 0) {
         text = "no save of " + quoted_name(old_name) + " in " + printable(request.folder);
@@ -138,8 +77,8 @@ std::string summary_text(const RenameAllRequest& request, const std::string& old
     return text;
 }
 
-void print_summary(const RenameAllRequest& request, const std::string& text, const Tally& tally,
-                   CliIo& io) {
+void print_summary(const RenameAllRequest& request, const std::string& text,
+                   const BatchTally& tally, CliIo& io) {
     if (request.json) {
         JsonObject line;
         line.string("summary", text)
@@ -156,7 +95,7 @@ void print_summary(const RenameAllRequest& request, const std::string& text, con
 }
 
 // After the summary, on standard error: the saves that may hold the character still.
-void print_missed(const std::string& old_name, const Tally& tally, CliIo& io) {
+void print_missed(const std::string& old_name, const BatchTally& tally, CliIo& io) {
     const auto list = [&io](const std::string& heading, const std::vector<std::string>& paths) {
         if (paths.empty()) return;
         io.err << heading << ":\n";
@@ -224,58 +163,33 @@ int rename_all_command(const RenameAllRequest& request, CliIo& io) {
     }
 
     // Every file is loaded first; the lines come out in the folder's order as each is done.
-    const RenameOptions options{request.grow};
-    Tally tally;
-    std::vector<Entry> entries;
-    std::vector<std::string> matched_paths;
+    RenameBatch batch(std::move(paths), *old_name, *new_name, WriteOptions{request.grow});
     {
-        Progress progress(io.err, io.err_is_tty, paths.size());
-        for (std::size_t i = 0; i < paths.size(); ++i) {
-            progress.show(i + 1, printable(paths[i]));
-            Entry entry{paths[i], Kind::Match, std::make_unique<RenamingState>(), std::nullopt};
-            LoadReport load = load_save(paths[i], *entry.state, Access::Read_Only);
-            const std::string stored = load.found ? stored_name(*entry.state) : std::string();
-            if (load.found && stored == *old_name) {
-                matched_paths.push_back(paths[i]);
-            } else {
-                entry.kind = load.found ? Kind::Other : kind_of_failure(paths[i], load);
-                entry.passed = passed_over(paths[i], load, entry.kind, *entry.state);
-                entry.state.reset();
-                if (entry.kind == Kind::Unreadable) {
-                    tally.unreadable.push_back(paths[i]);
-                } else {
-                    ++tally.other;
-                    if (load.found && equal_but_for_case(stored, *old_name))
-                        ++tally.other_case[stored];
-                }
-            }
-            entries.push_back(std::move(entry));
+        Progress progress(io.err, io.err_is_tty, batch.Size());
+        while (batch.Loading()) {
+            progress.show(batch.LoadedCount() + 1, printable(batch.NextToLoad()));
+            batch.LoadNext();
         }
     }
-    tally.matched = matched_paths.size();
+    const BatchTally& tally = batch.Tally();
     const bool yes =
-        tally.matched > 0 && confirmed(request, matched_paths, *old_name, *new_name, io);
+        tally.matched > 0 && confirmed(request, batch.Matches(), *old_name, *new_name, io);
 
     {
         Progress progress(io.err, io.err_is_tty, tally.matched);
         const AskSave answer = [yes](const SaveQuestion&) { return yes; };
-        std::size_t done = 0;
-        for (Entry& entry : entries) {
-            if (entry.kind != Kind::Match) {
+        while (batch.Renaming()) {
+            if (batch.NextToRename().kind == BatchKind::Match)
+                progress.show(batch.RenamedCount() + 1, printable(batch.NextToRename().path));
+            const BatchFile& file = batch.RenameNext(answer);
+            if (file.kind != BatchKind::Match) {
                 // Files of other names and no saves are one count in the summary, unless asked.
-                if (request.json || request.verbose || entry.kind == Kind::Unreadable)
-                    print_line(request, *entry.passed, progress, io);
+                if (request.json || request.verbose || file.kind == BatchKind::Unreadable)
+                    print_line(request, passed_over(file), progress, io);
                 continue;
             }
-            progress.show(++done, printable(entry.path));
-            RenameReport report = save_loaded(entry.path, *entry.state, *new_name, options, answer);
-            if (report.saved) {
-                ++tally.saved;
-            } else {
-                tally.not_renamed.push_back(entry.path);
-            }
-            entry.state.reset();  // done with: nothing of it is needed any more
-            print_line(request, report, progress, io);
+            print_line(request, saved_report(file.path, *old_name, *new_name, *file.save), progress,
+                       io);
         }
     }
     print_summary(request, summary_text(request, *old_name, *new_name, tally), tally, io);

@@ -6,7 +6,6 @@
 #include "app/cli/printable.h"
 #include "app/cli/refusal_words.h"
 #include "runtime/cp1251.h"
-#include "runtime/held_signals.h"
 #include "runtime/io_error.h"
 
 namespace duduziv::cli {
@@ -59,47 +58,18 @@ RenameReport unchanged(const std::string& file, const RenamingState& state) {
 
 RenameReport save_loaded(const std::string& file, RenamingState& state, const std::string& new_name,
                          const RenameOptions& options, const AskSave& ask) {
+    const std::string old_name = stored_name(state);
+    return saved_report(file, old_name, new_name,
+                        save_new_name(state, new_name, WriteOptions{options.grow}, ask));
+}
+
+RenameReport saved_report(const std::string& file, const std::string& old_name,
+                          const std::string& new_name, const SaveAttempt& attempt) {
     RenameReport report;
     report.file = file;
     report.name_bytes = new_name;
-    const std::string old_name = stored_name(state);
-    state.New_Name.assign(new_name);
-    try {
-        // Once the user has said yes, a Ctrl-C, kill or hang-up waits until the file is
-        // written, or its rewrite cleaned up, and ends the program right after.
-        std::optional<HeldSignals> held;
-        const AskSave ask_then_hold = [&](const SaveQuestion& question) {
-            const bool yes = ask(question);
-            if (yes) held.emplace();
-            return yes;
-        };
-        WriteResult result = Write_New_Name(state, ask_then_hold, WriteOptions{options.grow});
-        held.reset();
-        report.outcome = write_outcome_name(result.outcome);
-        report.saved = result.outcome == WriteOutcome::Saved;
-        report.rewritten = result.rewritten;
-        if (!result.backup.empty()) report.backup = result.backup;
-        switch (result.outcome) {
-            case WriteOutcome::Saved:
-                report.line = "saved: " + change(old_name, new_name);
-                if (result.rewritten)
-                    report.line += " (the file rewritten; the original kept as " +
-                                   (report.backup ? printable(*report.backup) : "nothing") + ")";
-                break;
-            case WriteOutcome::Declined:
-                report.line = "declined: nothing written";
-                break;
-            case WriteOutcome::Nothing_Pending:
-                report.line = "nothing written: the new name is empty";
-                break;
-            case WriteOutcome::Refused:
-                report.message = refusal_message(*result.refusal);
-                report.refusal = refusal_token(result.refusal->kind);
-                report.line = "refused: " + printable(refusal_sentence(*result.refusal));
-                report.line_is_error = true;
-                break;
-        }
-    } catch (const IoError& error) {
+    if (attempt.error) {
+        const IoError& error = *attempt.error;
         report.outcome = "io_error";
         report.message = error.display_text();
         report.code = error.code();
@@ -107,6 +77,32 @@ RenameReport save_loaded(const std::string& file, RenamingState& state, const st
         report.line = io_error_sentence(error);
         report.line_is_error = true;
         report.names_file = true;
+        return report;
+    }
+    const WriteResult& result = *attempt.result;
+    report.outcome = write_outcome_name(result.outcome);
+    report.saved = result.outcome == WriteOutcome::Saved;
+    report.rewritten = result.rewritten;
+    if (!result.backup.empty()) report.backup = result.backup;
+    switch (result.outcome) {
+        case WriteOutcome::Saved:
+            report.line = "saved: " + change(old_name, new_name);
+            if (result.rewritten)
+                report.line += " (the file rewritten; the original kept as " +
+                               (report.backup ? printable(*report.backup) : "nothing") + ")";
+            break;
+        case WriteOutcome::Declined:
+            report.line = "declined: nothing written";
+            break;
+        case WriteOutcome::Nothing_Pending:
+            report.line = "nothing written: the new name is empty";
+            break;
+        case WriteOutcome::Refused:
+            report.message = refusal_message(*result.refusal);
+            report.refusal = refusal_token(result.refusal->kind);
+            report.line = "refused: " + printable(refusal_sentence(*result.refusal));
+            report.line_is_error = true;
+            break;
     }
     return report;
 }

@@ -6,6 +6,7 @@
 
 #include "app/cli/cli_io.h"
 #include "app/cli/load_report.h"
+#include "collection/save_attempt.h"
 #include "savefile/write_new_name.h"
 
 namespace duduziv::cli {
@@ -53,6 +54,10 @@ RenameReport unchanged(const std::string& file, const RenamingState& state);
 // `grow`) into the loaded `state` after `ask`. I/O errors become the outcome io_error.
 RenameReport save_loaded(const std::string& file, RenamingState& state, const std::string& new_name,
                          const RenameOptions& options, const AskSave& ask);
+
+// The report of a save of `new_name` over `old_name` (both Windows-1251) that came to `attempt`.
+RenameReport saved_report(const std::string& file, const std::string& old_name,
+                          const std::string& new_name, const SaveAttempt& attempt);
 
 // The report as one JSON object: file, outcome, name, name_bytes, message, rewritten,
 // backup, and code with system_code for an I/O error.

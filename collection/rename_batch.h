@@ -1,0 +1,92 @@
+// Many saves renamed at once, one file a step: every file loaded first, then each save of the
+// character renamed in turn, with a stop that takes effect between files, never inside one.
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "collection/save_attempt.h"
+#include "runtime/io_error.h"
+#include "savefile/locate_name.h"
+#include "savefile/write_new_name.h"
+
+namespace duduziv {
+
+// What a file given to the batch is to it.
+enum class BatchKind {
+    Match,       // a save of the character (its stored name is the old name, byte for byte)
+    Other,       // a save of another name, or no save at all
+    Unreadable,  // a save (or what may be one) whose name could not be read
+};
+
+// One file of the batch, as far as its turn has come.
+struct BatchFile {
+    std::string path;  // UTF-8
+    BatchKind kind = BatchKind::Other;
+    std::optional<LoadOutcome> load;    // the load ran to its end with this outcome
+    std::optional<IoError> load_error;  // or failed at a file call
+    std::string stored_name;            // the name found (Windows-1251), when one was
+    // The old name but for the case of its letters (Latin, Cyrillic and Ё): not taken, since
+    // names are matched exactly, but worth telling.
+    bool other_case = false;
+    std::unique_ptr<RenamingState> state;  // a match, loaded, until its rename is done
+    std::optional<SaveAttempt> save;       // a match whose rename was tried
+};
+
+// What the batch came to so far.
+struct BatchTally {
+    std::size_t matched = 0;               // saves of the character
+    std::size_t saved = 0;                 // of them, renamed
+    std::size_t other = 0;                 // files of other names, and files that are no saves
+    std::vector<std::string> unreadable;   // paths
+    std::vector<std::string> not_renamed;  // matches whose rename was tried and did not save
+    std::map<std::string, std::size_t> other_case;  // stored name -> files, see BatchFile
+};
+
+class RenameBatch {
+  public:
+    // `old_name` and `new_name` are Windows-1251; the files are taken in the order given.
+    RenameBatch(std::vector<std::string> paths, std::string old_name, std::string new_name,
+                WriteOptions options);
+
+    // The loads, read only: while Loading(), LoadNext() loads the file NextToLoad().
+    bool Loading() const { return loaded_ < files_.size(); }
+    const std::string& NextToLoad() const { return files_[loaded_].path; }
+    const BatchFile& LoadNext();
+
+    // The renames, once every file is loaded: while Renaming(), RenameNext() takes the next
+    // file in order; a match is renamed after `ask`, any other passes by untouched.
+    bool Renaming() const { return !Loading() && visited_ < files_.size() && !stopped_; }
+    const BatchFile& NextToRename() const { return files_[visited_]; }
+    const BatchFile& RenameNext(const AskSave& ask);
+
+    // No file is begun after this one; the one at work, if any, ends first.
+    void Stop() { stopped_ = true; }
+    bool Stopped() const { return stopped_; }
+
+    std::size_t Size() const { return files_.size(); }
+    std::size_t LoadedCount() const { return loaded_; }
+    std::size_t RenamedCount() const { return renamed_; }  // matches whose rename was tried
+    const std::vector<BatchFile>& Files() const { return files_; }
+    // The paths of the matches found so far, in order.
+    std::vector<std::string> Matches() const;
+    // The matches that a stop left without a rename.
+    std::vector<std::string> Untouched() const;
+    const BatchTally& Tally() const { return tally_; }
+    const std::string& OldName() const { return old_name_; }
+    const std::string& NewName() const { return new_name_; }
+
+  private:
+    std::vector<BatchFile> files_;
+    std::string old_name_, new_name_;
+    WriteOptions options_;
+    std::size_t loaded_ = 0, visited_ = 0, renamed_ = 0;
+    bool stopped_ = false;
+    BatchTally tally_;
+};
+
+}  // namespace duduziv

@@ -1,0 +1,26 @@
+// Saving one loaded save with the requests that end the program held off while it is written.
+#include "collection/save_attempt.h"
+
+#include "runtime/held_signals.h"
+
+namespace duduziv {
+
+SaveAttempt save_new_name(RenamingState& state, const std::string& new_name,
+                          const WriteOptions& options, const AskSave& ask) {
+    SaveAttempt attempt;
+    state.New_Name.assign(new_name);
+    try {
+        std::optional<HeldSignals> held;
+        const AskSave ask_then_hold = [&](const SaveQuestion& question) {
+            const bool yes = ask(question);
+            if (yes) held.emplace();
+            return yes;
+        };
+        attempt.result = Write_New_Name(state, ask_then_hold, options);
+    } catch (const IoError& error) {
+        attempt.error = error;
+    }
+    return attempt;
+}
+
+}  // namespace duduziv
