@@ -14,6 +14,7 @@ namespace duduziv {
 
 class TForm;
 class TOpenDialog;
+class TFolderDialog;
 
 // The native window of one form and of the controls in it.
 class NativeWindow {
@@ -28,8 +29,9 @@ class NativeWindow {
     virtual void hide() = 0;
     // Makes the window the active one again (after a modal window closed over it).
     virtual void activate() = 0;
-    // Puts the keyboard focus on a native child; an edit box's text all selected (select_all),
-    // so that what is typed next replaces it, or else the caret at its end.
+    // Puts the keyboard focus on a native child, an edit box's text all selected (select_all)
+    // so that what is typed next replaces it, or else the caret at its end; for a drawn
+    // control, on the form's window itself, whose keys then go to the form.
     virtual void focus(TControl& control, bool select_all) = 0;
     // Something of the control changed (text, bounds, font, colour, picture, hint, state):
     // a native child takes it over, a drawn control is drawn again.
@@ -55,6 +57,8 @@ class Backend {
     // called with the id it returns (never 0) before.
     virtual int start_timer(int ms, std::function<void()> call) = 0;
     virtual void cancel_timer(int id) = 0;
+    // The lines that one notch of the wheel scrolls, as the system is set.
+    virtual int wheel_scroll_lines() const = 0;
     // Handles input until quit() is called.
     virtual void run() = 0;
     virtual void quit() = 0;
@@ -64,6 +68,9 @@ class Backend {
     // The system's open-file dialog; true when a file was chosen, whose path is then in
     // dialog.FileName.
     virtual bool open_file(TOpenDialog& dialog) = 0;
+    // The system's dialog that chooses a folder; true when one was chosen, whose path is then
+    // in dialog.Directory.
+    virtual bool choose_folder(TFolderDialog& dialog) = 0;
 };
 
 // The backend compiled into this program.

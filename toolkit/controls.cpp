@@ -30,6 +30,16 @@ TRect intersection(const TRect& a, const TRect& b) {
     return {left, top, std::max(right - left, 0), std::max(bottom - top, 0)};
 }
 
+void paint_thin_frame(Painter& painter, const TRect& r, bool raised) {
+    const TColor top_left = raised ? clBtnHighlight : clBtnShadow;
+    const TColor bottom_right = raised ? clBtnShadow : clBtnHighlight;
+    const int right = r.left + r.width - 1, bottom = r.top + r.height - 1;
+    painter.fill({r.left, r.top, r.width - 1, 1}, top_left);
+    painter.fill({r.left, r.top, 1, r.height - 1}, top_left);
+    painter.fill({r.left, bottom, r.width, 1}, bottom_right);
+    painter.fill({right, r.top, 1, r.height}, bottom_right);
+}
+
 void property_changed(TControl& owner) {
     owner.changed();
 }
@@ -59,6 +69,10 @@ void TControl::SetCaption(const std::string& text) {
 std::string TControl::HintToShow() const {
     if (!Application.ShowHint || !ShowHint) return {};
     return Hint;
+}
+
+bool TControl::Focused() const {
+    return owner_.FocusedControl() == this;
 }
 
 void TControl::changed() {
@@ -132,6 +146,41 @@ void SpeedButtonKind::set_pointer(bool hovered, bool held, bool inside) {
     changed();
 }
 
+bool SpeedButtonKind::Handle(const TEvent& event) {
+    const bool inside = event.x >= 0 && event.y >= 0 && event.x < Width && event.y < Height;
+    switch (event.type) {
+        case TEvent::Type::PointerMove:
+            if (held_)
+                set_pointer(inside, true, inside);
+            else
+                set_pointer(true, false, false);
+            return true;
+        case TEvent::Type::PointerLeave:
+            set_pointer(false, held_, false);
+            return true;
+        case TEvent::Type::PointerDown:
+            if (event.button != TMouseButton::Left) return false;
+            set_pointer(true, true, true);
+            return true;
+        case TEvent::Type::PointerUp:
+            if (!held_) return true;
+            set_pointer(inside, false, false);
+            // The click may run a modal window or end the program; nothing of the button is
+            // touched after it.
+            if (inside) Click();
+            return true;
+        case TEvent::Type::CaptureLost:
+            set_pointer(false, false, false);
+            return true;
+        case TEvent::Type::Wheel:
+        case TEvent::Type::Key:
+        case TEvent::Type::FocusIn:
+        case TEvent::Type::FocusOut:
+            return false;
+    }
+    return false;
+}
+
 TPoint SpeedButtonKind::ContentOffset() const {
     TSize content{Glyph->width, Glyph->height};
     int ink_left = 0;
@@ -153,13 +202,7 @@ void SpeedButtonKind::Paint(Painter& painter) const {
         painter.text(at.x, at.y, Caption(), Font, {0, 0, Width, Height});
     const TButtonState state = State();
     if (state == TButtonState::bsUp && Flat) return;
-    const bool raised = state != TButtonState::bsDown;
-    const TColor top_left = raised ? clBtnHighlight : clBtnShadow;
-    const TColor bottom_right = raised ? clBtnShadow : clBtnHighlight;
-    painter.fill({0, 0, Width - 1, 1}, top_left);
-    painter.fill({0, 0, 1, Height - 1}, top_left);
-    painter.fill({0, Height - 1, Width, 1}, bottom_right);
-    painter.fill({Width - 1, 0, 1, Height}, bottom_right);
+    paint_thin_frame(painter, {0, 0, Width, Height}, state != TButtonState::bsDown);
 }
 
 void SpeedButtonKind::Click() {
@@ -181,6 +224,11 @@ void EditKind::SetText(const std::string& text) {
 
 bool TOpenDialog::Execute() {
     return Application.RunSystemModal([this] { return Application.backend().open_file(*this); });
+}
+
+bool TFolderDialog::Execute() {
+    return Application.RunSystemModal(
+        [this] { return Application.backend().choose_folder(*this); });
 }
 
 }  // namespace duduziv

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "toolkit/events.h"
 #include "toolkit/painter.h"
 #include "toolkit/property.h"
 #include "toolkit/types.h"
@@ -14,7 +15,23 @@ namespace duduziv {
 
 class TForm;
 
-enum class ControlKind { Label, SpeedButton, Image, Bevel, StaticText, Edit, Button };
+enum class ControlKind {
+    Label,
+    SpeedButton,
+    Image,
+    Bevel,
+    StaticText,
+    Edit,
+    Button,
+    ListBox,
+    ScrollBar,
+    ProgressBar
+};
+
+// What the system makes of a control: nothing (the toolkit draws it), or one of its own
+// children. Each backend switches over it with no default, so that a kind it does not know
+// fails to build.
+enum class NativeKind { None, Edit, Button };
 
 // A control belongs to its form, which keeps them in the order of their declaration (the order
 // in which they are created and stacked, the first lowest). Texts are UTF-8 and end at their
@@ -47,13 +64,21 @@ class TControl {
     // The tooltip that resting the pointer on the control shows now: its Hint while both it
     // and the application show hints, else nothing.
     std::string HintToShow() const;
-    // Drawn by the toolkit through the backend's painter; the others (edit box, push button)
-    // are the system's own children.
-    bool Painted() const { return kind_ != ControlKind::Edit && kind_ != ControlKind::Button; }
+    // None for a control that the toolkit draws through the backend's painter; else the
+    // system's child that stands for it.
+    virtual NativeKind Native() const { return NativeKind::None; }
+    bool Drawn() const { return Native() == NativeKind::None; }
     // Draws the control in its own coordinates.
     virtual void Paint(Painter&) const {}
     // Takes the size of its text, for those that size themselves, once there is a window.
     virtual void Fit() {}
+    // Input that its form gives it, the pointer in the control's own coordinates; true when
+    // the control took it. A native child's input is the system's: it takes nothing here.
+    virtual bool Handle(const TEvent&) { return false; }
+    // A drawn control that takes the keyboard focus (and so a place in the tab order).
+    virtual bool TakesFocus() const { return false; }
+    // The control holds its form's keyboard focus.
+    bool Focused() const;
 
   protected:
     friend class TForm;
@@ -121,9 +146,10 @@ class SpeedButtonKind : public TControl {
     // pixel going right and down, one more pixel right and down while held.
     TPoint ContentOffset() const;
     void Paint(Painter& painter) const override;
+    // Framed under the pointer, held by the left button, clicked when it is released over it.
+    bool Handle(const TEvent& event) override;
 
   private:
-    friend class TForm;  // which delivers the pointer's moves to its buttons
     void set_pointer(bool hovered, bool held, bool inside);
 
     bool hovered_ = false;
@@ -179,6 +205,7 @@ class EditKind : public TControl {
   public:
     EditKind(TForm& owner, std::string name)
         : TControl(owner, std::move(name), ControlKind::Edit) {}
+    NativeKind Native() const override { return NativeKind::Edit; }
     int MaxLength = 0;
     // Its whole text is selected when it takes the focus as its form is activated, so that a
     // name typed at once replaces the one it offers.
@@ -196,6 +223,7 @@ class ButtonKind : public TControl {
   public:
     ButtonKind(TForm& owner, std::string name)
         : TControl(owner, std::move(name), ControlKind::Button) {}
+    NativeKind Native() const override { return NativeKind::Button; }
     bool Default = false;
     bool Cancel = false;
     std::function<void()> OnClick;
@@ -215,6 +243,20 @@ class TOpenDialog {
     bool HideReadOnly = true;
     bool EnableSizing = true;
     // Shows the dialog modally; true when a file was chosen (FileName then holds its path).
+    bool Execute();
+
+  private:
+    std::string name_;
+};
+
+// The system's dialog that chooses a folder.
+class TFolderDialog {
+  public:
+    explicit TFolderDialog(std::string name) : name_(std::move(name)) {}
+    const std::string& Name() const { return name_; }
+    std::string Title;      // empty: the system's own
+    std::string Directory;  // where the dialog opens, and the folder last chosen
+    // Shows the dialog modally; true when a folder was chosen (Directory then holds its path).
     bool Execute();
 
   private:

@@ -57,7 +57,7 @@ void TForm::release_native() noexcept {
     if (!native_ || releasing_) return;
     releasing_ = true;
     Application.Hints().forget(*this);
-    hovered_ = held_ = nullptr;
+    hovered_ = captured_ = focus_ = nullptr;
     visible_ = false;
     // Native() is null while the window goes: a change reported meanwhile reaches no window.
     std::unique_ptr<NativeWindow> window = std::move(native_);
@@ -67,6 +67,9 @@ void TForm::release_native() noexcept {
 
 void TForm::control_leaving(TControl& control) noexcept {
     release_native();
+    if (hovered_ == &control) hovered_ = nullptr;
+    if (captured_ == &control) captured_ = nullptr;
+    if (focus_ == &control) focus_ = nullptr;
     std::erase(controls_, &control);
 }
 
@@ -88,7 +91,7 @@ NativeWindow& TForm::native() {
 std::vector<TControl*> TForm::TabOrderList() const {
     std::vector<TControl*> list;
     for (TControl* control : controls_)
-        if (!control->Painted()) list.push_back(control);
+        if (!control->Drawn() || control->TakesFocus()) list.push_back(control);
     std::stable_sort(list.begin(), list.end(), [](const TControl* a, const TControl* b) {
         const bool a_stop = a->TabOrder >= 0, b_stop = b->TabOrder >= 0;
         if (a_stop != b_stop) return a_stop;
@@ -123,7 +126,7 @@ const TForm* TForm::CentredOver() const {
 void TForm::PaintClient(Painter& painter) const {
     painter.fill({0, 0, ClientWidth, ClientHeight}, Color);
     for (const TControl* control : controls_) {
-        if (!control->Painted()) continue;
+        if (!control->Drawn()) continue;
         ControlPainter part(painter, *control);
         control->Paint(part);
     }
@@ -198,7 +201,7 @@ void TForm::NativeActivated() {
     first_focus_due_ = false;
     if (TControl* first = FirstFocus()) {
         const bool select_all = FirstFocusSelectsAll();
-        Application.Guard([&] { native_->focus(*first, select_all); });
+        Application.Guard([&] { FocusControl(*first, select_all); });
     }
 }
 
@@ -207,77 +210,179 @@ void TForm::NativeCloseRequested() {
     Application.Dispatch([this] { Close(); });
 }
 
-SpeedButtonKind* TForm::button_at(int x, int y) const {
-    for (auto it = controls_.rbegin(); it != controls_.rend(); ++it)
-        if ((*it)->Kind() == ControlKind::SpeedButton && contains((*it)->BoundsRect(), x, y))
-            return static_cast<SpeedButtonKind*>(*it);
-    return nullptr;
-}
-
 TControl* TForm::hint_control_at(int x, int y) const {
     for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {
         const TControl& c = **it;
-        if (c.Painted() && contains(c.BoundsRect(), x, y) &&
+        if (c.Drawn() && contains(c.BoundsRect(), x, y) &&
             (c.Kind() == ControlKind::SpeedButton || !c.Hint->empty()))
             return *it;
     }
     return nullptr;
 }
 
-void TForm::set_hovered(SpeedButtonKind* button) {
-    if (hovered_ && hovered_ != button) hovered_->set_pointer(false, false, false);
-    hovered_ = button;
-    if (button) button->set_pointer(true, false, false);
+bool TForm::give(TControl& control, const TEvent& event) {
+    TEvent local = event;
+    local.x -= control.Left;
+    local.y -= control.Top;
+    return control.Handle(local);
 }
 
-void TForm::NativePointerMoved(int x, int y) {
-    if (releasing_) return;
-    if (held_) {
-        const bool inside = contains(held_->BoundsRect(), x, y);
-        held_->set_pointer(inside, true, inside);
+TControl* TForm::give_topmost(const TEvent& event) {
+    for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {
+        TControl& c = **it;
+        if (c.Drawn() && contains(c.BoundsRect(), event.x, event.y) && give(c, event)) return &c;
+    }
+    return nullptr;
+}
+
+void TForm::set_hovered(TControl* control) {
+    if (hovered_ && hovered_ != control) {
+        TControl* left = hovered_;
+        hovered_ = nullptr;
+        left->Handle(TEvent::of(TEvent::Type::PointerLeave));
+    }
+    hovered_ = control;
+}
+
+void TForm::pointer_moved(const TEvent& event) {
+    if (captured_) {
+        give(*captured_, event);
         return;
     }
-    set_hovered(button_at(x, y));
-    Application.Hints().pointer_over(*this, hint_control_at(x, y), x, y);
+    set_hovered(give_topmost(event));
+    Application.Hints().pointer_over(*this, hint_control_at(event.x, event.y), event.x, event.y);
 }
 
-void TForm::NativePointerLeft() {
-    if (releasing_) return;
+void TForm::pointer_left() {
     Application.Hints().pointer_left(*this);
-    if (held_)
-        held_->set_pointer(false, true, false);
+    // A control that holds the pointer keeps it until the button goes up.
+    if (captured_)
+        captured_->Handle(TEvent::of(TEvent::Type::PointerLeave));
     else
         set_hovered(nullptr);
 }
 
-void TForm::NativePointerPressed(int x, int y) {
-    if (releasing_) return;
+bool TForm::pointer_down(const TEvent& event) {
     Application.Hints().dismiss(*this);
-    SpeedButtonKind* button = button_at(x, y);
-    if (!button) return;
-    set_hovered(button);
-    held_ = button;
-    button->set_pointer(true, true, true);
+    if (captured_) return give(*captured_, event);
+    TControl* target = give_topmost(event);
+    if (!target) return false;
+    set_hovered(target);
+    captured_ = target;
+    if (target->TakesFocus() && focus_ != target) FocusControl(*target);
+    return true;
 }
 
-void TForm::NativePointerReleased(int x, int y) {
-    if (releasing_) return;
-    SpeedButtonKind* button = held_;
-    if (!button) return;
-    held_ = nullptr;
-    const bool inside = contains(button->BoundsRect(), x, y);
-    button->set_pointer(false, false, false);
-    set_hovered(inside ? button : button_at(x, y));
-    // The click may run a modal window or end the program; nothing of the form is touched
-    // after it.
-    if (inside) button->Click();
+void TForm::pointer_up(const TEvent& event) {
+    TControl* target = captured_;
+    if (!target) return;
+    captured_ = nullptr;
+    // The pointer goes to what is under it now before the control acts: a click may run a
+    // modal window or end the program, and nothing of the form is touched after it.
+    TEvent move = event;
+    move.type = TEvent::Type::PointerMove;
+    if (contains(target->BoundsRect(), event.x, event.y))
+        set_hovered(target);
+    else
+        set_hovered(give_topmost(move));
+    give(*target, event);
+}
+
+bool TForm::wheel(const TEvent& event) {
+    if (give_topmost(event)) return true;
+    return focus_ && focus_->Drawn() && give(*focus_, event);
+}
+
+void TForm::move_focus(bool forward) {
+    std::vector<TControl*> stops;
+    for (TControl* c : TabOrderList())
+        if (c->TabOrder >= 0) stops.push_back(c);
+    if (stops.empty()) return;
+    auto it = std::find(stops.begin(), stops.end(), focus_);
+    TControl* next = nullptr;
+    if (it == stops.end())
+        next = forward ? stops.front() : stops.back();
+    else if (forward)
+        next = it + 1 == stops.end() ? stops.front() : *(it + 1);
+    else
+        next = it == stops.begin() ? stops.back() : *(it - 1);
+    // Tab selects the whole text of the edit box it comes to, as the system's dialogs do.
+    FocusControl(*next, next->Native() == NativeKind::Edit);
+}
+
+bool TForm::key(const TEvent& event) {
+    if (focus_ && focus_->Drawn() && focus_->Handle(event)) return true;
+    if (event.key == TKey::Tab && !event.shift.ctrl && !event.shift.alt) {
+        move_focus(!event.shift.shift);
+        return true;
+    }
+    // Enter and Escape act only through a default or cancel button; a form has none of its
+    // own, and with a modifier they are not the form's.
+    if ((event.key != TKey::Enter && event.key != TKey::Escape) || !event.shift.none())
+        return false;
+    for (TControl* control : controls_) {
+        if (control->Kind() != ControlKind::Button) continue;
+        auto* button = static_cast<ButtonKind*>(control);
+        if ((event.key == TKey::Enter && button->Default) ||
+            (event.key == TKey::Escape && button->Cancel)) {
+            button->Click();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TForm::NativeInput(const TEvent& event) {
+    if (releasing_) return false;
+    switch (event.type) {
+        case TEvent::Type::PointerMove:
+            pointer_moved(event);
+            return true;
+        case TEvent::Type::PointerLeave:
+            pointer_left();
+            return true;
+        case TEvent::Type::PointerDown:
+            return pointer_down(event);
+        case TEvent::Type::PointerUp:
+            pointer_up(event);
+            return true;
+        case TEvent::Type::Wheel:
+            return wheel(event);
+        case TEvent::Type::Key:
+            return key(event);
+        case TEvent::Type::CaptureLost:
+            NativeInputTaken();
+            return true;
+        case TEvent::Type::FocusIn:
+        case TEvent::Type::FocusOut:
+            return false;  // the form moves the focus itself
+    }
+    return false;
+}
+
+void TForm::FocusControl(TControl& control, bool select_all) {
+    TControl* previous = focus_;
+    focus_ = &control;
+    if (native_ && !releasing_) native_->focus(control, select_all);
+    if (previous == &control) return;
+    if (previous && previous->Drawn()) previous->Handle(TEvent::of(TEvent::Type::FocusOut));
+    if (control.Drawn()) control.Handle(TEvent::of(TEvent::Type::FocusIn));
+}
+
+void TForm::NativeFocused(TControl& control) {
+    if (releasing_ || focus_ == &control) return;
+    TControl* previous = focus_;
+    focus_ = &control;
+    if (previous && previous->Drawn()) previous->Handle(TEvent::of(TEvent::Type::FocusOut));
 }
 
 void TForm::NativeInputTaken() {
     if (releasing_) return;
     Application.Hints().dismiss(*this);
-    if (held_) held_->set_pointer(false, false, false);
-    held_ = nullptr;
+    if (TControl* held = captured_) {
+        captured_ = nullptr;
+        held->Handle(TEvent::of(TEvent::Type::CaptureLost));
+    }
     set_hovered(nullptr);
 }
 
@@ -289,19 +394,6 @@ void TForm::NativeFilesDropped(const std::vector<std::string>& paths) {
     if (releasing_) return;
     if (paths.empty() || !TakesDrop()) return;
     Application.Dispatch([&] { OnDropFiles(paths); });
-}
-
-bool TForm::NativeKey(TKey key) {
-    if (releasing_) return false;
-    for (TControl* control : controls_) {
-        if (control->Kind() != ControlKind::Button) continue;
-        auto* button = static_cast<ButtonKind*>(control);
-        if ((key == TKey::Enter && button->Default) || (key == TKey::Escape && button->Cancel)) {
-            button->Click();
-            return true;
-        }
-    }
-    return false;
 }
 
 }  // namespace duduziv

@@ -8,13 +8,12 @@
 #include <vector>
 
 #include "toolkit/controls.h"
+#include "toolkit/events.h"
 #include "toolkit/types.h"
 
 namespace duduziv {
 
 class NativeWindow;
-
-enum class TKey { Enter, Escape };
 
 class TForm {
   public:
@@ -51,9 +50,15 @@ class TForm {
     TControl* FindControl(const std::string& name) const;
     NativeWindow* Native() const { return native_.get(); }
 
-    // The edit boxes and push buttons: those with a tab stop in their tab order, then the
-    // others as declared. The backend makes its children, and moves the focus, in this order.
+    // The native children and the drawn controls that take the focus: those with a tab stop
+    // in their tab order, then the others as declared. The backend makes its children in this
+    // order; Tab moves the focus through the tab stops in it.
     std::vector<TControl*> TabOrderList() const;
+    // The control that holds the keyboard focus in the form (null for none).
+    TControl* FocusedControl() const { return focus_; }
+    // Puts the keyboard focus on the control (a native child or a drawn one that takes it);
+    // an edit box's whole text selected when select_all.
+    void FocusControl(TControl& control, bool select_all = false);
     // The control that has the keyboard focus when the form is activated; null for none.
     TControl* FirstFocus() const;
     // Whether the first focus selects all of its control's text: an edit box's AutoSelect.
@@ -77,17 +82,19 @@ class TForm {
     void NativeActivated();
     //   - the window system asks the window to close (close box, Alt+F4);
     void NativeCloseRequested();
-    //   - the mouse pointer moved, left the window, or its left button went down or up;
-    void NativePointerMoved(int x, int y);
-    void NativePointerLeft();
-    void NativePointerPressed(int x, int y);
-    void NativePointerReleased(int x, int y);
+    //   - the pointer (moved, left the window, a button down or up), the wheel, or a key
+    //     where the focus is: the pointer goes to the control that holds it (while a button
+    //     is down) or else to the topmost under it that takes it, the wheel likewise and then
+    //     to the focused control; a key to the focused control, then to the form (Tab and
+    //     Shift+Tab through the tab stops, Enter and Escape without modifiers to the default
+    //     and cancel buttons). True when a control or the form took it. A backend hands over
+    //     the keys of a native edit box only when they are Tab, Enter or Escape;
+    bool NativeInput(const TEvent& event);
+    //   - the system put the focus on a native child (a click into it);
+    void NativeFocused(TControl& control);
     //   - another window took the input (the window was disabled or deactivated): no button
     //     stays framed or held;
     void NativeInputTaken();
-    //   - Enter or Escape, pressed where the focus is; true when a default or cancel button
-    //     took it.
-    bool NativeKey(TKey key);
     //   - files dropped on the window (UTF-8 paths): OnDropFiles runs with them, unless a
     //     modal window, a message box or the file dialog is up, when the drop is ignored;
     void NativeFilesDropped(const std::vector<std::string>& paths);
@@ -103,11 +110,21 @@ class TForm {
     // Destroys the window; the input it reports as it goes reaches no control.
     void release_native() noexcept;
     NativeWindow& native();
-    SpeedButtonKind* button_at(int x, int y) const;
     // The control whose tooltip the pointer there asks for: the topmost drawn one that is a
     // speed button or has a hint.
     TControl* hint_control_at(int x, int y) const;
-    void set_hovered(SpeedButtonKind* button);
+    // The event given to the control, in its own coordinates.
+    bool give(TControl& control, const TEvent& event);
+    // The topmost drawn control under the pointer that takes the event, given it.
+    TControl* give_topmost(const TEvent& event);
+    void pointer_moved(const TEvent& event);
+    void pointer_left();
+    bool pointer_down(const TEvent& event);
+    void pointer_up(const TEvent& event);
+    bool wheel(const TEvent& event);
+    bool key(const TEvent& event);
+    void set_hovered(TControl* control);
+    void move_focus(bool forward);
 
     std::string name_;
     std::vector<TControl*> controls_;
@@ -118,8 +135,9 @@ class TForm {
     bool first_focus_due_ = false;  // shown, and not activated since
     // False once the form has gone: a handler may destroy the form that runs it.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
-    SpeedButtonKind* hovered_ = nullptr;  // the speed button under the pointer
-    SpeedButtonKind* held_ = nullptr;     // the one the mouse button went down on
+    TControl* hovered_ = nullptr;   // the drawn control that took the pointer last
+    TControl* captured_ = nullptr;  // the one a mouse button went down on, while it is down
+    TControl* focus_ = nullptr;     // the one with the keyboard focus
 };
 
 }  // namespace duduziv

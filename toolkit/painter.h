@@ -37,4 +37,8 @@ class Painter {
 // The part of a that lies inside b (empty when they do not meet).
 TRect intersection(const TRect& a, const TRect& b);
 
+// A thin frame round r: light on top and left, dark on the bottom and right (raised), or the
+// other way round (sunken), as the flat buttons draw theirs.
+void paint_thin_frame(Painter& painter, const TRect& r, bool raised);
+
 }  // namespace duduziv

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,42 @@ inline constexpr TColor clBtnShadow = kSystemColor | 16;
 inline constexpr TColor clBtnHighlight = kSystemColor | 20;
 inline constexpr TColor clWindowText = kSystemColor | 8;
 inline constexpr TColor clInfoBk = kSystemColor | 24;
+inline constexpr TColor clScrollBar = kSystemColor | 0;
+inline constexpr TColor clWindow = kSystemColor | 5;
+inline constexpr TColor clHighlight = kSystemColor | 13;  // the selection's ground
+inline constexpr TColor clHighlightText = kSystemColor | 14;
+
+// The system colours the toolkit draws with, by their index. A backend switches over them
+// with no default, so that a colour added here that it does not give fails to build.
+enum class TSystemColor {
+    ScrollBar = 0,
+    Window = 5,
+    WindowText = 8,
+    Highlight = 13,
+    HighlightText = 14,
+    BtnFace = 15,
+    BtnShadow = 16,
+    BtnHighlight = 20,
+    InfoBk = 24,
+};
+// The system colour a colour names; nothing for a fixed colour or an index not listed.
+inline std::optional<TSystemColor> system_color_of(TColor c) {
+    if (!(c & 0x80000000u)) return std::nullopt;
+    switch (c & 0xFF) {
+        case 0:
+        case 5:
+        case 8:
+        case 13:
+        case 14:
+        case 15:
+        case 16:
+        case 20:
+        case 24:
+            return TSystemColor(c & 0xFF);
+        default:
+            return std::nullopt;
+    }
+}
 
 inline constexpr bool is_system_color(TColor c) {
     return (c & kSystemColor) != 0;

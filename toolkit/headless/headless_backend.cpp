@@ -85,7 +85,13 @@ class HeadlessWindow final : public NativeWindow {
     }
 
     void control_changed(TControl& control) override {
-        if (control.Kind() != ControlKind::Edit) return;
+        switch (control.Native()) {
+            case NativeKind::None:
+            case NativeKind::Button:
+                return;
+            case NativeKind::Edit:
+                break;
+        }
         limits_[&control] = static_cast<EditKind&>(control).EffectiveMaxLength();
         // A new text leaves nothing selected, the caret at its end.
         typed_[&control] = control.Caption();
@@ -101,7 +107,6 @@ class HeadlessWindow final : public NativeWindow {
         return it == typed_.end() ? edit.Caption() : it->second;
     }
 
-    // Typed at the caret: over the selection, else after the text.
     // Typed at the caret: over the selection, else after the text; the characters past the
     // box's limit are refused.
     void type(EditKind& edit, const std::string& text) {
@@ -121,15 +126,6 @@ class HeadlessWindow final : public NativeWindow {
     }
     TRect outer() const { return {at_.x, at_.y, form_.ClientWidth, form_.ClientHeight}; }
     TControl* focus() const { return focus_; }
-    void tab() {
-        std::vector<TControl*> stops;
-        for (TControl* c : form_.TabOrderList())
-            if (c->TabOrder >= 0) stops.push_back(c);
-        if (stops.empty()) return;
-        auto it = std::find(stops.begin(), stops.end(), focus_);
-        // The system's tab key selects the whole text of an edit box it moves to.
-        focus(it == stops.end() || it + 1 == stops.end() ? *stops.front() : **(it + 1), true);
-    }
 
   private:
     void place() {
@@ -183,19 +179,27 @@ TextMetrics headless_text_metrics(const TFont& font, const std::string& utf8) {
 }
 
 std::uint32_t headless_rgb(TColor color) {
-    switch (color) {
-        case clBtnFace:
-            return 0xC0C0C0;
-        case clBtnShadow:
-            return 0x808080;
-        case clBtnHighlight:
-            return 0xFFFFFF;
-        case clWindowText:
-            return 0x000000;
-        case clInfoBk:
-            return 0xFFFFE1;
-        default:
-            break;
+    if (const std::optional<TSystemColor> system = system_color_of(color)) {
+        switch (*system) {
+            case TSystemColor::BtnFace:
+                return 0xC0C0C0;
+            case TSystemColor::BtnShadow:
+                return 0x808080;
+            case TSystemColor::BtnHighlight:
+                return 0xFFFFFF;
+            case TSystemColor::WindowText:
+                return 0x000000;
+            case TSystemColor::InfoBk:
+                return 0xFFFFE1;
+            case TSystemColor::Window:
+                return 0xFFFFFF;
+            case TSystemColor::Highlight:
+                return 0x000080;
+            case TSystemColor::HighlightText:
+                return 0xFFFFFF;
+            case TSystemColor::ScrollBar:
+                return 0xE0E0E0;
+        }
     }
     if (is_system_color(color)) return 0xC0C0C0;
     return (std::uint32_t(red_of(color)) << 16) | (std::uint32_t(green_of(color)) << 8) |
@@ -219,6 +223,14 @@ bool HeadlessBackend::open_file(TOpenDialog& dialog) {
     std::optional<std::string> chosen = on_open_file ? on_open_file(dialog) : std::nullopt;
     if (!chosen) return false;
     dialog.FileName = *chosen;
+    return true;
+}
+
+bool HeadlessBackend::choose_folder(TFolderDialog& dialog) {
+    ++folder_dialogs;
+    std::optional<std::string> chosen = on_choose_folder ? on_choose_folder(dialog) : std::nullopt;
+    if (!chosen) return false;
+    dialog.Directory = *chosen;
     return true;
 }
 
@@ -280,8 +292,8 @@ TControl* headless_focus(const TForm& form) {
     return window ? window->focus() : nullptr;
 }
 
-void headless_tab(TForm& form) {
-    if (HeadlessWindow* window = window_of(form)) window->tab();
+void headless_tab(TForm& form, bool backward) {
+    if (window_of(form)) form.NativeInput(TEvent::key_press(TKey::Tab, {.shift = backward}));
 }
 
 void headless_type(EditKind& edit, const std::string& text) {

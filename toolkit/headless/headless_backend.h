@@ -43,6 +43,8 @@ class HeadlessBackend final : public Backend {
     std::function<int(const MessageBoxCall&)> on_message_box;
     // The file chosen in the open-file dialog, or nothing for Cancel.
     std::function<std::optional<std::string>(TOpenDialog&)> on_open_file;
+    // The folder chosen in the folder dialog, or nothing for Cancel.
+    std::function<std::optional<std::string>(TFolderDialog&)> on_choose_folder;
     // Drives a form shown modally; it must close the form, or the showing ends as if the
     // window system had closed it.
     std::function<void(TForm&)> on_modal_form;
@@ -51,6 +53,7 @@ class HeadlessBackend final : public Backend {
     std::vector<MessageBoxCall> message_boxes;
     std::vector<std::string> modal_forms;  // names of the forms shown modally
     int open_file_dialogs = 0;
+    int folder_dialogs = 0;
     int quits = 0;
 
     std::string program_path() const override { return program; }
@@ -60,12 +63,16 @@ class HeadlessBackend final : public Backend {
     }
     void run() override {}
     void quit() override { ++quits; }
+    // The lines one notch of the wheel scrolls, as the system's setting gives them.
+    int wheel_lines = 3;
+    int wheel_scroll_lines() const override { return wheel_lines; }
     int start_timer(int ms, std::function<void()> call) override;
     void cancel_timer(int id) override;
     // Lets the time pass: the timers that fall due meanwhile run, in the order they do.
     void advance(int ms);
     int message_box(const std::string& text, const std::string& caption, unsigned flags) override;
     bool open_file(TOpenDialog& dialog) override;
+    bool choose_folder(TFolderDialog& dialog) override;
 
   private:
     struct Timer {
@@ -95,8 +102,8 @@ std::string headless_tip(const TForm& form);
 Pixels headless_picture(const TForm& form);
 // The control that holds the keyboard focus in the form's window (null for none).
 TControl* headless_focus(const TForm& form);
-// Tab pressed in the form's window: the focus goes to the next control in the tab order.
-void headless_tab(TForm& form);
+// Tab (Shift+Tab for backward) pressed in the form's window: the form moves the focus.
+void headless_tab(TForm& form, bool backward = false);
 // Typing into an edit box, as the user does: the text replaces what is selected there, else
 // goes after what the box holds.
 void headless_type(EditKind& edit, const std::string& text);

@@ -9,19 +9,29 @@ namespace duduziv::qt {
 QColor to_qcolor(TColor color) {
     if (!is_system_color(color)) return QColor(red_of(color), green_of(color), blue_of(color));
     const QPalette palette = QApplication::palette();
-    switch (color) {
-        case clBtnShadow:
+    const std::optional<TSystemColor> system = system_color_of(color);
+    if (!system) return palette.color(QPalette::Window);
+    switch (*system) {
+        case TSystemColor::BtnShadow:
             return palette.color(QPalette::Dark);
-        case clBtnHighlight:
+        case TSystemColor::BtnHighlight:
             return palette.color(QPalette::Light);
-        case clWindowText:
+        case TSystemColor::WindowText:
             return palette.color(QPalette::WindowText);
-        case clInfoBk:
+        case TSystemColor::InfoBk:
             return palette.color(QPalette::ToolTipBase);
-        case clBtnFace:
-        default:
+        case TSystemColor::BtnFace:
             return palette.color(QPalette::Window);
+        case TSystemColor::Window:
+            return palette.color(QPalette::Base);
+        case TSystemColor::Highlight:
+            return palette.color(QPalette::Highlight);
+        case TSystemColor::HighlightText:
+            return palette.color(QPalette::HighlightedText);
+        case TSystemColor::ScrollBar:
+            return palette.color(QPalette::Midlight);
     }
+    return palette.color(QPalette::Window);
 }
 
 QImage to_qimage(const Bitmap& bitmap) {

@@ -1,4 +1,4 @@
-// The open-file dialog.
+// The open-file and folder dialogs.
 #include "toolkit/qt/file_dialog.h"
 
 #include <QFileDialog>
@@ -38,6 +38,22 @@ bool run_open_file(QWidget* parent, TOpenDialog& dialog) {
     const QStringList chosen = box.selectedFiles();
     if (chosen.isEmpty()) return false;
     dialog.FileName = chosen.first().toStdString();
+    return true;
+}
+
+bool run_choose_folder(QWidget* parent, TFolderDialog& dialog) {
+    QFileDialog box(parent);
+    box.setObjectName("FolderDialog");
+    box.setOption(QFileDialog::DontUseNativeDialog);
+    box.setOption(QFileDialog::ShowDirsOnly);
+    box.setAcceptMode(QFileDialog::AcceptOpen);
+    box.setFileMode(QFileDialog::Directory);
+    if (!dialog.Title.empty()) box.setWindowTitle(QString::fromStdString(dialog.Title));
+    if (!dialog.Directory.empty()) box.setDirectory(QString::fromStdString(dialog.Directory));
+    if (box.exec() != QDialog::Accepted) return false;
+    const QStringList chosen = box.selectedFiles();
+    if (chosen.isEmpty()) return false;
+    dialog.Directory = chosen.first().toStdString();
     return true;
 }
 

@@ -128,6 +128,15 @@ bool QtBackend::open_file(TOpenDialog& dialog) {
     return run_open_file(keeper.owner(), dialog);
 }
 
+bool QtBackend::choose_folder(TFolderDialog& dialog) {
+    ActivationKeeper keeper;
+    return run_choose_folder(keeper.owner(), dialog);
+}
+
+int QtBackend::wheel_scroll_lines() const {
+    return QApplication::wheelScrollLines();
+}
+
 }  // namespace qt
 
 std::unique_ptr<Backend> create_backend() {

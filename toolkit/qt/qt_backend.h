@@ -26,6 +26,8 @@ class QtBackend final : public Backend {
     void quit() override;
     int message_box(const std::string& text, const std::string& caption, unsigned flags) override;
     bool open_file(TOpenDialog& dialog) override;
+    bool choose_folder(TFolderDialog& dialog) override;
+    int wheel_scroll_lines() const override;
     int start_timer(int ms, std::function<void()> call) override;
     void cancel_timer(int id) override;
 

@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QToolTip>
 #include <QUrl>
+#include <QWheelEvent>
 #include <QWindow>
 #include <algorithm>
 #include <exception>
@@ -69,6 +70,71 @@ std::vector<std::string> local_files(const QMimeData* data) {
     return paths;
 }
 
+TShiftState shift_of(Qt::KeyboardModifiers m) {
+    return {m.testFlag(Qt::ShiftModifier), m.testFlag(Qt::ControlModifier),
+            m.testFlag(Qt::AltModifier)};
+}
+
+std::optional<TMouseButton> button_of(Qt::MouseButton button) {
+    if (button == Qt::LeftButton) return TMouseButton::Left;
+    if (button == Qt::RightButton) return TMouseButton::Right;
+    if (button == Qt::MiddleButton) return TMouseButton::Middle;
+    return std::nullopt;
+}
+
+TKey key_of(int key) {
+    switch (key) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return TKey::Enter;
+        case Qt::Key_Escape:
+            return TKey::Escape;
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            return TKey::Tab;
+        case Qt::Key_Left:
+            return TKey::Left;
+        case Qt::Key_Right:
+            return TKey::Right;
+        case Qt::Key_Up:
+            return TKey::Up;
+        case Qt::Key_Down:
+            return TKey::Down;
+        case Qt::Key_Home:
+            return TKey::Home;
+        case Qt::Key_End:
+            return TKey::End;
+        case Qt::Key_PageUp:
+            return TKey::PageUp;
+        case Qt::Key_PageDown:
+            return TKey::PageDown;
+        case Qt::Key_Space:
+            return TKey::Space;
+        case Qt::Key_Delete:
+            return TKey::Delete;
+        case Qt::Key_F2:
+            return TKey::F2;
+        case Qt::Key_F5:
+            return TKey::F5;
+        default:
+            return TKey::None;
+    }
+}
+
+// The key as the toolkit names it; a letter with Ctrl as that letter typed.
+TEvent key_event(const QKeyEvent& event) {
+    const TShiftState shift = shift_of(event.modifiers());
+    const TKey key = key_of(event.key());
+    if (key != TKey::None) return TEvent::key_press(key, shift);
+    if (shift.ctrl && event.key() >= Qt::Key_A && event.key() <= Qt::Key_Z)
+        return TEvent::key_press(TKey::Char, shift,
+                                 std::string(1, char('a' + event.key() - Qt::Key_A)));
+    const QString text = event.text();
+    if (!text.isEmpty() && text.at(0).isPrint())
+        return TEvent::key_press(TKey::Char, shift, text.toStdString());
+    return TEvent::key_press(TKey::None, shift);
+}
+
 }  // namespace
 
 FormWidget::FormWidget(QtWindow& window) : QWidget(nullptr), window_(window) {}
@@ -81,30 +147,53 @@ void FormWidget::paintEvent(QPaintEvent*) {
 
 void FormWidget::mouseMoveEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
-    guarded([&] { window_.form().NativePointerMoved(at.x(), at.y()); });
+    const TShiftState shift = shift_of(event->modifiers());
+    guarded([&] {
+        window_.form().NativeInput(
+            TEvent::pointer(TEvent::Type::PointerMove, at.x(), at.y(), shift));
+    });
+}
+
+void FormWidget::pointer_button(QMouseEvent* event, TEvent::Type type, int clicks) {
+    const std::optional<TMouseButton> button = button_of(event->button());
+    if (!button) return;
+    const QPoint at = event->position().toPoint();
+    const TEvent input =
+        TEvent::pointer(type, at.x(), at.y(), shift_of(event->modifiers()), *button, clicks);
+    // A click may run a modal window or end the program: nothing here is touched after it.
+    guarded([&] { window_.form().NativeInput(input); });
 }
 
 void FormWidget::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) return;
-    const QPoint at = event->position().toPoint();
-    guarded([&] { window_.form().NativePointerPressed(at.x(), at.y()); });
+    pointer_button(event, TEvent::Type::PointerDown, 1);
+}
+
+void FormWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+    pointer_button(event, TEvent::Type::PointerDown, 2);
 }
 
 void FormWidget::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) return;
+    pointer_button(event, TEvent::Type::PointerUp, 1);
+}
+
+void FormWidget::wheelEvent(QWheelEvent* event) {
     const QPoint at = event->position().toPoint();
-    // The click may run a modal window or end the program: nothing here is touched after it.
-    guarded([&] { window_.form().NativePointerReleased(at.x(), at.y()); });
+    const int notches = event->angleDelta().y() / QWheelEvent::DefaultDeltasPerStep;
+    if (notches == 0) return;
+    const TShiftState shift = shift_of(event->modifiers());
+    guarded([&] { window_.form().NativeInput(TEvent::wheel(at.x(), at.y(), notches, shift)); });
 }
 
 // Also when a window that took the input goes from over the pointer.
 void FormWidget::enterEvent(QEnterEvent* event) {
     const QPoint at = event->position().toPoint();
-    guarded([&] { window_.form().NativePointerMoved(at.x(), at.y()); });
+    guarded([&] {
+        window_.form().NativeInput(TEvent::pointer(TEvent::Type::PointerMove, at.x(), at.y()));
+    });
 }
 
 void FormWidget::leaveEvent(QEvent*) {
-    guarded([&] { window_.form().NativePointerLeft(); });
+    guarded([&] { window_.form().NativeInput(TEvent::of(TEvent::Type::PointerLeave)); });
 }
 
 void FormWidget::dragEnterEvent(QDragEnterEvent* event) {
@@ -150,16 +239,30 @@ void FormWidget::closeEvent(QCloseEvent* event) {
     guarded([&] { window_.form().NativeCloseRequested(); });
 }
 
+// The form's own keys, and those that its children leave (an edit box's Enter and Escape).
 void FormWidget::keyPressEvent(QKeyEvent* event) {
-    // Enter and Escape act only through a default or cancel button; a form has none of its own.
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    const bool escape = event->key() == Qt::Key_Escape;
-    if ((enter || escape) && event->modifiers() == Qt::NoModifier) {
-        guarded([&] { window_.form().NativeKey(enter ? TKey::Enter : TKey::Escape); });
+    const TEvent key = key_event(*event);
+    bool taken = false;
+    if (key.key != TKey::None) guarded([&] { taken = window_.form().NativeInput(key); });
+    if (taken)
         event->accept();
-        return;
-    }
-    QWidget::keyPressEvent(event);
+    else
+        QWidget::keyPressEvent(event);
+}
+
+// Tab and Shift+Tab, wherever the focus is in the window: the form moves the focus.
+bool FormWidget::focusNextPrevChild(bool next) {
+    const TShiftState shift{.shift = !next};
+    guarded([&] { window_.form().NativeInput(TEvent::key_press(TKey::Tab, shift)); });
+    return true;
+}
+
+// A child that takes the focus from the system (a click into it) tells its form.
+bool FormWidget::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn)
+        if (TControl* control = window_.control_of(watched))
+            guarded([&] { window_.form().NativeFocused(*control); });
+    return QWidget::eventFilter(watched, event);
 }
 
 QtWindow::QtWindow(TForm& form) : form_(form), widget_(std::make_unique<FormWidget>(*this)) {
@@ -181,12 +284,13 @@ QtWindow::QtWindow(TForm& form) : form_(form), widget_(std::make_unique<FormWidg
     widget_->setAcceptDrops(static_cast<bool>(form.OnDropFiles));
     for (TControl* control : form.TabOrderList()) {
         std::unique_ptr<QWidget> widget = create_widget(*control);
+        if (!widget) continue;
         widget->setObjectName(QString::fromStdString(control->Name()));
+        widget->installEventFilter(widget_.get());
         QWidget& made = *widget;
         parts_.push_back({control, std::move(widget)});
         apply(*control, made);
     }
-    apply_tab_order();
 }
 
 QtWindow::~QtWindow() {
@@ -196,11 +300,25 @@ QtWindow::~QtWindow() {
 
 std::unique_ptr<QWidget> QtWindow::create_widget(TControl& control) {
     QWidget* parent = widget_.get();
-    if (control.Kind() == ControlKind::Edit) return std::make_unique<QLineEdit>(parent);
-    auto button = std::make_unique<QPushButton>(parent);
-    auto& owner = static_cast<ButtonKind&>(control);
-    QObject::connect(button.get(), &QPushButton::clicked, [&owner] { owner.Click(); });
-    return button;
+    switch (control.Native()) {
+        case NativeKind::None:
+            return nullptr;
+        case NativeKind::Edit:
+            return std::make_unique<QLineEdit>(parent);
+        case NativeKind::Button: {
+            auto button = std::make_unique<QPushButton>(parent);
+            auto& owner = static_cast<ButtonKind&>(control);
+            QObject::connect(button.get(), &QPushButton::clicked, [&owner] { owner.Click(); });
+            return button;
+        }
+    }
+    return nullptr;
+}
+
+TControl* QtWindow::control_of(const QObject* widget) const {
+    for (const Part& part : parts_)
+        if (part.widget.get() == widget) return part.control;
+    return nullptr;
 }
 
 QWidget* QtWindow::widget_of(const TControl& control) const {
@@ -212,32 +330,30 @@ QWidget* QtWindow::widget_of(const TControl& control) const {
 void QtWindow::apply(TControl& control, QWidget& widget) {
     widget.setGeometry(control.Left, control.Top, control.Width, control.Height);
     widget.setFont(to_qfont(control.Font));  // what its text is shown in
-    if (control.Kind() == ControlKind::Edit) {
-        auto& edit = static_cast<QLineEdit&>(widget);
-        edit.setMaxLength(static_cast<EditKind&>(control).EffectiveMaxLength());
-        const QString text = text_of(control);
-        if (edit.text() != text) edit.setText(text);
-    } else {
-        auto& button = static_cast<QPushButton&>(widget);
-        button.setText(text_of(control));
-        button.setAutoDefault(false);
-        button.setDefault(static_cast<ButtonKind&>(control).Default);
-    }
-}
-
-void QtWindow::apply_tab_order() {
-    QWidget* previous = nullptr;
-    for (TControl* control : form_.TabOrderList()) {
-        if (control->TabOrder < 0) break;
-        QWidget* widget = widget_of(*control);
-        if (previous && widget) QWidget::setTabOrder(previous, widget);
-        if (widget) previous = widget;
+    switch (control.Native()) {
+        case NativeKind::None:
+            break;
+        case NativeKind::Edit: {
+            auto& edit = static_cast<QLineEdit&>(widget);
+            edit.setMaxLength(static_cast<EditKind&>(control).EffectiveMaxLength());
+            const QString text = text_of(control);
+            if (edit.text() != text) edit.setText(text);
+            break;
+        }
+        case NativeKind::Button: {
+            auto& button = static_cast<QPushButton&>(widget);
+            button.setText(text_of(control));
+            button.setAutoDefault(false);
+            button.setDefault(static_cast<ButtonKind&>(control).Default);
+            break;
+        }
     }
 }
 
 void QtWindow::focus(TControl& control, bool select_all) {
     QWidget* widget = widget_of(control);
-    if (!widget) return;
+    // A drawn control's keys come to the form's own widget.
+    if (!widget) widget = widget_.get();
     widget->setFocus(Qt::ActiveWindowFocusReason);
     if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
         if (select_all)

@@ -25,16 +25,21 @@ class FormWidget final : public QWidget {
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
   private:
+    void pointer_button(QMouseEvent* event, TEvent::Type type, int clicks);
     QtWindow& window_;
 };
 
@@ -61,6 +66,8 @@ class QtWindow final : public NativeWindow {
     TForm& form() const { return form_; }
     QWidget& widget() const { return *widget_; }
     QWidget* widget_of(const TControl& control) const;
+    // The control whose native child the widget is; null for none.
+    TControl* control_of(const QObject* widget) const;
 
   private:
     struct Part {
@@ -70,7 +77,6 @@ class QtWindow final : public NativeWindow {
     // The system's children, for the edit boxes and push buttons.
     std::unique_ptr<QWidget> create_widget(TControl& control);
     void apply(TControl& control, QWidget& widget);
-    void apply_tab_order();
     void show_and_activate();
     void place();
     void place_by(const QSize& outer);

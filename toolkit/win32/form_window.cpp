@@ -65,10 +65,57 @@ std::vector<std::string> dropped_files(HDROP drop) {
     return paths;
 }
 
+TShiftState shift_now() {
+    return {GetKeyState(VK_SHIFT) < 0, GetKeyState(VK_CONTROL) < 0, GetKeyState(VK_MENU) < 0};
+}
+
+// The modifiers that a mouse message carries (Alt from the keyboard's state).
+TShiftState shift_of_mouse(WPARAM wp) {
+    return {(wp & MK_SHIFT) != 0, (wp & MK_CONTROL) != 0, GetKeyState(VK_MENU) < 0};
+}
+
+TKey key_of(WPARAM vk) {
+    switch (vk) {
+        case VK_RETURN:
+            return TKey::Enter;
+        case VK_ESCAPE:
+            return TKey::Escape;
+        case VK_TAB:
+            return TKey::Tab;
+        case VK_LEFT:
+            return TKey::Left;
+        case VK_RIGHT:
+            return TKey::Right;
+        case VK_UP:
+            return TKey::Up;
+        case VK_DOWN:
+            return TKey::Down;
+        case VK_HOME:
+            return TKey::Home;
+        case VK_END:
+            return TKey::End;
+        case VK_PRIOR:
+            return TKey::PageUp;
+        case VK_NEXT:
+            return TKey::PageDown;
+        case VK_SPACE:
+            return TKey::Space;
+        case VK_DELETE:
+            return TKey::Delete;
+        case VK_F2:
+            return TKey::F2;
+        case VK_F5:
+            return TKey::F5;
+        default:
+            return TKey::None;
+    }
+}
+
 }  // namespace
 
 FormWindow::FormWindow(Win32Backend& backend, TForm& form) : backend_(backend), form_(form) {
-    register_window_class(kFormClass, &FormWindow::window_proc);
+    // Double clicks are the toolkit's second press (a list's activation).
+    register_window_class(kFormClass, &FormWindow::window_proc, CS_DBLCLKS);
     const WindowStyle s = style_of(form);
     RECT outer{0, 0, form.ClientWidth, form.ClientHeight};
     AdjustWindowRectEx(&outer, s.style, FALSE, s.ex_style);
@@ -110,14 +157,26 @@ void FormWindow::create_children() {
     for (TControl* c : form_.TabOrderList()) {
         const std::size_t index =
             std::size_t(std::find(controls.begin(), controls.end(), c) - controls.begin());
-        const bool edit = c->Kind() == ControlKind::Edit;
-        const DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP |
-                            (edit ? DWORD(ES_AUTOHSCROLL) : DWORD(BS_PUSHBUTTON));
-        HWND child = CreateWindowExW(
-            edit ? WS_EX_CLIENTEDGE : 0, edit ? L"EDIT" : L"BUTTON",
-            utf8_to_wide(c->Caption()).c_str(), style, c->Left, c->Top, c->Width, c->Height, hwnd_,
-            reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstChildId + index)),
-            GetModuleHandleW(nullptr), nullptr);
+        const wchar_t* window_class = nullptr;
+        DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP, ex_style = 0;
+        switch (c->Native()) {
+            case NativeKind::None:
+                continue;
+            case NativeKind::Edit:
+                window_class = L"EDIT";
+                style |= ES_AUTOHSCROLL;
+                ex_style = WS_EX_CLIENTEDGE;
+                break;
+            case NativeKind::Button:
+                window_class = L"BUTTON";
+                style |= BS_PUSHBUTTON | BS_NOTIFY;  // BS_NOTIFY: it tells when it takes the focus
+                break;
+        }
+        HWND child =
+            CreateWindowExW(ex_style, window_class, utf8_to_wide(c->Caption()).c_str(), style,
+                            c->Left, c->Top, c->Width, c->Height, hwnd_,
+                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstChildId + index)),
+                            GetModuleHandleW(nullptr), nullptr);
         if (!child) throw std::runtime_error("cannot create the control " + c->Name());
         children_[c] = child;
         update_child(*c);
@@ -132,7 +191,7 @@ void FormWindow::update_child(TControl& control) {
     MoveWindow(child, control.Left, control.Top, control.Width, control.Height, TRUE);
     // In the control's own font.
     SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(backend_.font(control.Font)), TRUE);
-    if (control.Kind() == ControlKind::Edit) {
+    if (control.Native() == NativeKind::Edit) {
         const int limit = static_cast<EditKind&>(control).EffectiveMaxLength();
         SendMessageW(child, EM_SETLIMITTEXT, WPARAM(limit), 0);
     }
@@ -246,7 +305,7 @@ void FormWindow::activate() {
 
 void FormWindow::control_changed(TControl& control) {
     if (!hwnd_) return;
-    if (!control.Painted()) {
+    if (child_of(control)) {
         update_child(control);
         return;
     }
@@ -303,20 +362,41 @@ LRESULT FormWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
             on_command(wp, lp);
             return 0;
         case WM_MOUSEMOVE:
-            on_mouse_move(GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
+            on_mouse_move(GET_X_LPARAM(lp), GET_Y_LPARAM(lp), shift_of_mouse(wp));
             return 0;
         case WM_MOUSELEAVE:
             tracking_leave_ = false;
-            form_.NativePointerLeft();
+            form_.NativeInput(TEvent::of(TEvent::Type::PointerLeave));
             return 0;
         case WM_LBUTTONDOWN:
-            if (!IsWindowEnabled(hwnd_)) return 0;
-            SetCapture(hwnd_);
-            form_.NativePointerPressed(GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
-            return 0;
+        case WM_LBUTTONDBLCLK:
+        case WM_RBUTTONDOWN:
+        case WM_RBUTTONDBLCLK:
+        case WM_MBUTTONDOWN:
+        case WM_MBUTTONDBLCLK:
         case WM_LBUTTONUP:
-            if (GetCapture() == hwnd_) ReleaseCapture();
-            form_.NativePointerReleased(GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
+        case WM_RBUTTONUP:
+        case WM_MBUTTONUP:
+            on_button(msg, wp, lp);
+            return 0;
+        case WM_MOUSEWHEEL: {
+            // At the pointer's place on the screen; one notch is WHEEL_DELTA.
+            POINT at{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+            ScreenToClient(hwnd_, &at);
+            const int notches = GET_WHEEL_DELTA_WPARAM(wp) / WHEEL_DELTA;
+            if (notches)
+                form_.NativeInput(
+                    TEvent::wheel(at.x, at.y, notches, shift_of_mouse(GET_KEYSTATE_WPARAM(wp))));
+            return 0;
+        }
+        case WM_KEYDOWN:
+            key_down(wp);
+            return 0;
+        case WM_CHAR:
+            // Typed characters; the keys that have names came as such.
+            if (wp > L' ' && (wp < 0xD800 || wp > 0xDFFF))
+                form_.NativeInput(TEvent::key_press(TKey::Char, shift_now(),
+                                                    wide_to_utf8(std::wstring(1, wchar_t(wp)))));
             return 0;
         case WM_ENABLE:
             // A modal window or a system box over this one took the input: it may keep the
@@ -363,42 +443,80 @@ void FormWindow::on_activate(WPARAM wp) {
 }
 
 void FormWindow::focus(TControl& control, bool select_all) {
+    if (!hwnd_) return;
     HWND child = child_of(control);
-    if (!hwnd_ || !child) return;
-    SetFocus(child);
+    // A drawn control's keys come to the form's own window.
+    SetFocus(child ? child : hwnd_);
     last_focus_ = child;
-    if (control.Kind() != ControlKind::Edit) return;
+    if (control.Native() != NativeKind::Edit) return;
     const WPARAM end = WPARAM(GetWindowTextLengthW(child));
     SendMessageW(child, EM_SETSEL, select_all ? 0 : end, select_all ? -1 : LPARAM(end));
 }
 
 void FormWindow::on_command(WPARAM wp, LPARAM lp) {
     const auto& controls = form_.Controls();
-    if (lp == 0) {
-        // Enter and Escape, turned by the dialog keys into IDOK and IDCANCEL: they work only
-        // through a button made the default or the cancel button.
-        const int id = LOWORD(wp);
-        if (id == IDOK || id == IDCANCEL) form_.NativeKey(id == IDOK ? TKey::Enter : TKey::Escape);
-        return;
-    }
-    if (HIWORD(wp) != BN_CLICKED) return;
+    const UINT code = HIWORD(wp);
+    if (code != BN_CLICKED && code != BN_SETFOCUS && code != EN_SETFOCUS) return;
     for (TControl* c : controls) {
-        if (c->Kind() == ControlKind::Button && child_of(*c) == reinterpret_cast<HWND>(lp)) {
+        if (child_of(*c) != reinterpret_cast<HWND>(lp)) continue;
+        // A child that took the focus from the system (a click into it) tells its form.
+        if (code == BN_SETFOCUS || code == EN_SETFOCUS)
+            form_.NativeFocused(*c);
+        else if (c->Kind() == ControlKind::Button)
             static_cast<ButtonKind&>(*c).Click();
-            return;
-        }
+        return;
     }
 }
 
-void FormWindow::on_mouse_move(int x, int y) {
+bool FormWindow::child_key(const MSG& msg) {
+    if (msg.wParam != VK_TAB && msg.wParam != VK_RETURN && msg.wParam != VK_ESCAPE) return false;
+    form_.NativeInput(TEvent::key_press(key_of(msg.wParam), shift_now()));
+    return true;
+}
+
+void FormWindow::key_down(WPARAM vk) {
+    const TShiftState shift = shift_now();
+    TKey key = key_of(vk);
+    std::string text;
+    // A letter with Ctrl, which types no character of its own.
+    if (key == TKey::None && shift.ctrl && vk >= 'A' && vk <= 'Z') {
+        key = TKey::Char;
+        text = std::string(1, char('a' + (vk - 'A')));
+    }
+    if (key != TKey::None) form_.NativeInput(TEvent::key_press(key, shift, text));
+}
+
+void FormWindow::on_button(UINT msg, WPARAM wp, LPARAM lp) {
+    const bool up = msg == WM_LBUTTONUP || msg == WM_RBUTTONUP || msg == WM_MBUTTONUP;
+    const bool twice =
+        msg == WM_LBUTTONDBLCLK || msg == WM_RBUTTONDBLCLK || msg == WM_MBUTTONDBLCLK;
+    const TMouseButton button =
+        msg == WM_RBUTTONDOWN || msg == WM_RBUTTONDBLCLK || msg == WM_RBUTTONUP
+            ? TMouseButton::Right
+        : msg == WM_MBUTTONDOWN || msg == WM_MBUTTONDBLCLK || msg == WM_MBUTTONUP
+            ? TMouseButton::Middle
+            : TMouseButton::Left;
+    if (up) {
+        if (GetCapture() == hwnd_ && !(wp & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)))
+            ReleaseCapture();
+    } else {
+        if (!IsWindowEnabled(hwnd_)) return;
+        SetCapture(hwnd_);
+    }
+    form_.NativeInput(TEvent::pointer(up ? TEvent::Type::PointerUp : TEvent::Type::PointerDown,
+                                      GET_X_LPARAM(lp), GET_Y_LPARAM(lp), shift_of_mouse(wp),
+                                      button, twice ? 2 : 1));
+}
+
+void FormWindow::on_mouse_move(int x, int y, TShiftState shift) {
     if (!tracking_leave_) {
         TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, hwnd_, 0};
         tracking_leave_ = TrackMouseEvent(&track) != FALSE;
     }
     if (IsWindowEnabled(hwnd_) || GetCapture() == hwnd_)
-        form_.NativePointerMoved(x, y);
+        form_.NativeInput(TEvent::pointer(TEvent::Type::PointerMove, x, y, shift));
     else
-        form_.NativePointerLeft();
+        form_.NativeInput(TEvent::of(TEvent::Type::PointerLeave));
 }
 
 void FormWindow::input_taken() {

@@ -37,6 +37,9 @@ class FormWindow final : public NativeWindow {
     TForm& form() const { return form_; }
     // The child window of an edit box or push button; null for controls drawn by the form.
     HWND child_of(const TControl& control) const;
+    // A key pressed in one of the native children: Tab, Enter and Escape are the form's (it
+    // moves the focus and has the default and cancel buttons); true when it took the key.
+    bool child_key(const MSG& msg);
 
   private:
     static LRESULT CALLBACK window_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
@@ -49,7 +52,9 @@ class FormWindow final : public NativeWindow {
     void on_activate(WPARAM wp);
     void on_command(WPARAM wp, LPARAM lp);
     void paint();
-    void on_mouse_move(int x, int y);
+    void on_mouse_move(int x, int y, TShiftState shift);
+    void on_button(UINT msg, WPARAM wp, LPARAM lp);
+    void key_down(WPARAM vk);
     // Another window took the input: the pointer's leave is tracked no more, and the form
     // frames no button.
     void input_taken();

@@ -17,6 +17,8 @@
 
 #include <commctrl.h>
 #include <commdlg.h>
+#include <objbase.h>
+#include <shobjidl.h>
 
 namespace duduziv {
 
@@ -155,13 +157,21 @@ TextMetrics Win32Backend::measure_text(const TFont& font, const std::string& utf
 }
 
 void Win32Backend::dispatch(MSG& msg) {
-    // Tab, the arrow keys, Enter and Escape are the dialog keys of the form under the message.
-    if (msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST) {
+    // Tab, Enter and Escape in a native child are its form's; the child has the others.
+    if (msg.message == WM_KEYDOWN) {
         HWND root = GetAncestor(msg.hwnd, GA_ROOT);
-        if (root && window_of(root) && IsDialogMessageW(root, &msg)) return;
+        FormWindow* window = root && root != msg.hwnd ? window_of(root) : nullptr;
+        if (window && window->child_key(msg)) return;
     }
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
+}
+
+int Win32Backend::wheel_scroll_lines() const {
+    UINT lines = 3;
+    SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
+    // A notch set to scroll a page (WHEEL_PAGESCROLL) counts as many lines.
+    return int(std::min<UINT>(lines, 100));
 }
 
 void Win32Backend::run() {
@@ -224,6 +234,49 @@ bool Win32Backend::open_file(TOpenDialog& dialog) {
     OtherWindowsDisabled others(*this, ofn.hwndOwner);
     if (!GetOpenFileNameW(&ofn)) return false;
     dialog.FileName = wide_to_utf8(file.data());
+    return true;
+}
+
+bool Win32Backend::choose_folder(TFolderDialog& dialog) {
+    // The system's item dialog, made to pick folders; COM for this thread while it is up.
+    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    struct ComScope {
+        bool ours;
+        ~ComScope() {
+            if (ours) CoUninitialize();
+        }
+    } scope{SUCCEEDED(com)};
+    IFileOpenDialog* picker = nullptr;
+    if (FAILED(CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER,
+                                IID_IFileOpenDialog, reinterpret_cast<void**>(&picker))))
+        throw std::runtime_error("cannot open the folder dialog");
+    struct Release {
+        IUnknown* object;
+        ~Release() { object->Release(); }
+    } release_picker{picker};
+    FILEOPENDIALOGOPTIONS options = 0;
+    picker->GetOptions(&options);
+    picker->SetOptions(options | FOS_PICKFOLDERS | FOS_FORCEFILESYSTEM | FOS_PATHMUSTEXIST);
+    if (!dialog.Title.empty()) picker->SetTitle(utf8_to_wide(dialog.Title).c_str());
+    if (!dialog.Directory.empty()) {
+        IShellItem* start = nullptr;
+        if (SUCCEEDED(SHCreateItemFromParsingName(utf8_to_wide(dialog.Directory).c_str(), nullptr,
+                                                  IID_IShellItem,
+                                                  reinterpret_cast<void**>(&start)))) {
+            picker->SetFolder(start);
+            start->Release();
+        }
+    }
+    HWND owner = owner_window();
+    OtherWindowsDisabled others(*this, owner);
+    if (FAILED(picker->Show(owner))) return false;
+    IShellItem* chosen = nullptr;
+    if (FAILED(picker->GetResult(&chosen))) return false;
+    Release release_chosen{chosen};
+    wchar_t* path = nullptr;
+    if (FAILED(chosen->GetDisplayName(SIGDN_FILESYSPATH, &path)) || !path) return false;
+    dialog.Directory = wide_to_utf8(path);
+    CoTaskMemFree(path);
     return true;
 }
 

@@ -31,11 +31,13 @@ class Win32Backend final : public Backend {
     void quit() override;
     int message_box(const std::string& text, const std::string& caption, unsigned flags) override;
     bool open_file(TOpenDialog& dialog) override;
+    bool choose_folder(TFolderDialog& dialog) override;
+    int wheel_scroll_lines() const override;
     int start_timer(int ms, std::function<void()> call) override;
     void cancel_timer(int id) override;
 
-    // Handles one message as the loops do: tab and arrow keys go to the form under the
-    // message (IsDialogMessage), everything else is dispatched.
+    // Handles one message as the loops do: Tab, Enter and Escape in a form's native child go
+    // to the form, everything else is dispatched.
     void dispatch(MSG& msg);
 
     // A font by name and character height in pixels, made once and kept while the backend

@@ -12,9 +12,10 @@
 namespace duduziv {
 
 // Registers the window class once; later calls find it there.
-inline void register_window_class(const wchar_t* name, WNDPROC proc) {
+inline void register_window_class(const wchar_t* name, WNDPROC proc, UINT style = 0) {
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
+    wc.style = style;
     wc.lpfnWndProc = proc;
     wc.hInstance = GetModuleHandleW(nullptr);
     wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);

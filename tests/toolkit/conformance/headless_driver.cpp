@@ -17,15 +17,21 @@ class HeadlessDriver final : public Driver {
     }
     Backend& backend() override { return backend_; }
     void show(TForm& form) override { form.Show(); }
-    void move_to(TForm& form, int x, int y) override { form.NativePointerMoved(x, y); }
-    void leave(TForm& form) override { form.NativePointerLeft(); }
-    void press(TForm& form, int x, int y) override { form.NativePointerPressed(x, y); }
-    void release(TForm& form, int x, int y) override { form.NativePointerReleased(x, y); }
+    void move_to(TForm& form, int x, int y) override {
+        form.NativeInput(TEvent::pointer(TEvent::Type::PointerMove, x, y));
+    }
+    void leave(TForm& form) override { form.NativeInput(TEvent::of(TEvent::Type::PointerLeave)); }
+    void press(TForm& form, int x, int y) override {
+        form.NativeInput(TEvent::pointer(TEvent::Type::PointerDown, x, y));
+    }
+    void release(TForm& form, int x, int y) override {
+        form.NativeInput(TEvent::pointer(TEvent::Type::PointerUp, x, y));
+    }
     void key(TForm& form, Key key) override {
         if (key == Key::Tab)
             headless_tab(form);
         else
-            form.NativeKey(key == Key::Enter ? TKey::Enter : TKey::Escape);
+            form.NativeInput(TEvent::key_press(key == Key::Enter ? TKey::Enter : TKey::Escape));
     }
     std::string focus(TForm& form) override {
         TControl* control = headless_focus(form);

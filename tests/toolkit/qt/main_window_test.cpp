@@ -97,7 +97,7 @@ void expect_placed(const TForm& form, QSize client, const std::vector<Placed>& t
         }
         if (p.family) {
             // What the window draws the text in, or the native child shows it in.
-            const QFontInfo font(control.Painted() ? to_qfont(control.Font)
+            const QFontInfo font(control.Drawn() ? to_qfont(control.Font)
                                                    : control_widget(form, p.name).font());
             EXPECT_EQ(font.pixelSize(), p.pixels);
             if (tahoma) {
@@ -124,7 +124,7 @@ std::vector<Placed> placed_from(const TForm& form, const test::Layout& layout) {
             p.pixels = row.font->Height;
         }
         const bool text = row.kind == Label || row.kind == StaticText;
-        if (row.font && control.Painted() && (text || *row.text != '\0'))
+        if (row.font && control.Drawn() && (text || *row.text != '\0'))
             p.ink = to_qcolor(row.font->Color);
         const bool sized =
             row.kind == Label

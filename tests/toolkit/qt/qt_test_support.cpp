@@ -58,7 +58,7 @@ QRect control_rect(const TForm& form, const std::string& name) {
 
 void click_control(const TForm& form, const std::string& name) {
     const TControl* control = form.FindControl(name);
-    if (control && !control->Painted()) return system_click(control_widget(form, name));
+    if (control && !control->Drawn()) return system_click(control_widget(form, name));
     QTest::mouseClick(form_widget(form).windowHandle(), Qt::LeftButton, {},
                       control_rect(form, name).center());
 }
