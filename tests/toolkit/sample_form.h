@@ -8,6 +8,9 @@
 #include "test_pictures.h"
 #include "toolkit/controls.h"
 #include "toolkit/forms.h"
+#include "toolkit/list_box.h"
+#include "toolkit/progress_bar.h"
+#include "toolkit/scroll_bar.h"
 
 namespace duduziv::test {
 
@@ -84,6 +87,55 @@ struct SampleForm : TForm {
     TButton Button_Next{*this, "Button_Next"};
     int activations = 0, clicks = 0, lasts = 0, nexts = 0;
     std::vector<std::vector<std::string>> drops;
+};
+
+// The sample of the drawn controls that take input: an edit box, a list of 2 000 rows (each a
+// 128 x 128 chessboard of one-pixel squares, shown at 64 x 64, and two lines) in rows of 70
+// pixels, four in view, a push button, a scroll bar of positions 0..100 with a page of 10,
+// and a progress bar at 37 %. The tab order: Name_Box, Rows, Button_Go. Rows asks for the
+// rows it draws and counts them.
+struct ListSampleForm : TForm {
+    ListSampleForm() : TForm("ListSampleForm") {
+        Caption = "Список";
+        ClientWidth = 300;
+        ClientHeight = 350;
+        BorderStyle = TBorderStyle::bsSingle;
+        BorderIcons = TBorderIcons{.biSystemMenu = true};
+        Position = TPosition::poDesktopCenter;
+        Name_Box.SetBounds(8, 8, 100, 21);
+        Name_Box.TabOrder = 0;
+        Rows.SetBounds(8, 36, 242, 282);
+        Rows.RowHeight = 70;
+        Rows.PictureSize = {64, 64};
+        Rows.Font = TFont{"Tahoma", 13, clWindowText};
+        Rows.MultiSelect = true;
+        Rows.TabOrder = 1;
+        Rows.OnGetRow = [this](int index, TListRow& row) {
+            ++rows_asked;
+            row.Picture = &picture;
+            row.Lines[0] = "Сохранение " + std::to_string(index + 1);
+            row.Lines[1] = "Уровень 7";
+        };
+        Rows.OnSelectionChange = [this] { ++selection_changes; };
+        Rows.OnRowActivated = [this](int index) { activated.push_back(index); };
+        Rows.SetRowCount(2000);
+        Button_Go.SetBounds(120, 6, 80, 25);
+        Button_Go.SetCaption("Пуск");
+        Button_Go.TabOrder = 2;
+        Bar.SetBounds(260, 36, 16, 160);
+        Bar.SetRange(100, 10);
+        Bar.OnChange = [this] { ++bar_changes; };
+        Progress.SetBounds(8, 326, 202, 16);
+        Progress.SetPosition(37);
+    }
+    Bitmap picture = checker_picture(128, 128);
+    TEdit Name_Box{*this, "Name_Box"};
+    TListBox Rows{*this, "Rows"};
+    TButton Button_Go{*this, "Button_Go"};
+    TScrollBar Bar{*this, "Bar"};
+    TProgressBar Progress{*this, "Progress"};
+    int rows_asked = 0, selection_changes = 0, bar_changes = 0;
+    std::vector<int> activated;
 };
 
 }  // namespace duduziv::test

@@ -39,4 +39,16 @@ inline Bitmap square_glyph(std::uint32_t colour) {
     return b;
 }
 
+// Black and white pixels in turn, like a chessboard of one-pixel squares.
+inline Bitmap checker_picture(int width, int height) {
+    Bitmap b{width, height, std::vector<std::uint8_t>(std::size_t(width) * height * 4)};
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            std::uint8_t* p = &b.rgba[(std::size_t(y) * width + x) * 4];
+            p[0] = p[1] = p[2] = (x + y) % 2 ? 255 : 0;
+            p[3] = 255;
+        }
+    return b;
+}
+
 }  // namespace duduziv::test

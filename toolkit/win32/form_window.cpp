@@ -445,9 +445,10 @@ void FormWindow::on_activate(WPARAM wp) {
 void FormWindow::focus(TControl& control, bool select_all) {
     if (!hwnd_) return;
     HWND child = child_of(control);
-    // A drawn control's keys come to the form's own window.
-    SetFocus(child ? child : hwnd_);
+    // A drawn control's keys come to the form's own window (which, taking the focus, gives it
+    // to the child last focused: none now).
     last_focus_ = child;
+    SetFocus(child ? child : hwnd_);
     if (control.Native() != NativeKind::Edit) return;
     const WPARAM end = WPARAM(GetWindowTextLengthW(child));
     SendMessageW(child, EM_SETSEL, select_all ? 0 : end, select_all ? -1 : LPARAM(end));

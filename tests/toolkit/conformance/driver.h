@@ -22,7 +22,7 @@ struct Grab {
     std::uint32_t at(int x, int y) const { return rgb[std::size_t(y) * width + x]; }
 };
 
-enum class Key { Tab, Enter, Escape };
+enum class Key { Tab, BackTab, Enter, Escape, Down, PageDown, Home, End };
 
 // What a window that came up showed: its caption, and a message box's text (else empty).
 struct Shown {
@@ -56,8 +56,8 @@ inline void PrintTo(const BoxSeen& s, std::ostream* out) {
 // types into a modal form's focused edit box (as it stands) and clicks one of its buttons, or
 // answers a message box with one of its buttons.
 struct UserStep {
-    enum Kind { ChooseFile, TypeAndClick, Answer } kind;
-    std::string text;    // the file's path; what is typed
+    enum Kind { ChooseFile, ChooseFolder, TypeAndClick, Answer } kind;
+    std::string text;    // the file's or folder's path; what is typed
     std::string button;  // the form's button, by its control's name
     int answer = 0;      // the message box's button
 };
@@ -75,11 +75,17 @@ class Driver {
     // The pointer at a point of the form's client area; off the window; its left button.
     virtual void move_to(TForm& form, int x, int y) = 0;
     virtual void leave(TForm& form) = 0;
-    virtual void press(TForm& form, int x, int y) = 0;
-    virtual void release(TForm& form, int x, int y) = 0;
+    // The left button, with the modifiers held (Shift and Ctrl).
+    virtual void press(TForm& form, int x, int y, TShiftState shift = {}) = 0;
+    virtual void release(TForm& form, int x, int y, TShiftState shift = {}) = 0;
+    // A double click of the left button there.
+    virtual void double_click(TForm& form, int x, int y) = 0;
+    // The wheel turned by notches there (negative: toward the user).
+    virtual void wheel(TForm& form, int x, int y, int notches) = 0;
     // A key pressed where the keyboard focus is.
     virtual void key(TForm& form, Key key) = 0;
-    // The name of the control with the keyboard focus; empty for none.
+    // The name of the control with the keyboard focus (a drawn one where the form's own
+    // window has it); empty for none.
     virtual std::string focus(TForm& form) = 0;
     // Types into the edit box as the user does, at the caret as it stands: over the selected
     // text, if any.

@@ -21,17 +21,46 @@ class HeadlessDriver final : public Driver {
         form.NativeInput(TEvent::pointer(TEvent::Type::PointerMove, x, y));
     }
     void leave(TForm& form) override { form.NativeInput(TEvent::of(TEvent::Type::PointerLeave)); }
-    void press(TForm& form, int x, int y) override {
-        form.NativeInput(TEvent::pointer(TEvent::Type::PointerDown, x, y));
+    void press(TForm& form, int x, int y, TShiftState shift) override {
+        form.NativeInput(TEvent::pointer(TEvent::Type::PointerDown, x, y, shift));
     }
-    void release(TForm& form, int x, int y) override {
-        form.NativeInput(TEvent::pointer(TEvent::Type::PointerUp, x, y));
+    void release(TForm& form, int x, int y, TShiftState shift) override {
+        form.NativeInput(TEvent::pointer(TEvent::Type::PointerUp, x, y, shift));
+    }
+    void double_click(TForm& form, int x, int y) override {
+        press(form, x, y, {});
+        release(form, x, y, {});
+        form.NativeInput(
+            TEvent::pointer(TEvent::Type::PointerDown, x, y, {}, TMouseButton::Left, 2));
+        release(form, x, y, {});
+    }
+    void wheel(TForm& form, int x, int y, int notches) override {
+        form.NativeInput(TEvent::wheel(x, y, notches));
     }
     void key(TForm& form, Key key) override {
-        if (key == Key::Tab)
-            headless_tab(form);
-        else
-            form.NativeInput(TEvent::key_press(key == Key::Enter ? TKey::Enter : TKey::Escape));
+        switch (key) {
+            case Key::Tab:
+            case Key::BackTab:
+                return headless_tab(form, key == Key::BackTab);
+            case Key::Enter:
+                form.NativeInput(TEvent::key_press(TKey::Enter));
+                return;
+            case Key::Escape:
+                form.NativeInput(TEvent::key_press(TKey::Escape));
+                return;
+            case Key::Down:
+                form.NativeInput(TEvent::key_press(TKey::Down));
+                return;
+            case Key::PageDown:
+                form.NativeInput(TEvent::key_press(TKey::PageDown));
+                return;
+            case Key::Home:
+                form.NativeInput(TEvent::key_press(TKey::Home));
+                return;
+            case Key::End:
+                form.NativeInput(TEvent::key_press(TKey::End));
+                return;
+        }
     }
     std::string focus(TForm& form) override {
         TControl* control = headless_focus(form);
@@ -73,6 +102,10 @@ class HeadlessDriver final : public Driver {
             if (const UserStep* s = step(UserStep::ChooseFile)) return s->text;
             return std::nullopt;
         };
+        backend_.on_choose_folder = [&](TFolderDialog&) -> std::optional<std::string> {
+            if (const UserStep* s = step(UserStep::ChooseFolder)) return s->text;
+            return std::nullopt;
+        };
         backend_.on_message_box = [&](const MessageBoxCall& box) {
             shown.push_back({box.caption, box.text});
             const UserStep* s = step(UserStep::Answer);
@@ -89,6 +122,7 @@ class HeadlessDriver final : public Driver {
         };
         action();
         backend_.on_open_file = nullptr;
+        backend_.on_choose_folder = nullptr;
         backend_.on_message_box = nullptr;
         backend_.on_modal_form = [](TForm& form) { form.Close(); };
         return shown;

@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
+#include <QWheelEvent>
 
 #include "driver.h"
 #include "qt_test_support.h"
@@ -26,6 +27,13 @@ namespace {
 
 QWindow* window_of(TForm& form) {
     return qt::form_widget(form).windowHandle();
+}
+
+Qt::KeyboardModifiers modifiers(TShiftState shift) {
+    Qt::KeyboardModifiers held;
+    if (shift.shift) held |= Qt::ShiftModifier;
+    if (shift.ctrl) held |= Qt::ControlModifier;
+    return held;
 }
 
 int answer_of(const QMessageBox& box, QAbstractButton* button) {
@@ -67,20 +75,60 @@ class QtDriver final : public Driver {
         // To a corner where nothing takes the pointer.
         move_to(form, form.ClientWidth - 2, form.ClientHeight - 2);
     }
-    void press(TForm& form, int x, int y) override {
-        QTest::mousePress(window_of(form), Qt::LeftButton, {}, QPoint(x, y));
+    void press(TForm& form, int x, int y, TShiftState shift) override {
+        QTest::mousePress(window_of(form), Qt::LeftButton, modifiers(shift), QPoint(x, y));
     }
-    void release(TForm& form, int x, int y) override {
-        QTest::mouseRelease(window_of(form), Qt::LeftButton, {}, QPoint(x, y));
+    void release(TForm& form, int x, int y, TShiftState shift) override {
+        QTest::mouseRelease(window_of(form), Qt::LeftButton, modifiers(shift), QPoint(x, y));
+    }
+    void double_click(TForm& form, int x, int y) override {
+        QTest::mouseDClick(window_of(form), Qt::LeftButton, {}, QPoint(x, y));
+    }
+    void wheel(TForm& form, int x, int y, int notches) override {
+        // As the window system hands a turn of the wheel to the window under the pointer.
+        QWindow* window = window_of(form);
+        const QPointF at(x, y);
+        QWheelEvent turn(at, window->mapToGlobal(at), QPoint(),
+                         QPoint(0, notches * QWheelEvent::DefaultDeltasPerStep), Qt::NoButton,
+                         Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(window, &turn);
     }
     void key(TForm&, Key key) override {
-        const Qt::Key qt_key = key == Key::Tab     ? Qt::Key_Tab
-                               : key == Key::Enter ? Qt::Key_Return
-                                                   : Qt::Key_Escape;
-        QTest::keyClick(QApplication::focusWidget(), qt_key);
+        Qt::Key qt_key = Qt::Key_Tab;
+        Qt::KeyboardModifiers held;
+        switch (key) {
+            case Key::Tab:
+                break;
+            case Key::BackTab:
+                qt_key = Qt::Key_Backtab;
+                held = Qt::ShiftModifier;
+                break;
+            case Key::Enter:
+                qt_key = Qt::Key_Return;
+                break;
+            case Key::Escape:
+                qt_key = Qt::Key_Escape;
+                break;
+            case Key::Down:
+                qt_key = Qt::Key_Down;
+                break;
+            case Key::PageDown:
+                qt_key = Qt::Key_PageDown;
+                break;
+            case Key::Home:
+                qt_key = Qt::Key_Home;
+                break;
+            case Key::End:
+                qt_key = Qt::Key_End;
+                break;
+        }
+        QTest::keyClick(QApplication::focusWidget(), qt_key, held);
     }
-    std::string focus(TForm&) override {
+    std::string focus(TForm& form) override {
         QWidget* widget = QApplication::focusWidget();
+        // The form's own widget holds the focus for a drawn control.
+        if (widget && widget == &qt::form_widget(form))
+            return form.FocusedControl() ? form.FocusedControl()->Name() : "";
         return widget ? widget->objectName().toStdString() : "";
     }
     void type(EditKind& edit, const std::string& text) override {
@@ -151,7 +199,9 @@ class QtDriver final : public Driver {
             const UserStep& step = steps[next++];
             if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
                 auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
-                if (step.kind != UserStep::ChooseFile || !name) return dialog->reject();
+                const bool folder = dialog->fileMode() == QFileDialog::Directory;
+                if (step.kind != (folder ? UserStep::ChooseFolder : UserStep::ChooseFile) || !name)
+                    return dialog->reject();
                 name->setText(QString::fromStdString(step.text));
                 QTest::keyClick(name, Qt::Key_Return);
             } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {

@@ -96,6 +96,19 @@ void CALLBACK probe_box(HWND, UINT, UINT_PTR, DWORD) {
     }
 }
 
+BOOL CALLBACK take_edit(HWND child, LPARAM found) {
+    if (class_of(child) != L"Edit" || !IsWindowVisible(child)) return TRUE;
+    *reinterpret_cast<HWND*>(found) = child;
+    return FALSE;
+}
+
+// The folder dialog's box for a typed name: its first visible edit box.
+HWND folder_name_box(HWND dialog) {
+    HWND found = nullptr;
+    EnumChildWindows(dialog, take_edit, reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
 // The user of work_windows(): a timer on the program's thread works the active window, once it
 // is up, by the next step.
 struct WindowWorker {
@@ -121,6 +134,13 @@ void CALLBACK work_active_window(HWND, UINT, UINT_PTR, DWORD) {
     const UserStep& step = (*worker.steps)[worker.next++];
     if (kind == L"#32770" && GetDlgItem(active, 0x47C)) {  // the file dialog's name box
         SetDlgItemTextW(active, 0x47C, utf8_to_wide(step.text).c_str());
+        PostMessageW(GetDlgItem(active, IDOK), BM_CLICK, 0, 0);
+    } else if (HWND name = folder_name_box(active); kind == L"#32770" && name) {
+        if (step.kind != UserStep::ChooseFolder) {
+            PostMessageW(active, WM_COMMAND, IDCANCEL, 0);
+            return;
+        }
+        SetWindowTextW(name, utf8_to_wide(step.text).c_str());
         PostMessageW(GetDlgItem(active, IDOK), BM_CLICK, 0, 0);
     } else if (kind == L"#32770") {
         worker.shown.push_back({wide_to_utf8(window_text(active)), box_text(active)});
@@ -151,19 +171,63 @@ class Win32Driver final : public Driver {
         SendMessageW(hwnd_of(form), WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
     }
     void leave(TForm& form) override { SendMessageW(hwnd_of(form), WM_MOUSELEAVE, 0, 0); }
-    void press(TForm& form, int x, int y) override {
-        SendMessageW(hwnd_of(form), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    void press(TForm& form, int x, int y, TShiftState shift) override {
+        SendMessageW(hwnd_of(form), WM_LBUTTONDOWN, MK_LBUTTON | keys(shift), MAKELPARAM(x, y));
     }
-    void release(TForm& form, int x, int y) override {
-        SendMessageW(hwnd_of(form), WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+    void release(TForm& form, int x, int y, TShiftState shift) override {
+        SendMessageW(hwnd_of(form), WM_LBUTTONUP, keys(shift), MAKELPARAM(x, y));
+    }
+    void double_click(TForm& form, int x, int y) override {
+        // The system's order: down, up, the double click's down, up.
+        HWND hwnd = hwnd_of(form);
+        SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+        SendMessageW(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+        SendMessageW(hwnd, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(x, y));
+        SendMessageW(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+    }
+    void wheel(TForm& form, int x, int y, int notches) override {
+        // To the window with the focus, at the pointer's place on the screen.
+        POINT at{x, y};
+        ClientToScreen(hwnd_of(form), &at);
+        SendMessageW(GetFocus(), WM_MOUSEWHEEL, MAKEWPARAM(0, notches * WHEEL_DELTA),
+                     MAKELPARAM(at.x, at.y));
+        pump();
     }
     void key(TForm&, Key key) override {
-        const WPARAM vk = key == Key::Tab ? VK_TAB : key == Key::Enter ? VK_RETURN : VK_ESCAPE;
+        WPARAM vk = VK_TAB;
+        switch (key) {
+            case Key::Tab:
+                break;
+            case Key::BackTab:
+                // Shift held in the keyboard's state, as the user holds it.
+                return with_shift([] { press_key(GetFocus(), VK_TAB); });
+            case Key::Enter:
+                vk = VK_RETURN;
+                break;
+            case Key::Escape:
+                vk = VK_ESCAPE;
+                break;
+            case Key::Down:
+                vk = VK_DOWN;
+                break;
+            case Key::PageDown:
+                vk = VK_NEXT;
+                break;
+            case Key::Home:
+                vk = VK_HOME;
+                break;
+            case Key::End:
+                vk = VK_END;
+                break;
+        }
         press_key(GetFocus(), vk);
         pump();
     }
     std::string focus(TForm& form) override {
         HWND focus = GetFocus();
+        // The form's own window holds the focus for a drawn control.
+        if (focus && focus == hwnd_of(form))
+            return form.FocusedControl() ? form.FocusedControl()->Name() : "";
         for (TControl* c : form.Controls())
             if (focus && child_of(*c) == focus) return c->Name();
         return "";
@@ -280,6 +344,20 @@ class Win32Driver final : public Driver {
     }
 
   private:
+    static WPARAM keys(TShiftState shift) {
+        return (shift.shift ? MK_SHIFT : 0) | (shift.ctrl ? MK_CONTROL : 0);
+    }
+    void with_shift(const std::function<void()>& press) {
+        BYTE state[256];
+        GetKeyboardState(state);
+        const BYTE before = state[VK_SHIFT];
+        state[VK_SHIFT] = 0x80;
+        SetKeyboardState(state);
+        press();
+        pump();
+        state[VK_SHIFT] = before;
+        SetKeyboardState(state);
+    }
     void pump() {
         MSG msg;
         while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
