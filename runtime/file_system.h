@@ -21,6 +21,7 @@ struct FileFacts {
     std::uint32_t mode = 0;    // the permission bits (07777); 0 on Windows
     std::uint32_t owner = 0;   // the user and the group; 0 on Windows
     std::uint32_t group = 0;
+    std::int64_t modified_ns = 0;  // the last change of its data, in ns since 1970 (UTC)
 };
 
 inline bool same_file(const FileFacts& a, const FileFacts& b) {

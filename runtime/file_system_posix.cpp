@@ -38,6 +38,8 @@ FileFacts facts_of(const struct stat& st) {
     facts.mode = static_cast<std::uint32_t>(st.st_mode & 07777);
     facts.owner = static_cast<std::uint32_t>(st.st_uid);
     facts.group = static_cast<std::uint32_t>(st.st_gid);
+    facts.modified_ns =
+        static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
     return facts;
 }
 

@@ -14,12 +14,20 @@ HANDLE handle_of(NativeHandle handle) {
 }
 
 // The volume and the index of an open file, which name it while it exists.
+// A file time (100 ns since 1601) as ns since 1970.
+std::int64_t unix_ns_of(const FILETIME& time) {
+    const std::int64_t ticks = static_cast<std::int64_t>(
+        static_cast<std::uint64_t>(time.dwHighDateTime) << 32 | time.dwLowDateTime);
+    return (ticks - 116444736000000000LL) * 100;
+}
+
 SysError facts_of(HANDLE h, FileFacts& facts) {
     BY_HANDLE_FILE_INFORMATION info;
     if (!GetFileInformationByHandle(h, &info)) return last_error();
     facts = {};
     facts.volume = info.dwVolumeSerialNumber;
     facts.index = static_cast<std::uint64_t>(info.nFileIndexHigh) << 32 | info.nFileIndexLow;
+    facts.modified_ns = unix_ns_of(info.ftLastWriteTime);
     return {};
 }
 

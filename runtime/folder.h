@@ -1,14 +1,22 @@
 // The entries of a folder, for the command line's work on every save in one.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "runtime/file_system.h"
 
 namespace duduziv {
 
 // The names (UTF-8) of everything directly in the folder at `path`, "." and ".." left out, in
 // byte order. Throws IoError when the folder cannot be read (2 or 3 when there is none).
 std::vector<std::string> list_folder(const std::string& path);
+
+// The facts (volume and index) of the folder at `path`, symbolic links followed: what tells
+// two ways to one folder apart from two folders. Nothing when no folder is there or the
+// system cannot say.
+std::optional<FileFacts> folder_facts(const std::string& path);
 
 // `name` inside `folder`, with the platform's separator between them unless `folder`
 // already ends in one.

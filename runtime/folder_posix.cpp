@@ -1,5 +1,6 @@
 // Reading a folder with opendir and readdir.
 #include <dirent.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -43,6 +44,15 @@ std::vector<std::string> list_folder(const std::string& path) {
     }
     std::sort(names.begin(), names.end());
     return names;
+}
+
+std::optional<FileFacts> folder_facts(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
+    FileFacts facts;
+    facts.volume = static_cast<std::uint64_t>(st.st_dev);
+    facts.index = static_cast<std::uint64_t>(st.st_ino);
+    return facts;
 }
 
 std::string path_in_folder(const std::string& folder, const std::string& name) {

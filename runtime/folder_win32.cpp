@@ -52,6 +52,22 @@ std::vector<std::string> list_folder(const std::string& path) {
     return names;
 }
 
+std::optional<FileFacts> folder_facts(const std::string& path) {
+    // Opened for its attributes only; a link or a junction on the way is followed.
+    HANDLE h = CreateFileW(utf8_to_wide(path).c_str(), FILE_READ_ATTRIBUTES,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return std::nullopt;
+    BY_HANDLE_FILE_INFORMATION info;
+    const bool known = GetFileInformationByHandle(h, &info) != 0;
+    CloseHandle(h);
+    if (!known || !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) return std::nullopt;
+    FileFacts facts;
+    facts.volume = info.dwVolumeSerialNumber;
+    facts.index = static_cast<std::uint64_t>(info.nFileIndexHigh) << 32 | info.nFileIndexLow;
+    return facts;
+}
+
 std::string path_in_folder(const std::string& folder, const std::string& name) {
     if (folder.empty()) return name;
     const char last = folder.back();

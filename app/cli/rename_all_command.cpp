@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/cli/error_words.h"
-#include "app/cli/folder_saves.h"
+#include "collection/folder_saves.h"
 #include "app/cli/json.h"
 #include "app/cli/load_report.h"
 #include "app/cli/printable.h"

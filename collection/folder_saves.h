@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace duduziv::cli {
+namespace duduziv {
 
 // Whether a file name ends in ".ess", in any case of its letters.
 bool has_save_extension(const std::string& name);
@@ -13,4 +13,4 @@ bool has_save_extension(const std::string& name);
 // order of their names. Throws IoError when the folder cannot be read.
 std::vector<std::string> saves_in_folder(const std::string& folder);
 
-}  // namespace duduziv::cli
+}  // namespace duduziv

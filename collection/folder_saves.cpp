@@ -1,11 +1,11 @@
 // Picking the saved games out of a folder's entries.
-#include "app/cli/folder_saves.h"
+#include "collection/folder_saves.h"
 
 #include "runtime/file_system.h"
 #include "runtime/folder.h"
 #include "runtime/io_error.h"
 
-namespace duduziv::cli {
+namespace duduziv {
 
 bool has_save_extension(const std::string& name) {
     constexpr std::string_view kExtension = ".ess";
@@ -34,4 +34,4 @@ std::vector<std::string> saves_in_folder(const std::string& folder) {
     return paths;
 }
 
-}  // namespace duduziv::cli
+}  // namespace duduziv
