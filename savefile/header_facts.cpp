@@ -45,7 +45,11 @@ HeaderFacts gap(FactsGap kind, std::int64_t offset = 0, std::int64_t size = 0,
 }  // namespace
 
 HeaderFacts header_facts_of(std::string_view head, std::int64_t file_size) {
-    if (head.size() < 4 || head.substr(0, 4) != "TES3") return gap(FactsGap::Not_Header);
+    if (head.size() < 4 || head.substr(0, 4) != "TES3") {
+        std::string tag = other_game_tag(head);
+        return tag.empty() ? gap(FactsGap::Not_Header)
+                           : gap(FactsGap::Other_Game, 0, 0, 0, std::move(tag));
+    }
     if (head.size() < kRecordHeaderSize || file_size < kRecordHeaderSize)
         return gap(FactsGap::Header_Cut_Short, 0, 0, file_size);
     const std::int64_t size = le32(head.data() + 4);

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "runtime/byte_file.h"
+#include "savefile/other_game.h"
 
 namespace duduziv {
 
@@ -20,6 +21,7 @@ inline constexpr std::uint32_t kSaveFileType = 0x20;
 enum class FactsGap : std::uint8_t {
     None,
     Not_Header,              // the file does not begin with "TES3"
+    Other_Game,              // the file is another game's save, whose tag is `type`
     Header_Cut_Short,        // the header record states `size` bytes; the file holds `left`
     Header_Too_Large,        // the header record states `size` bytes, more than 1 MiB
     Short_Subrecord_Header,  // `left` bytes at `offset`, fewer than a subrecord's 8

@@ -69,9 +69,26 @@ JsonObject& JsonObject::raw(std::string_view key, std::string_view value) {
 }
 
 JsonObject& JsonObject::file(std::string_view path) {
-    string("file", path);
-    if (!is_utf8(path)) string("file_bytes", hex_bytes(path));
+    return this->path("file", path);
+}
+
+JsonObject& JsonObject::path(std::string_view key, std::string_view path) {
+    string(key, path);
+    if (!is_utf8(path)) string(std::string(key) + "_bytes", hex_bytes(path));
     return *this;
+}
+
+JsonObject& JsonObject::number(std::string_view key, std::string_view json_number) {
+    return raw(key, json_number);
+}
+
+JsonObject& JsonObject::array(std::string_view key, const std::vector<JsonObject>& objects) {
+    std::string text = "[";
+    for (const JsonObject& object : objects) {
+        if (text.size() > 1) text += ',';
+        text += object.text();
+    }
+    return raw(key, text + "]");
 }
 
 JsonObject& JsonObject::string(std::string_view key, std::string_view value) {

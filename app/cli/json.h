@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace duduziv::cli {
 
@@ -22,12 +23,17 @@ class JsonObject {
     // "file", and beside it "file_bytes" (hex) when the path holds bytes that are not UTF-8,
     // which "file" can only show as U+FFFD: two such paths then still differ.
     JsonObject& file(std::string_view path);
+    // The same under another key: `key`, and `key`_bytes beside it.
+    JsonObject& path(std::string_view key, std::string_view path);
     JsonObject& string(std::string_view key, std::string_view value);
     JsonObject& string_or_null(std::string_view key, const std::optional<std::string>& value);
     JsonObject& integer(std::string_view key, std::int64_t value);
     JsonObject& integer_or_null(std::string_view key, std::optional<std::int64_t> value);
     JsonObject& boolean(std::string_view key, bool value);
     JsonObject& null(std::string_view key);
+    // A number already written as JSON writes it ("104", "14.7640638", "null").
+    JsonObject& number(std::string_view key, std::string_view json_number);
+    JsonObject& array(std::string_view key, const std::vector<JsonObject>& objects);
 
     std::string text() const { return body_ + "}"; }
 

@@ -2,9 +2,11 @@
 #include "app/cli/load_report.h"
 
 #include "app/cli/error_words.h"
+#include "app/cli/list_words.h"
 
 #include "forms/texts.h"
 #include "runtime/io_error.h"
+#include "savefile/other_game.h"
 
 namespace duduziv::cli {
 
@@ -45,7 +47,9 @@ std::string sentence(LoadOutcome outcome) {
 
 LoadReport load_save(const std::string& path, RenamingState& state, Access access) {
     try {
-        return load_report(Locate_Name(path, state, access).outcome);
+        LoadReport report = load_report(Locate_Name(path, state, access).outcome);
+        tell_other_game(report, path);
+        return report;
     } catch (const IoError& error) {
         return io_error_report(error);
     }
@@ -60,6 +64,15 @@ LoadReport load_report(LoadOutcome outcome) {
     if (outcome == LoadOutcome::Name_Not_Found) report.message = texts::kNameNotFound;
     report.sentence = sentence(outcome);
     return report;
+}
+
+void tell_other_game(LoadReport& report, const std::string& path) {
+    if (report.outcome != "not_save_game") return;
+    const std::string tag = other_game_tag_of_file(path);
+    if (tag.empty()) return;
+    report.outcome = "other_game";
+    report.message = kOtherGame;
+    report.sentence = other_game_sentence(tag);
 }
 
 LoadReport io_error_report(const IoError& error) {

@@ -11,7 +11,8 @@ namespace duduziv::cli {
 
 struct LoadReport {
     bool found = false;   // the name was found
-    std::string outcome;  // name_found, not_save_game, name_not_found, no_file, io_error
+    std::string outcome;  // name_found, not_save_game, other_game, name_not_found, no_file,
+                          // io_error
     // What the window would show: the load's message box, or the error box's text.
     std::optional<std::string> message;
     std::string sentence;     // !found: what happened and what to do, in English, for the text
@@ -26,6 +27,10 @@ LoadReport load_save(const std::string& path, RenamingState& state,
 
 // The report of a load that ran to its end with `outcome`.
 LoadReport load_report(LoadOutcome outcome);
+
+// A not_save_game report of the file at `path` becomes other_game, with its message and
+// sentence, when the file begins as another game's save.
+void tell_other_game(LoadReport& report, const std::string& path);
 
 // The report of an I/O error.
 LoadReport io_error_report(const IoError& error);

@@ -6,16 +6,17 @@
 #include <vector>
 
 #include "app/cli/error_words.h"
-#include "collection/folder_saves.h"
 #include "app/cli/json.h"
 #include "app/cli/load_report.h"
 #include "app/cli/printable.h"
 #include "app/cli/progress.h"
 #include "app/cli/rename_command.h"
 #include "app/cli/rename_file.h"
+#include "collection/folder_saves.h"
 #include "collection/rename_batch.h"
 #include "runtime/file_system.h"
 #include "runtime/io_error.h"
+#include "savefile/other_game.h"
 
 namespace duduziv::cli {
 
@@ -23,7 +24,10 @@ namespace {
 
 // What the load of a file passed over said, as the command line reports a load.
 LoadReport load_of(const BatchFile& file) {
-    return file.load_error ? io_error_report(*file.load_error) : load_report(*file.load);
+    if (file.load_error) return io_error_report(*file.load_error);
+    LoadReport report = load_report(*file.load);
+    tell_other_game(report, file.path);
+    return report;
 }
 
 // The report of a file passed over: not the character's, or no name to be had from it.
@@ -54,7 +58,8 @@ std::string count_of(std::size_t count, const char* one, const char* many) {
 }
 
 std::string summary_text(const RenameAllRequest& request, const std::string& old_name,
-                         const std::string& new_name, const BatchTally& tally) {
+                         const std::string& new_name, const BatchTally& tally,
+                         std::size_t other_game) {
     std::string text;
     if (tally.matched == 0) {
         text = "no save of " + quoted_name(old_name) + " in " + printable(request.folder);
@@ -74,11 +79,12 @@ std::string summary_text(const RenameAllRequest& request, const std::string& old
             text += " (" + std::to_string(tally.matched - tally.saved) + " not saved)";
     }
     text += "; " + count_of(tally.other, "other file skipped", "other files skipped");
+    if (other_game > 0) text += " (" + count_of(other_game, "save", "saves") + " of another game)";
     return text;
 }
 
 void print_summary(const RenameAllRequest& request, const std::string& text,
-                   const BatchTally& tally, CliIo& io) {
+                   const BatchTally& tally, std::size_t other_game, CliIo& io) {
     if (request.json) {
         JsonObject line;
         line.string("summary", text)
@@ -86,7 +92,8 @@ void print_summary(const RenameAllRequest& request, const std::string& text,
             .integer("saved", static_cast<std::int64_t>(tally.saved))
             .integer("not_saved", static_cast<std::int64_t>(tally.matched - tally.saved))
             .integer("skipped", static_cast<std::int64_t>(tally.other + tally.unreadable.size()))
-            .integer("unreadable", static_cast<std::int64_t>(tally.unreadable.size()));
+            .integer("unreadable", static_cast<std::int64_t>(tally.unreadable.size()))
+            .integer("other_game", static_cast<std::int64_t>(other_game));
         io.out << line.text() << '\n';
     } else {
         io.out << text << '\n';
@@ -192,7 +199,13 @@ int rename_all_command(const RenameAllRequest& request, CliIo& io) {
                        io);
         }
     }
-    print_summary(request, summary_text(request, *old_name, *new_name, tally), tally, io);
+    // Of the files skipped, the saves of another game are told apart in the summary.
+    std::size_t other_game = 0;
+    for (const BatchFile& file : batch.Files())
+        if (file.load == LoadOutcome::Not_Save_Game && !other_game_tag_of_file(file.path).empty())
+            ++other_game;
+    print_summary(request, summary_text(request, *old_name, *new_name, tally, other_game), tally,
+                  other_game, io);
     print_missed(*old_name, tally, io);
     return tally.matched > 0 && tally.saved == tally.matched && tally.unreadable.empty()
                ? kExitDone

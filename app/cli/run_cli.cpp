@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "app/cli/cli_io.h"
+#include "app/cli/list_command.h"
 #include "app/cli/printable.h"
 #include "app/cli/rename_all_command.h"
 #include "app/cli/rename_command.h"
@@ -18,7 +19,9 @@ namespace {
 constexpr const char* kVersion = "duduziv-cli " DUDUZIV_VERSION_TEXT;
 
 constexpr const char* kUsage =
-    "Usage: duduziv-cli show [--json] FILE|FOLDER...\n"
+    "Usage: duduziv-cli show [--json] [FILE|FOLDER...]\n"
+    "       duduziv-cli list [--json] [FILE|FOLDER...]\n"
+    "       duduziv-cli folders [--json]\n"
     "       duduziv-cli rename [--yes] [--json] [--grow] FILE NEW_NAME\n"
     "       duduziv-cli rename-all [--yes] [--json] [--grow] [--verbose]\n"
     "                   FOLDER OLD_NAME NEW_NAME\n"
@@ -30,7 +33,16 @@ constexpr const char* kUsage =
     "  show        one line per file: the name, its length in bytes and, in hex,\n"
     "              the offsets of the name field and of its second copy; a FOLDER\n"
     "              stands for each *.ess file directly in it (any case of the\n"
-    "              extension)\n"
+    "              extension); with none, every saves folder found\n"
+    "  list        one line per save, grouped by character (the most recently\n"
+    "              saved first, its saves newest first): the character, the\n"
+    "              save's own name, the place, the days passed, the file's date\n"
+    "              and time, and the backups a grow kept; a FOLDER stands for\n"
+    "              its saves; with none, every saves folder found\n"
+    "  folders     the saves folders found by themselves (in Wine prefixes, Steam\n"
+    "              libraries, Proton prefixes, bottles; on Windows on the fixed\n"
+    "              drives and where the registry points), each with how many\n"
+    "              saves of how many characters it holds\n"
     "  rename      shows the change, asks on the terminal and writes NEW_NAME over\n"
     "              the name at both places, in place; a NEW_NAME longer than the\n"
     "              stored name needs --grow; one equal to it writes nothing\n"
@@ -61,13 +73,15 @@ constexpr const char* kUsage =
     "error.\n"
     "\n"
     "Examples:\n"
+    "  duduziv-cli list\n"
     "  duduziv-cli show ~/Kelvaran/Saves\n"
     "  duduziv-cli rename Kendo0000.ess Dain\n"
     "  duduziv-cli rename-all --grow ~/Kelvaran/Saves Kendo \"Kendo the Bold\"\n"
     "\n"
-    "Exit status: 0 done (show: a name found in every file; rename: saved, or the\n"
-    "save held NEW_NAME already; rename-all: at least one file held OLD_NAME, each\n"
-    "of them was saved and every save could be read), 1 not done, 2 usage error.\n";
+    "Exit status: 0 done (show: a name found in every file; list: every save read\n"
+    "with its facts; folders: a folder found; rename: saved, or the save held\n"
+    "NEW_NAME already; rename-all: at least one file held OLD_NAME, each of them\n"
+    "was saved and every save could be read), 1 not done, 2 usage error.\n";
 
 struct Arguments {
     std::vector<std::string> words;  // the command and its operands
@@ -135,8 +149,15 @@ int run(const std::vector<std::string>& args, CliIo& io) {
         if (parsed.yes) return usage_error(io, "--yes belongs to rename and rename-all only");
         if (parsed.grow) return usage_error(io, "--grow belongs to rename and rename-all only");
         if (parsed.verbose) return usage_error(io, "--verbose belongs to rename-all only");
-        if (operands.empty()) return usage_error(io, "show needs at least one FILE or FOLDER");
         return show_command(operands, parsed.json, io);
+    }
+    if (command == "list" || command == "folders") {
+        if (parsed.yes) return usage_error(io, "--yes belongs to rename and rename-all only");
+        if (parsed.grow) return usage_error(io, "--grow belongs to rename and rename-all only");
+        if (parsed.verbose) return usage_error(io, "--verbose belongs to rename-all only");
+        if (command == "list") return list_command(operands, parsed.json, io);
+        if (!operands.empty()) return usage_error(io, "folders takes no FILE or FOLDER");
+        return folders_command(parsed.json, io);
     }
     if (command == "rename") {
         if (parsed.verbose) return usage_error(io, "--verbose belongs to rename-all only");

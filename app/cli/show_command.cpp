@@ -5,12 +5,14 @@
 
 #include "app/cli/chain_words.h"
 #include "app/cli/error_words.h"
-#include "collection/folder_saves.h"
 #include "app/cli/json.h"
+#include "app/cli/list_command.h"
+#include "app/cli/list_words.h"
 #include "app/cli/load_report.h"
 #include "app/cli/printable.h"
 #include "app/cli/refusal_words.h"
 #include "app/cli/rename_file.h"
+#include "collection/folder_saves.h"
 #include "runtime/cp1251.h"
 #include "runtime/file_system.h"
 #include "runtime/io_error.h"
@@ -20,8 +22,6 @@
 namespace duduziv::cli {
 
 namespace {
-
-constexpr const char* kNoSaves = "no saved game (*.ess) in this folder";
 
 std::string hex(std::int64_t value) {
     char text[24];
@@ -125,7 +125,13 @@ std::string text_line(const std::string& file, const LoadReport& report, const R
 
 }  // namespace
 
-int show_command(const std::vector<std::string>& operands, bool json, CliIo& io) {
+int show_command(const std::vector<std::string>& named, bool json, CliIo& io) {
+    std::vector<std::string> operands = named;
+    if (operands.empty()) {
+        std::optional<std::vector<std::string>> found = folders_found(io);
+        if (!found) return kExitNotDone;
+        operands = std::move(*found);
+    }
     bool all_found = true;
     // A file without a name to show is an error: its text line goes to standard error, while
     // every JSON object stays on standard output. Each line is flushed, to keep their order.

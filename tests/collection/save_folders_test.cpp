@@ -10,7 +10,12 @@
 #include "support/save_builder.h"
 #include "support/symlink.h"
 
-#if !defined(_WIN32)
+#if defined(_WIN32)
+#include <windows.h>
+
+#include "runtime/system_places.h"
+#include "runtime/utf16.h"
+#else
 #include <unistd.h>
 #endif
 
@@ -271,6 +276,67 @@ TEST(SaveFoldersTest, TheSavesHeaderIsTheInstalledFileTypes) {
     }
     EXPECT_FALSE(has_save_header(dir.file("missing.ess")));
 }
+
+#if defined(_WIN32)
+// A value written into the real registry (here Wine's, in the tests' own prefix), its key
+// removed again afterwards.
+class RealKey {
+  public:
+    RealKey(HKEY root, const std::wstring& path, const std::wstring& name, const std::string& value)
+        : root_(root), path_(path) {
+        HKEY key = nullptr;
+        EXPECT_EQ(
+            RegCreateKeyExW(root, path.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+        const std::wstring wide = utf8_to_wide(value);
+        EXPECT_EQ(RegSetValueExW(key, name.c_str(), 0, REG_SZ,
+                                 reinterpret_cast<const BYTE*>(wide.c_str()),
+                                 static_cast<DWORD>((wide.size() + 1) * sizeof(wchar_t))),
+                  ERROR_SUCCESS);
+        RegCloseKey(key);
+    }
+    // The key, and its parent when that holds nothing else now (a parent the test made).
+    ~RealKey() {
+        RegDeleteKeyW(root_, path_.c_str());
+        RegDeleteKeyW(root_, path_.substr(0, path_.rfind(L'\\')).c_str());
+    }
+    RealKey(const RealKey&) = delete;
+    RealKey& operator=(const RealKey&) = delete;
+
+  private:
+    HKEY root_;
+    std::wstring path_;
+};
+
+// The system's own registry, written by the test: an install's "Installed Path" two levels
+// under HKLM\SOFTWARE and Steam's SteamPath of this user; and the drives of this prefix, of
+// which Wine's mapping of the host's root is none.
+TEST(SaveFoldersTest, ReadsTheInstallsAndSteamFromTheRealRegistry) {
+    TempDir dir;
+    const std::string installed = saves_folder(at(dir.file("Kelvaran"), {"Saves"}));
+    const std::string steam = dir.file("Steam");
+    const std::string steam_saves =
+        saves_folder(at(steam, {"steamapps", "common", "Kelvaran", "Saves"}));
+    const RealKey install(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Duduziv Test Vendor\\Kelvaran",
+                          L"Installed Path", dir.file("Kelvaran"));
+    std::optional<std::string> old_steam = system_registry().text_value(
+        RegistryRoot::Current_User, "Software\\Valve\\Steam", "SteamPath");
+    ASSERT_FALSE(old_steam) << "this prefix has a Steam of its own";
+    const RealKey steam_key(HKEY_CURRENT_USER, L"Software\\Valve\\Steam", L"SteamPath", steam);
+
+    const std::vector<std::string> drives = fixed_drive_roots();
+    EXPECT_FALSE(drives.empty());
+    for (const std::string& drive : drives) EXPECT_NE(drive, "Z:\\");
+
+    SearchPlaces places = search_places();
+    EXPECT_TRUE(places.windows);
+    const FolderSearch search = find_save_folders(places);
+    const std::vector<std::string> found = found_paths(search);
+    for (const std::string& want : {installed, steam_saves})
+        EXPECT_NE(std::find(found.begin(), found.end(), sorted({want}).front()), found.end())
+            << want;
+}
+#endif
 
 }  // namespace
 }  // namespace duduziv

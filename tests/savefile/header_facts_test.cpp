@@ -126,7 +126,8 @@ TEST(HeaderFactsTest, CutAndLyingHeadersHaveNoFactsAndSayWhy) {
     const std::size_t gmdt_size_at = 16 + hedr.size() + 4;
     const Case cases[] = {
         {"empty", "", FactsGap::Not_Header, 0, 0},
-        {"another tag", "TES4SAVEGAME", FactsGap::Not_Header, 0, 0},
+        {"another tag", "TES2", FactsGap::Not_Header, 0, 0},
+        {"another game's save", "TES4SAVEGAME" + Bytes(40, '\0'), FactsGap::Other_Game, 0, 0},
         {"the tag alone", "TES3", FactsGap::Header_Cut_Short, 0, 4},
         {"cut inside the header", good.substr(0, 200), FactsGap::Header_Cut_Short,
          static_cast<std::int64_t>(good.size() - 16), 184},
@@ -156,6 +157,7 @@ TEST(HeaderFactsTest, CutAndLyingHeadersHaveNoFactsAndSayWhy) {
         TempDir dir;
         EXPECT_EQ(read_header_facts(dir.write("f.ess", c.bytes)).gap, c.gap);
     }
+    EXPECT_EQ(facts_of("TESV_SAVEGAME").type, "TESV_SAVEGAME");
     // The save's type is its word's low three bytes: 20 00 00 02 is a save's.
     EXPECT_TRUE(facts_of(with(good, 28, le32_of(0x02000020))).found());
     // A picture of another size is none.

@@ -1,0 +1,210 @@
+// The list and folders commands: the saves' facts, grouped by character, as text or JSON.
+#include "app/cli/list_command.h"
+
+#include <set>
+
+#include "app/cli/error_words.h"
+#include "app/cli/json.h"
+#include "app/cli/list_words.h"
+#include "app/cli/printable.h"
+#include "collection/folder_saves.h"
+#include "collection/save_folders.h"
+#include "collection/save_list.h"
+#include "forms/texts.h"
+#include "runtime/cp1251.h"
+#include "runtime/file_system.h"
+
+namespace duduziv::cli {
+
+namespace {
+
+std::vector<JsonObject> json_backups(const ListedSave& save) {
+    std::vector<JsonObject> backups;
+    for (const BackupFile& backup : save.backups) {
+        JsonObject object;
+        object.file(backup.path).string("saved_at", iso_time(backup.modified_ns));
+        backups.push_back(std::move(object));
+    }
+    return backups;
+}
+
+std::string text_backups(const ListedSave& save) {
+    if (save.backups.empty()) return {};
+    std::string text = "; backups: ";
+    for (std::size_t i = 0; i < save.backups.size(); ++i) {
+        if (i > 0) text += ", ";
+        text += printable(save.backups[i].path) + " (" +
+                local_time_text(save.backups[i].modified_ns) + ")";
+    }
+    return text;
+}
+
+bool has_facts(const ListedSave& save) {
+    return !save.error && !save.gone && save.facts.found();
+}
+
+std::string json_line(const ListedSave& save) {
+    JsonObject line;
+    line.file(save.path);
+    if (save.gone) {
+        line.string("outcome", "no_file").string("message", kSaveGone);
+    } else if (save.error) {
+        line.string("outcome", "io_error").string("message", save.error->display_text());
+        add_error_codes(line, save.error->code(), save.error->system_code());
+    } else if (!save.facts.found()) {
+        const std::string outcome = facts_gap_outcome(save.facts);
+        line.string("outcome", outcome)
+            .string("message", outcome == "not_save_game" ? texts::kNotSaveGame
+                               : outcome == "other_game"  ? kOtherGame
+                                                          : facts_gap_sentence(save.facts));
+    } else {
+        const HeaderFacts& facts = save.facts;
+        line.string("outcome", "save")
+            .string("player_name", cp1251_to_utf8(facts.player_name))
+            .string("player_name_bytes", hex_bytes(facts.player_name))
+            .string("save_name", cp1251_to_utf8(facts.save_name))
+            .string("place", cp1251_to_utf8(facts.place))
+            .number("days_passed", json_number(facts.days_passed))
+            .number("hour", json_number(facts.hour))
+            .number("health", json_number(facts.health))
+            .number("health_max", json_number(facts.health_max))
+            .string("saved_at", iso_time(save.modified_ns))
+            .boolean("screenshot", !facts.picture.empty());
+    }
+    if (has_facts(save) || !save.backups.empty()) line.array("backups", json_backups(save));
+    return line.text();
+}
+
+std::string text_line(const ListedSave& save) {
+    const std::string file = printable(save.path) + ": ";
+    if (save.gone) return file + kSaveGone + text_backups(save);
+    if (save.error) return file + io_error_sentence(*save.error) + text_backups(save);
+    if (!save.facts.found()) return file + facts_gap_sentence(save.facts) + text_backups(save);
+    const HeaderFacts& facts = save.facts;
+    return file + quoted_name(facts.player_name) + ", " + quoted_name(facts.save_name) + ", " +
+           quoted_name(facts.place) + ", " + days_passed_text(facts.days_passed) + ", " +
+           local_time_text(save.modified_ns) + text_backups(save);
+}
+
+}  // namespace
+
+std::optional<std::vector<std::string>> folders_found(CliIo& io) {
+    const SearchPlaces places = search_places();
+    const FolderSearch search = find_save_folders(places);
+    if (search.cut_short) io.err << "duduziv-cli: " << search_cut_short_sentence() << '\n';
+    if (search.folders.empty()) {
+        io.err << "duduziv-cli: " << no_folders_sentence(places) << '\n';
+        io.err.flush();
+        return std::nullopt;
+    }
+    io.err.flush();
+    std::vector<std::string> paths;
+    for (const FoundFolder& folder : search.folders) paths.push_back(folder.path);
+    return paths;
+}
+
+int list_command(const std::vector<std::string>& named, bool json, CliIo& io) {
+    std::vector<std::string> operands = named;
+    if (operands.empty()) {
+        std::optional<std::vector<std::string>> found = folders_found(io);
+        if (!found) return kExitNotDone;
+        operands = std::move(*found);
+    }
+    bool done = true;
+    const auto emit = [&](bool ok, const std::string& line) {
+        std::ostream& stream = ok || json ? io.out : io.err;
+        stream << line << '\n';
+        stream.flush();
+    };
+    std::vector<ListedSave> saves;
+    for (const std::string& operand : operands) {
+        try {
+            if (probe_path(operand) == PathKind::Folder) {
+                std::vector<ListedSave> in_folder = list_folder_saves(operand);
+                if (in_folder.empty()) {
+                    done = false;
+                    emit(false, json ? JsonObject()
+                                           .file(operand)
+                                           .string("outcome", "no_saves")
+                                           .string("message", kNoSaves)
+                                           .text()
+                                     : printable(operand) + ": " + kNoSaves);
+                }
+                for (ListedSave& save : in_folder) {
+                    // A file in a folder that is no save is listed, and is no failure; one
+                    // that may be a save but gives no facts is.
+                    if (save.error || (!save.gone && !save.facts.found() &&
+                                       std::string(facts_gap_outcome(save.facts)) == "no_facts"))
+                        done = false;
+                    saves.push_back(std::move(save));
+                }
+                continue;
+            }
+        } catch (const IoError& error) {
+            done = false;
+            ListedSave unreadable;
+            unreadable.path = operand;
+            unreadable.error = error;
+            saves.push_back(std::move(unreadable));
+            continue;
+        }
+        ListedSave save = list_save(operand);
+        if (!has_facts(save) && !save.gone) done = false;
+        saves.push_back(std::move(save));
+    }
+
+    // The characters first, then the files without facts and the saves that are gone.
+    for (const std::vector<std::size_t>& group : group_by_character(saves))
+        for (std::size_t i : group) emit(true, json ? json_line(saves[i]) : text_line(saves[i]));
+    for (const ListedSave& save : saves)
+        if (!has_facts(save) && !save.gone) emit(false, json ? json_line(save) : text_line(save));
+    for (const ListedSave& save : saves)
+        if (save.gone) emit(true, json ? json_line(save) : text_line(save));
+    return done ? kExitDone : kExitNotDone;
+}
+
+int folders_command(bool json, CliIo& io) {
+    const SearchPlaces places = search_places();
+    const FolderSearch search = find_save_folders(places);
+    if (search.cut_short) io.err << "duduziv-cli: " << search_cut_short_sentence() << '\n';
+    if (search.folders.empty()) {
+        io.err << "duduziv-cli: " << no_folders_sentence(places) << '\n';
+        io.err.flush();
+        return kExitNotDone;
+    }
+    io.err.flush();
+    for (const FoundFolder& folder : search.folders) {
+        std::size_t count = 0;
+        std::set<std::string> characters;
+        try {
+            for (const std::string& path : saves_in_folder(folder.path)) {
+                ListedSave save;
+                save.path = path;
+                read_listed(save);
+                if (!has_facts(save)) continue;
+                ++count;
+                characters.insert(save.facts.player_name);
+            }
+        } catch (const IoError&) {
+            // Read a moment ago; gone since: counted as it stands.
+        }
+        if (json) {
+            JsonObject line;
+            line.path("folder", folder.path)
+                .integer("saves", static_cast<std::int64_t>(count))
+                .integer("characters", static_cast<std::int64_t>(characters.size()))
+                .string_or_null("stands_for", folder.stands_for.empty()
+                                                  ? std::nullopt
+                                                  : std::optional<std::string>(folder.stands_for));
+            io.out << line.text() << '\n';
+        } else {
+            io.out << printable(folder.path) << ": " << saves_count_text(count, characters.size());
+            if (!folder.stands_for.empty()) io.out << "; " << stands_for_text(folder.stands_for);
+            io.out << '\n';
+        }
+    }
+    io.out.flush();
+    return kExitDone;
+}
+
+}  // namespace duduziv::cli

@@ -1,0 +1,22 @@
+// `list` and `folders`: the saves found, told apart by their header's facts.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/cli/cli_io.h"
+
+namespace duduziv::cli {
+
+// The saves folders found by themselves; none found: the sentence that says where the search
+// looked is printed on standard error, and nothing is given.
+std::optional<std::vector<std::string>> folders_found(CliIo& io);
+
+// Each operand is a folder (its saves and their backups) or a save; none: every folder found.
+int list_command(const std::vector<std::string>& operands, bool json, CliIo& io);
+
+// The folders found, one a line, with how many saves of how many characters each holds.
+int folders_command(bool json, CliIo& io);
+
+}  // namespace duduziv::cli

@@ -1,0 +1,54 @@
+// A folder's saves listed with their header's facts and their backups, grouped by character.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "runtime/io_error.h"
+#include "savefile/header_facts.h"
+
+namespace duduziv {
+
+// A backup that a grow keeps beside its save: NAME.bak, NAME.1.bak, ...
+struct BackupFile {
+    std::string path;
+    std::int64_t modified_ns = 0;
+};
+
+struct ListedSave {
+    std::string path;
+    // The header's facts, or why there are none (Not_Header: no save; Other_Game: another
+    // game's save); none at all when the file could not be read (`error`) or is gone.
+    HeaderFacts facts;
+    std::optional<IoError> error;
+    bool gone = false;  // only its backups are there
+    std::int64_t modified_ns = 0;
+    std::vector<BackupFile> backups;  // newest first
+};
+
+// Whether `name` is a backup's name, NAME.bak or NAME.N.bak; the save's name when it is.
+std::optional<std::string> backup_of(const std::string& name);
+
+// The saves of a folder (every *.ess directly in it, as saves_in_folder gives them) with their
+// backups, and a save of its own for each backup whose save is gone. Throws IoError when the
+// folder cannot be read.
+std::vector<ListedSave> list_folder_saves(const std::string& folder);
+
+// One save named by its path, with the backups beside it. A file that is not there is listed
+// as gone when backups of it are, else with its error.
+ListedSave list_save(const std::string& path);
+
+// Reads one save's facts and time into `save` (its path set); errors end up in `save.error`.
+void read_listed(ListedSave& save);
+
+// The saves with facts grouped by character (the name field's bytes): the most recently saved
+// character first, its saves newest first. Each group holds indexes into `saves`.
+std::vector<std::vector<std::size_t>> group_by_character(const std::vector<ListedSave>& saves);
+
+// The folder that holds `path`, and the name in it.
+std::string folder_of(const std::string& path);
+std::string name_in_folder(const std::string& path);
+
+}  // namespace duduziv

@@ -1,0 +1,321 @@
+// The built duduziv-cli's list and folders, and another game's save told apart, on real files
+// in folders and homes made by the test.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <regex>
+
+#if !defined(_WIN32)
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+#include "app/json_line.h"
+#include "app/run_program.h"
+#include "forms/texts.h"
+#include "support/save_builder.h"
+
+namespace duduziv::test {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+std::string cli_path() {
+    std::string path = DUDUZIV_CLI_EXE;
+#if defined(_WIN32)
+    if (path.front() == '/') path = "Z:" + path;
+    std::replace(path.begin(), path.end(), '/', '\\');
+#endif
+    return path;
+}
+
+ProgramRun cli(const TempDir& dir, const std::vector<std::string>& args) {
+    return run_program(cli_path(), args, "", dir);
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        lines.push_back(text.substr(at, end - at));
+        at = end + 1;
+    }
+    return lines;
+}
+
+// The text output with each local time written as <time>.
+std::string without_times(const std::string& text) {
+    static const std::regex time(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d [+-]\d\d:\d\d)");
+    return std::regex_replace(text, time, "<time>");
+}
+
+// Seconds since 1970 of an ISO 8601 time with its offset: "2026-12-25T16:20:03+01:00".
+std::int64_t seconds_of_iso(const std::string& text) {
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0, oh = 0, om = 0;
+    char sign = '+';
+    EXPECT_EQ(std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c%2d:%2d", &y, &mo, &d, &h, &mi,
+                          &s, &sign, &oh, &om),
+              9)
+        << text;
+    const auto days = std::chrono::sys_days(std::chrono::year(y) / mo / d).time_since_epoch();
+    const std::int64_t local =
+        std::chrono::duration_cast<std::chrono::seconds>(days).count() + h * 3600 + mi * 60 + s;
+    return local - (sign == '-' ? -1 : 1) * (oh * 3600 + om * 60);
+}
+
+// Gives the file the modification time `ago` before a fixed moment.
+std::int64_t set_time(const std::string& path, std::chrono::seconds ago) {
+    const auto moment = std::chrono::sys_seconds(1798200000s) - ago;  // in December 2026
+    fs::last_write_time(fs::u8path(path), std::chrono::file_clock::from_sys(moment));
+    return moment.time_since_epoch().count();
+}
+
+std::string save_of(const std::string& name, const std::string& save_name, const std::string& place,
+                    float days, bool picture = false) {
+    ChainedLayout layout;
+    layout.name = name;
+    layout.save_name = save_name;
+    layout.place = place;
+    layout.days_passed = days;
+    if (picture) layout.screenshot = Bytes(65536, '\x20');
+    return make_chained_save(layout).bytes;
+}
+
+const std::string kOtherGameLine =
+    "a save of another game: the file begins with \"TES4SAVEGAME\", not \"TES3\"; choose a save "
+    "(.ess) of Kelvaran";
+
+// A folder as players' folders are: saves of two characters, a grow's backups, a backup whose
+// save is gone, another game's save, a plugin and a save whose header is cut short.
+struct PlayersFolder {
+    TempDir dir;
+    std::string folder = dir.file("Saves");
+    std::map<std::string, std::int64_t> times;
+
+    std::string at(const std::string& name) const {
+        return folder + (folder.find('\\') != std::string::npos ? "\\" : "/") + name;
+    }
+
+    PlayersFolder() {
+        fs::create_directory(fs::u8path(folder));
+        const auto put = [&](const std::string& name, const std::string& bytes,
+                             std::chrono::seconds ago) {
+            write_file(at(name), bytes);
+            times[name] = set_time(at(name), ago);
+        };
+        put("autosave.ess", save_of("Kendo", "autosave", "Balmora", 17), 3600s);
+        put("quiksave.ess", save_of("Marina", "Quicksave", "\xD0\xE0\xE9\xEE\xED", 285, true),
+            1800s);
+        put("save010000.ess", save_of("Kendo", "save01", "Beshara", 42), 3 * 3600s);
+        put("autosave.ess.bak", save_of("Kendo", "autosave", "Balmora", 16), 2 * 3600s);
+        put("autosave.ess.1.bak", save_of("Kendo", "autosave", "Balmora", 15), 5400s);
+        put("gone.ess.1.bak", save_of("Dain", "old", "Vivec", 2), 9 * 3600s);
+        put("oblivion.ess", "TES4SAVEGAME" + Bytes(200, '\0'), 60s);
+        std::string plugin = save_of("Kendo", "x", "y", 1);
+        plugin[28] = '\0';
+        put("plugin.ess", plugin, 60s);
+        put("broken.ess", save_of("Kendo", "cut", "Balmora", 1).substr(0, 200), 60s);
+        put("notes.txt", "TES3", 60s);
+    }
+};
+
+TEST(CliListTest, ListsAFoldersSavesByCharacterWithTheirBackups) {
+    PlayersFolder p;
+    const ProgramRun run = cli(p.dir, {"list", p.folder});
+    EXPECT_EQ(run.exit_code, 1) << "a save without facts";
+    // Marina saved last; then Kendo's saves, newest first; then the save that is gone.
+    EXPECT_EQ(
+        without_times(run.out),
+        p.at("quiksave.ess") + ": \"Marina\", \"Quicksave\", \"Район\", 285 days passed, <time>\n" +
+            p.at("autosave.ess") +
+            ": \"Kendo\", \"autosave\", \"Balmora\", 17 days passed, <time>; backups: " +
+            p.at("autosave.ess.1.bak") + " (<time>), " + p.at("autosave.ess.bak") + " (<time>)\n" +
+            p.at("save010000.ess") +
+            ": \"Kendo\", \"save01\", \"Beshara\", 42 days passed, <time>\n" + p.at("gone.ess") +
+            ": the save is gone; only its backups are left; backups: " + p.at("gone.ess.1.bak") +
+            " (<time>)\n");
+    const std::size_t header = records_of(save_of("Kendo", "cut", "Balmora", 1)).at(0).size() - 16;
+    EXPECT_EQ(
+        run.err,
+        p.at("broken.ess") + ": no facts: the file ends 184 bytes into its header record of " +
+            std::to_string(header) + " bytes, so it is cut short; choose another save\n" +
+            p.at("oblivion.ess") + ": " + kOtherGameLine + "\n" + p.at("plugin.ess") +
+            ": not a saved game: its header's file type is 0 (a plugin's), not a save's 0x20; "
+            "choose a save (.ess) of Kelvaran\n");
+}
+
+TEST(CliListTest, ItsJsonGivesEachSavesFactsAndEachFileWithoutThemItsOutcome) {
+    PlayersFolder p;
+    const ProgramRun run = cli(p.dir, {"list", "--json", p.folder});
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.err, "");
+    std::map<std::string, JsonObject> by_file;
+    std::vector<std::string> order;
+    for (const std::string& line : lines_of(run.out)) {
+        JsonObject object = read_json_object(line);
+        const std::string file = object.at("file");
+        order.push_back(file.substr(p.folder.size() + 1));
+        by_file[order.back()] = object;
+    }
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"quiksave.ess", "autosave.ess", "save010000.ess",
+                                        "broken.ess", "oblivion.ess", "plugin.ess", "gone.ess"}));
+    const JsonObject& marina = by_file["quiksave.ess"];
+    EXPECT_EQ(marina.at("outcome"), "save");
+    EXPECT_EQ(marina.at("player_name"), "Marina");
+    EXPECT_EQ(marina.at("player_name_bytes"), "4d6172696e61");
+    EXPECT_EQ(marina.at("save_name"), "Quicksave");
+    EXPECT_EQ(marina.at("place"), "Район");
+    EXPECT_EQ(marina.at("days_passed"), 285);
+    EXPECT_TRUE(marina.at("hour").is_number());
+    EXPECT_TRUE(marina.at("health").is_number());
+    EXPECT_TRUE(marina.at("health_max").is_number());
+    EXPECT_EQ(seconds_of_iso(marina.at("saved_at")), p.times["quiksave.ess"]);
+    EXPECT_EQ(marina.at("screenshot"), true);
+    EXPECT_EQ(marina.at("backups"), JsonObject::array());
+
+    const JsonObject& kendo = by_file["autosave.ess"];
+    EXPECT_EQ(kendo.at("screenshot"), false);
+    ASSERT_EQ(kendo.at("backups").size(), 2u);
+    EXPECT_EQ(kendo.at("backups")[0].at("file"), p.at("autosave.ess.1.bak"));
+    EXPECT_EQ(seconds_of_iso(kendo.at("backups")[0].at("saved_at")), p.times["autosave.ess.1.bak"]);
+    EXPECT_EQ(kendo.at("backups")[1].at("file"), p.at("autosave.ess.bak"));
+
+    EXPECT_EQ(by_file["oblivion.ess"].at("outcome"), "other_game");
+    EXPECT_EQ(by_file["oblivion.ess"].at("message"), "a save of another game");
+    EXPECT_EQ(by_file["plugin.ess"].at("outcome"), "not_save_game");
+    EXPECT_EQ(by_file["plugin.ess"].at("message"), texts::kNotSaveGame);
+    EXPECT_EQ(by_file["broken.ess"].at("outcome"), "no_facts");
+    EXPECT_EQ(by_file["gone.ess"].at("outcome"), "no_file");
+    ASSERT_EQ(by_file["gone.ess"].at("backups").size(), 1u);
+
+    // A save named alone, with its backups; all of them with facts: done.
+    const ProgramRun one = cli(p.dir, {"list", "--json", p.at("autosave.ess")});
+    EXPECT_EQ(one.exit_code, 0) << one.err;
+    EXPECT_EQ(read_json_object(one.out).at("backups").size(), 2u);
+}
+
+TEST(CliListTest, RealSavesListTheirOwnFacts) {
+    const std::string path = sample_path("quiksave.ess");
+    if (path.empty()) GTEST_SKIP() << "no real saves beside the repository";
+    TempDir dir;
+    const ProgramRun run = cli(dir, {"list", "--json", path});
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    const JsonObject object = read_json_object(run.out);
+    EXPECT_EQ(object.at("player_name"), "123");
+    EXPECT_EQ(object.at("save_name"), "Quicksave");
+    EXPECT_EQ(object.at("place"), "Район Горького Берега");
+    EXPECT_EQ(object.at("days_passed"), 58);
+    EXPECT_NEAR(object.at("hour").get<double>(), 10.3435822, 1e-6);
+    EXPECT_EQ(object.at("health"), 60);
+    EXPECT_EQ(object.at("screenshot"), true);
+}
+
+TEST(CliListTest, AnotherGamesSaveIsToldApartInShowAndRenameAll) {
+    TempDir dir;
+    const std::string folder = dir.file("Saves");
+    fs::create_directory(fs::u8path(folder));
+    const std::string other = dir.file("Saves/oblivion.ess");
+    write_file(other, "TES4SAVEGAME" + Bytes(200, '\0'));
+    write_file(dir.file("Saves/kendo.ess"), save_of("Kendo", "s", "p", 1));
+
+    const ProgramRun show = cli(dir, {"show", other});
+    EXPECT_EQ(show.exit_code, 1);
+    EXPECT_EQ(show.err, other + ": " + kOtherGameLine + "\n");
+    const JsonObject json = read_json_object(cli(dir, {"show", "--json", other}).out);
+    EXPECT_EQ(json.at("outcome"), "other_game");
+    EXPECT_EQ(json.at("message"), "a save of another game");
+
+    const ProgramRun all = cli(dir, {"rename-all", "--yes", folder, "Kendo", "Dain"});
+    EXPECT_EQ(all.exit_code, 0) << all.err;
+    EXPECT_NE(all.out.find("renamed 1 of 1 save of \"Kendo\" to \"Dain\"; 1 other file skipped "
+                           "(1 save of another game)"),
+              std::string::npos)
+        << all.out;
+    EXPECT_EQ(all.err.find("could not be read"), std::string::npos) << all.err;
+}
+
+#if !defined(_WIN32)
+// The program with a home of the test's own, and no WINEPREFIX.
+ProgramRun cli_at_home(const TempDir& dir, const std::string& home, std::vector<std::string> args,
+                       bool as_nobody = false) {
+    args.insert(args.begin(), {"-u", "WINEPREFIX", "HOME=" + home, cli_path()});
+    if (as_nobody) {
+        args.insert(args.begin(),
+                    {"--reuid=65534", "--regid=65534", "--clear-groups", "/usr/bin/env"});
+        return run_program("/usr/bin/setpriv", args, "", dir);
+    }
+    return run_program("/usr/bin/env", args, "", dir);
+}
+
+TEST(CliFoldersTest, FindsAHomesFoldersAndSaysWhereItLookedWhenThereAreNone) {
+    TempDir dir;
+    const std::string home = dir.file("home");
+    const std::string wine = home + "/.wine/drive_c/Program Files/Kelvaran/Saves";
+    const std::string steam = home + "/.local/share/Steam/steamapps/common/Kelvaran/Saves";
+    fs::create_directories(wine);
+    fs::create_directories(steam);
+    write_file(wine + "/a.ess", save_of("Kendo", "a", "Balmora", 1));
+    write_file(wine + "/b.ess", save_of("Kendo", "b", "Balmora", 2));
+    write_file(wine + "/c.ess", save_of("Marina", "c", "Vivec", 3));
+    write_file(wine + "/c.ess.bak", save_of("Marina", "c", "Vivec", 2));
+    write_file(steam + "/quiksave.ess", save_of("Dain", "q", "Vivec", 3));
+
+    const ProgramRun folders = cli_at_home(dir, home, {"folders"});
+    EXPECT_EQ(folders.exit_code, 0) << folders.err;
+    EXPECT_EQ(folders.out,
+              wine + ": 3 saves of 2 characters\n" + steam + ": 1 save of 1 character\n");
+    const JsonObject json =
+        read_json_object(lines_of(cli_at_home(dir, home, {"folders", "--json"}).out).at(0));
+    EXPECT_EQ(json.at("folder"), wine);
+    EXPECT_EQ(json.at("saves"), 3);
+    EXPECT_EQ(json.at("characters"), 2);
+    EXPECT_TRUE(json.at("stands_for").is_null());
+
+    // list and show with nothing named take every folder found.
+    const ProgramRun list = cli_at_home(dir, home, {"list"});
+    EXPECT_EQ(list.exit_code, 0) << list.err;
+    EXPECT_EQ(lines_of(list.out).size(), 4u) << list.out;
+    const ProgramRun show = cli_at_home(dir, home, {"show"});
+    EXPECT_EQ(show.exit_code, 0) << show.err;
+    EXPECT_EQ(lines_of(show.out).size(), 4u) << show.out;
+
+    // An unreadable folder on the way is passed over without a word.
+    const std::string locked = home + "/.wine/drive_c/Program Files/Locked";
+    fs::create_directories(locked + "/Saves");
+    write_file(locked + "/Saves/x.ess", save_of("X", "x", "x", 1));
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(dir.path()))
+        if (entry.is_directory()) ::chmod(entry.path().c_str(), 0755);
+    ::chmod(dir.path().c_str(), 0755);
+    ::chmod(locked.c_str(), 0700);
+    if (::geteuid() == 0 && fs::exists("/usr/bin/setpriv")) {
+        const ProgramRun nobody = cli_at_home(dir, home, {"folders"}, true);
+        EXPECT_EQ(nobody.exit_code, 0) << nobody.err;
+        EXPECT_EQ(nobody.err, "");
+        EXPECT_EQ(nobody.out, folders.out);
+    }
+
+    const std::string empty = dir.file("empty");
+    fs::create_directory(empty);
+    for (const char* command : {"folders", "list", "show"}) {
+        SCOPED_TRACE(command);
+        const ProgramRun none = cli_at_home(dir, empty, {command});
+        EXPECT_EQ(none.exit_code, 1);
+        EXPECT_EQ(none.out, "");
+        EXPECT_EQ(
+            none.err,
+            "duduziv-cli: no saves folder found: looked in the Wine prefixes of WINEPREFIX and "
+            "~/.wine, the Steam libraries and their Proton prefixes, the bottles of Bottles, "
+            "~/Games, Lutris and PlayOnLinux; name the folder instead: duduziv-cli list "
+            "FOLDER\n");
+    }
+}
+#endif
+
+}  // namespace
+}  // namespace duduziv::test
