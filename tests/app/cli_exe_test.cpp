@@ -1095,13 +1095,13 @@ TEST(CliUsageTest, HelpAndVersionGoToStandardOutput) {
         SCOPED_TRACE(args.back());
         ProgramRun help = cli(dir, args);
         EXPECT_EQ(help.exit_code, 0);
-        EXPECT_EQ(help.out.rfind("Usage: duduziv-cli show [--json] FILE|FOLDER...\n", 0), 0u)
+        EXPECT_EQ(help.out.rfind("Usage: duduziv-cli show [--json] [FILE|FOLDER...]\n", 0), 0u)
             << help.out;
         // Every command and option that the program takes is in it (a man page is made from
         // it), with examples, in lines that fit a terminal of 80 columns.
-        for (const char* word : {"show ", "rename ", "rename-all ", "--json ", "--yes ", "--grow ",
-                                 "--verbose ", "--help", "-h,", "--version", "-V,", "-- ",
-                                 "Exit status", "Examples:\n  duduziv-cli "})
+        for (const char* word : {"show ", "list ", "folders ", "rename ", "rename-all ", "--json ",
+                                 "--yes ", "--grow ", "--verbose ", "--help", "-h,", "--version",
+                                 "-V,", "-- ", "Exit status", "Examples:\n  duduziv-cli "})
             EXPECT_NE(help.out.find(word), std::string::npos) << word;
         EXPECT_EQ(lines_wider_than(help.out, 80), std::vector<std::string>{});
         EXPECT_EQ(help.err, "");
@@ -1132,8 +1132,9 @@ TEST(CliUsageTest, WrongCallsWriteNothingAndExitTwo) {
         {{}, "no command given"},
         {{"frobnicate", path}, "unknown command frobnicate"},
         {{"--bogus"}, "unknown option --bogus"},
-        {{"show"}, "show needs"},
-        {{"show", "--json"}, "show needs"},
+        {{"folders", path}, "folders takes no FILE or FOLDER"},
+        {{"list", "--yes", path}, "--yes belongs"},
+        {{"folders", "--grow"}, "--grow belongs"},
         {{"show", "--yes", path}, "--yes belongs"},
         {{"show", "--grow", path}, "--grow belongs"},
         {{"show", "--verbose", path}, "--verbose belongs"},
