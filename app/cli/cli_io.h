@@ -19,6 +19,14 @@ struct CliIo {
     bool err_is_tty;    // whether `err` is a terminal, on which a progress line may be drawn
 };
 
+// One line of a report, flushed so that the two streams keep their order: on standard output,
+// or on standard error for a line that tells an error.
+inline void print_line(CliIo& io, bool on_out, std::string_view line) {
+    std::ostream& stream = on_out ? io.out : io.err;
+    stream << line << '\n';
+    stream.flush();
+}
+
 // The hint that follows a usage error.
 inline constexpr const char* kTryHelp = "Try 'duduziv-cli --help'.";
 

@@ -86,49 +86,51 @@ std::string text_line(const ListedSave& save) {
            local_time_text(save.modified_ns) + text_backups(save);
 }
 
+// The search, its note when it stopped at its bound; none found: nothing, and the sentence.
+std::optional<FolderSearch> search_or_say(CliIo& io) {
+    const SearchPlaces places = search_places();
+    FolderSearch search = find_save_folders(places);
+    if (search.cut_short) io.err << "duduziv-cli: " << search_cut_short_sentence() << '\n';
+    if (search.folders.empty()) io.err << "duduziv-cli: " << no_folders_sentence(places) << '\n';
+    io.err.flush();
+    if (search.folders.empty()) return std::nullopt;
+    return search;
+}
+
 }  // namespace
 
-std::optional<std::vector<std::string>> folders_found(CliIo& io) {
-    const SearchPlaces places = search_places();
-    const FolderSearch search = find_save_folders(places);
-    if (search.cut_short) io.err << "duduziv-cli: " << search_cut_short_sentence() << '\n';
-    if (search.folders.empty()) {
-        io.err << "duduziv-cli: " << no_folders_sentence(places) << '\n';
-        io.err.flush();
-        return std::nullopt;
-    }
-    io.err.flush();
+std::string no_saves_line(const std::string& folder, bool json) {
+    if (!json) return printable(folder) + ": " + kNoSaves;
+    return JsonObject()
+        .file(folder)
+        .string("outcome", "no_saves")
+        .string("message", kNoSaves)
+        .text();
+}
+
+std::optional<std::vector<std::string>> named_or_found(const std::vector<std::string>& named,
+                                                       CliIo& io) {
+    if (!named.empty()) return named;
+    const std::optional<FolderSearch> search = search_or_say(io);
+    if (!search) return std::nullopt;
     std::vector<std::string> paths;
-    for (const FoundFolder& folder : search.folders) paths.push_back(folder.path);
+    for (const FoundFolder& folder : search->folders) paths.push_back(folder.path);
     return paths;
 }
 
 int list_command(const std::vector<std::string>& named, bool json, CliIo& io) {
-    std::vector<std::string> operands = named;
-    if (operands.empty()) {
-        std::optional<std::vector<std::string>> found = folders_found(io);
-        if (!found) return kExitNotDone;
-        operands = std::move(*found);
-    }
+    const std::optional<std::vector<std::string>> operands = named_or_found(named, io);
+    if (!operands) return kExitNotDone;
     bool done = true;
-    const auto emit = [&](bool ok, const std::string& line) {
-        std::ostream& stream = ok || json ? io.out : io.err;
-        stream << line << '\n';
-        stream.flush();
-    };
+    const auto emit = [&](bool ok, const std::string& line) { print_line(io, ok || json, line); };
     std::vector<ListedSave> saves;
-    for (const std::string& operand : operands) {
+    for (const std::string& operand : *operands) {
         try {
             if (probe_path(operand) == PathKind::Folder) {
                 std::vector<ListedSave> in_folder = list_folder_saves(operand);
                 if (in_folder.empty()) {
                     done = false;
-                    emit(false, json ? JsonObject()
-                                           .file(operand)
-                                           .string("outcome", "no_saves")
-                                           .string("message", kNoSaves)
-                                           .text()
-                                     : printable(operand) + ": " + kNoSaves);
+                    emit(false, no_saves_line(operand, json));
                 }
                 for (ListedSave& save : in_folder) {
                     // A file in a folder that is no save is listed, and is no failure; one
@@ -164,16 +166,9 @@ int list_command(const std::vector<std::string>& named, bool json, CliIo& io) {
 }
 
 int folders_command(bool json, CliIo& io) {
-    const SearchPlaces places = search_places();
-    const FolderSearch search = find_save_folders(places);
-    if (search.cut_short) io.err << "duduziv-cli: " << search_cut_short_sentence() << '\n';
-    if (search.folders.empty()) {
-        io.err << "duduziv-cli: " << no_folders_sentence(places) << '\n';
-        io.err.flush();
-        return kExitNotDone;
-    }
-    io.err.flush();
-    for (const FoundFolder& folder : search.folders) {
+    const std::optional<FolderSearch> search = search_or_say(io);
+    if (!search) return kExitNotDone;
+    for (const FoundFolder& folder : search->folders) {
         std::size_t count = 0;
         std::set<std::string> characters;
         try {

@@ -9,9 +9,14 @@
 
 namespace duduziv::cli {
 
-// The saves folders found by themselves; none found: the sentence that says where the search
-// looked is printed on standard error, and nothing is given.
-std::optional<std::vector<std::string>> folders_found(CliIo& io);
+// The operands named, or when there are none the saves folders found by themselves; none
+// found: the sentence that says where the search looked is printed on standard error, and
+// nothing is given.
+std::optional<std::vector<std::string>> named_or_found(const std::vector<std::string>& named,
+                                                       CliIo& io);
+
+// The line of a folder that holds no save, as text or JSON.
+std::string no_saves_line(const std::string& folder, bool json);
 
 // Each operand is a folder (its saves and their backups) or a save; none: every folder found.
 int list_command(const std::vector<std::string>& operands, bool json, CliIo& io);

@@ -126,19 +126,13 @@ std::string text_line(const std::string& file, const LoadReport& report, const R
 }  // namespace
 
 int show_command(const std::vector<std::string>& named, bool json, CliIo& io) {
-    std::vector<std::string> operands = named;
-    if (operands.empty()) {
-        std::optional<std::vector<std::string>> found = folders_found(io);
-        if (!found) return kExitNotDone;
-        operands = std::move(*found);
-    }
+    const std::optional<std::vector<std::string>> operands = named_or_found(named, io);
+    if (!operands) return kExitNotDone;
     bool all_found = true;
     // A file without a name to show is an error: its text line goes to standard error, while
-    // every JSON object stays on standard output. Each line is flushed, to keep their order.
+    // every JSON object stays on standard output.
     const auto emit = [&](bool found, const std::string& line) {
-        std::ostream& stream = found || json ? io.out : io.err;
-        stream << line << '\n';
-        stream.flush();
+        print_line(io, found || json, line);
     };
     const auto show_file = [&](const std::string& file) {
         RenamingState state;
@@ -155,7 +149,7 @@ int show_command(const std::vector<std::string>& named, bool json, CliIo& io) {
         emit(report.found,
              json ? json_line(file, report, state, view) : text_line(file, report, state, view));
     };
-    for (const std::string& operand : operands) {
+    for (const std::string& operand : *operands) {
         std::optional<std::vector<std::string>> saves;
         std::optional<LoadReport> unreadable;  // a folder that could not be listed
         try {
@@ -172,12 +166,7 @@ int show_command(const std::vector<std::string>& named, bool json, CliIo& io) {
             show_file(operand);
         } else if (saves->empty()) {
             all_found = false;
-            emit(false, json ? JsonObject()
-                                   .file(operand)
-                                   .string("outcome", "no_saves")
-                                   .string("message", kNoSaves)
-                                   .text()
-                             : printable(operand) + ": " + kNoSaves);
+            emit(false, no_saves_line(operand, json));
         } else {
             for (const std::string& file : *saves) show_file(file);
         }

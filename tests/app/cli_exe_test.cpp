@@ -14,6 +14,7 @@
 #include <unistd.h>
 #endif
 
+#include "app/cli_program.h"
 #include "app/json_line.h"
 #include "app/run_program.h"
 #include "forms/texts.h"
@@ -29,33 +30,6 @@
 
 namespace duduziv::test {
 namespace {
-
-// The program's path as this test program sees it: under Wine the Linux root is drive Z:.
-std::string cli_path() {
-    std::string path = DUDUZIV_CLI_EXE;
-#if defined(_WIN32)
-    if (path.front() == '/') path = "Z:" + path;
-    std::replace(path.begin(), path.end(), '/', '\\');
-#endif
-    return path;
-}
-
-ProgramRun cli(const TempDir& dir, const std::vector<std::string>& args,
-               const std::string& input = "") {
-    return run_program(cli_path(), args, input, dir);
-}
-
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t at = 0;
-    while (at < text.size()) {
-        std::size_t end = text.find('\n', at);
-        if (end == std::string::npos) end = text.size();
-        lines.push_back(text.substr(at, end - at));
-        at = end + 1;
-    }
-    return lines;
-}
 
 JsonObject only_object(const ProgramRun& run) {
     std::vector<std::string> lines = lines_of(run.out);
