@@ -77,6 +77,8 @@ void read_listed(ListedSave& save) {
         save.modified_ns = opened->facts().modified_ns;
         save.facts = read_header_facts(*opened);
         opened->close();
+        save.screenshot = !save.facts.picture.empty();
+        std::string().swap(save.facts.picture);
     } catch (const IoError& error) {
         save.error = error;
     }

@@ -20,8 +20,11 @@ struct BackupFile {
 struct ListedSave {
     std::string path;
     // The header's facts, or why there are none (Not_Header: no save; Other_Game: another
-    // game's save); none at all when the file could not be read (`error`) or is gone.
+    // game's save); none at all when the file could not be read (`error`) or is gone. The
+    // picture is not kept (a list of hundreds of saves would hold 64 KiB for each): whether
+    // there is one is `screenshot`, and read_header_facts gives it.
     HeaderFacts facts;
+    bool screenshot = false;
     std::optional<IoError> error;
     bool gone = false;  // only its backups are there
     std::int64_t modified_ns = 0;

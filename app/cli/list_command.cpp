@@ -69,7 +69,7 @@ std::string json_line(const ListedSave& save) {
             .number("health", json_number(facts.health))
             .number("health_max", json_number(facts.health_max))
             .string("saved_at", iso_time(save.modified_ns))
-            .boolean("screenshot", !facts.picture.empty());
+            .boolean("screenshot", save.screenshot);
     }
     if (has_facts(save) || !save.backups.empty()) line.array("backups", json_backups(save));
     return line.text();
