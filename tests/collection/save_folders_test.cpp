@@ -54,6 +54,13 @@ std::string saves_folder(const std::string& path, bool save = true) {
     return path;
 }
 
+// A path as libraryfolders.vdf holds it: its backslashes doubled.
+std::string vdf(const std::string& path) {
+    std::string out;
+    for (char c : path) out += c == '\\' ? std::string("\\\\") : std::string(1, c);
+    return out;
+}
+
 std::vector<std::string> found_paths(const FolderSearch& search) {
     std::vector<std::string> paths;
     for (const FoundFolder& folder : search.folders)
@@ -95,12 +102,12 @@ TEST(SaveFoldersTest, FindsTheSavesOfPrefixesSteamLibrariesAndBottlesOnLinux) {
     saves_folder(at(home, {".wine", "drive_c", "Program Files", "a", "b", "c", "Saves"}));
     saves_folder(at(prefix, {"drive_c", "Program Files", "Other", "Saves"}), false);
     // The Steam library named by the Steam folder's libraryfolders.vdf, backslashes doubled as
-    // Steam writes them on Windows (here a path with none).
+    // Steam writes them on Windows.
     const std::string steam = at(home, {".local", "share", "Steam"});
     fs::create_directories(fs::u8path(at(steam, {"steamapps"})));
     write_file(at(steam, {"steamapps", "libraryfolders.vdf"}),
-               "\"libraryfolders\"\n{\n\t\"0\"\n\t{\n\t\t\"path\"\t\t\"" + steam +
-                   "\"\n\t}\n\t\"1\"\n\t{\n\t\t\"path\"\t\t\"" + library +
+               "\"libraryfolders\"\n{\n\t\"0\"\n\t{\n\t\t\"path\"\t\t\"" + vdf(steam) +
+                   "\"\n\t}\n\t\"1\"\n\t{\n\t\t\"path\"\t\t\"" + vdf(library) +
                    "\"\n\t\t\"apps\"\n\t\t{\n\t\t\t\"22320\"\t\t\"123\"\n\t\t}\n\t}\n}\n");
 
     SearchPlaces places;
