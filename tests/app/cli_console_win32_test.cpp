@@ -112,7 +112,7 @@ TEST(CliOwnConsoleTest, StartedWithNothingToDoItShowsTheHelpUntilEnterIsPressed)
     ASSERT_TRUE(program.started());
     ASSERT_TRUE(program.shows("Press Enter to close this window.")) << program.screen();
     const std::string screen = program.screen();
-    EXPECT_EQ(screen.rfind("Usage: duduziv-cli show [--json] FILE|FOLDER...\n", 0), 0u) << screen;
+    EXPECT_EQ(screen.rfind("Usage: duduziv-cli show [--json] [FILE|FOLDER...]\n", 0), 0u) << screen;
     EXPECT_NE(screen.find("duduziv-cli.exe is used in Command Prompt: press Win+R, type cmd"),
               std::string::npos)
         << screen;
@@ -127,13 +127,14 @@ TEST(CliOwnConsoleTest, StartedWithNothingToDoItShowsTheHelpUntilEnterIsPressed)
 
 TEST(CliOwnConsoleTest, StartedWithACommandItEndsByItself) {
     if (!have_display()) GTEST_SKIP() << "no display for a console window (DISPLAY is not set)";
-    for (const char* arguments : {"--version", "show"}) {
+    // A usage error (rename needs its operands) ends it too.
+    for (const char* arguments : {"--version", "rename"}) {
         SCOPED_TRACE(arguments);
         OwnConsole program(arguments);
         ASSERT_TRUE(program.started());
         DWORD code = 0;
         ASSERT_TRUE(program.ended_within(10000, code)) << program.screen();
-        EXPECT_EQ(code, std::string(arguments) == "show" ? 2u : 0u);
+        EXPECT_EQ(code, std::string(arguments) == "rename" ? 2u : 0u);
     }
 }
 
