@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "toolkit/message_box_rules.h"
+
 namespace duduziv {
 
 TApplication Application;
@@ -83,7 +85,13 @@ void TApplication::InputTaken() {
 
 int TApplication::ShowMessageBox(const std::string& text, const std::string& caption,
                                  unsigned flags) {
-    return RunSystemModal([&] { return backend().message_box(text, caption, flags); });
+    const int answer = RunSystemModal([&] { return backend().message_box(text, caption, flags); });
+    // A box that ended without one of its buttons (the program told to quit while it was up)
+    // gives the answer of a box shut unanswered: No to a question.
+    const MessageBoxRules rules = message_box_rules(flags);
+    const bool offered =
+        std::find(rules.buttons.begin(), rules.buttons.end(), answer) != rules.buttons.end();
+    return offered ? answer : rules.closed_answer;
 }
 
 bool TApplication::ReturningTo(const TForm& form) const {

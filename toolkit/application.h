@@ -52,7 +52,8 @@ class TApplication {
     // Destroys every form, the main form included.
     void Shutdown();
 
-    // A modal message box; no button of any form stays framed behind it.
+    // A modal message box; no button of any form stays framed behind it. A box that ends
+    // without one of its buttons answers as a box shut unanswered (message_box_rules).
     int MessageBox(const std::string& text, const std::string& caption, unsigned flags) {
         return ShowMessageBox(text, caption, flags);
     }

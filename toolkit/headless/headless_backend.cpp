@@ -214,8 +214,8 @@ int HeadlessBackend::message_box(const std::string& text, const std::string& cap
                                  unsigned flags) {
     MessageBoxCall call{text, caption, flags};
     message_boxes.push_back(call);
-    if (on_message_box) return on_message_box(call);
-    return message_box_rules(flags).closed_answer;
+    // Unanswered, the box ends without a button.
+    return on_message_box ? on_message_box(call) : 0;
 }
 
 bool HeadlessBackend::open_file(TOpenDialog& dialog) {

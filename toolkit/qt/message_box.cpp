@@ -106,8 +106,9 @@ int show_message_box(QWidget* parent, const std::string& text, const std::string
     if (rules.escape_answer) frame |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     box.setWindowFlags(frame);
     box.exec();
+    // None of its buttons (0) when the box's loop ended without one.
     const auto answer = answers.find(box.clickedButton());
-    return answer != answers.end() ? answer->second : rules.closed_answer;
+    return answer != answers.end() ? answer->second : 0;
 }
 
 }  // namespace duduziv::qt

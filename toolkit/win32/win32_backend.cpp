@@ -81,17 +81,28 @@ class RuledBox {
         if (!self) return DefDlgProcW(box, msg, wp, lp);
         // Escape and the close box come as IDCANCEL, which no button of these boxes sends.
         if (msg == WM_COMMAND && LOWORD(wp) == IDCANCEL) {
-            if (self->rules_.escape_answer) EndDialog(box, self->rules_.escape_answer);
+            if (self->rules_.escape_answer) {
+                self->answered_ = self->rules_.escape_answer;
+                EndDialog(box, self->rules_.escape_answer);
+            }
             return 0;
         }
+        if (msg == WM_COMMAND && HIWORD(wp) == BN_CLICKED) self->answered_ = LOWORD(wp);
         return CallWindowProcW(self->proc_, box, msg, wp, lp);
     }
 
+  public:
+    // The button the box ended with; 0 when it ended without one (Wine's box gives its
+    // default button's answer when the program's quit message ends its loop).
+    int answer(int returned) const { return answered_ == returned ? returned : 0; }
+
+  private:
     const MessageBoxRules& rules_;
     RuledBox* outer_;
     HHOOK hook_ = nullptr;
     HWND box_ = nullptr;
     WNDPROC proc_ = nullptr;
+    int answered_ = 0;
     static inline RuledBox* current_ = nullptr;
 };
 
@@ -200,8 +211,9 @@ int Win32Backend::message_box(const std::string& text, const std::string& captio
     HWND owner = owner_window();
     OtherWindowsDisabled others(*this, owner);
     RuledBox ruled(rules);
-    return MessageBoxW(owner, utf8_to_wide(text).c_str(), utf8_to_wide(caption).c_str(),
-                       style | (owner ? 0u : unsigned(MB_TASKMODAL)));
+    return ruled.answer(MessageBoxW(owner, utf8_to_wide(text).c_str(),
+                                    utf8_to_wide(caption).c_str(),
+                                    style | (owner ? 0u : unsigned(MB_TASKMODAL))));
 }
 
 bool Win32Backend::open_file(TOpenDialog& dialog) {

@@ -122,9 +122,9 @@ class ConformanceTest : public ::testing::Test {
     // The tip after the pointer came onto the control from clear ground and rested there.
     std::string rest_on(const TControl& c) {
         driver->leave(*form);
-        driver->wait(kHintReshowMs + 100);
+        driver->wait(200);
         move_to_middle(c);
-        driver->wait(kHintPauseMs);
+        driver->wait(500);
         const std::string shown = tip_within(1000);
         driver->leave(*form);
         return shown;
@@ -406,28 +406,30 @@ TEST_F(DUDUZIV_CONFORMANCE, TooltipsFollowShowHintAsTheyAreAboutToShow) {
     EXPECT_EQ(rest_on(form->SB_Glyph), "");
 }
 
+// The times are the program's, written here as the user sees them: a rest of half a second, a
+// tip up for two and a half, the next at once within a tenth of leaving one.
 TEST_F(DUDUZIV_CONFORMANCE, ATipWaitsForTheRestGoesAfterItsPauseAndTheNextComesAtOnce) {
     form->SB_Text.ShowHint = true;
     driver->leave(*form);
-    driver->wait(kHintReshowMs + 100);
+    driver->wait(200);
     move_to_middle(form->SB_Glyph);
-    driver->wait(kHintPauseMs - 250);
+    driver->wait(250);
     EXPECT_EQ(driver->tooltip(*form), "") << "not before the rest";
     EXPECT_EQ(tip_within(1000), "Подсказка кнопки");
     // Straight on to the next button: its tip at once, well within the rest.
     move_to_middle(form->SB_Text);
-    EXPECT_EQ(tip_within(kHintPauseMs - 250), "без подсказки: ShowHint не задан");
-    driver->wait(kHintHidePauseMs - 750);
+    EXPECT_EQ(tip_within(250), "без подсказки: ShowHint не задан");
+    driver->wait(1750);
     EXPECT_EQ(driver->tooltip(*form), "без подсказки: ShowHint не задан") << "still up";
     EXPECT_TRUE(gone_within(2000)) << "gone after its pause";
     // A press takes a tip away, and none comes while the pointer stays on its control.
     driver->leave(*form);
-    driver->wait(kHintReshowMs + 100);
+    driver->wait(200);
     move_to_middle(form->SB_Glyph);
     ASSERT_EQ(tip_within(1000), "Подсказка кнопки");
     driver->press(*form, 216, 24);
     EXPECT_TRUE(gone_within(500));
-    driver->wait(kHintPauseMs + 250);
+    driver->wait(750);
     EXPECT_EQ(driver->tooltip(*form), "") << "none again while held";
     driver->move_to(*form, 100, 150);
     driver->release(*form, 100, 150);
@@ -645,6 +647,47 @@ TEST_F(DUDUZIV_CONFORMANCE, ANameTypedAtOnceIntoTheNewNameDialogReplacesTheOffer
         Application.DestroyForm(query);
     }
     Renaming.New_Name.clear();
+}
+
+// The dialog's first focus and its whole selection come with its first activation only:
+// after switching to another program and back, the focus and the caret stand where the user
+// left them.
+TEST_F(DUDUZIV_CONFORMANCE, TheDialogsFirstFocusAndSelectionComeWithItsFirstActivationOnly) {
+    Renaming.Old_Name.assign("Kendo");
+    Renaming.Name_Length = 5;
+    auto& query = Application.CreateForm<TQueryForm>();
+    driver->show(query);
+    driver->type(query.Edit_Query, "Da");
+    driver->switch_away_and_back(query);
+    EXPECT_EQ(driver->focus(query), "Edit_Query");
+    driver->type(query.Edit_Query, "in");
+    EXPECT_EQ(query.Edit_Query.Text(), "Dain") << "typed on at the caret, nothing selected again";
+    driver->key(query, Key::Tab);
+    EXPECT_EQ(driver->focus(query), "Button_Ok");
+    driver->switch_away_and_back(query);
+    EXPECT_EQ(driver->focus(query), "Button_Ok");
+    Application.DestroyForm(query);
+}
+
+// A box that ends without one of its buttons (the program told to quit while it is up): a
+// question answers No, a message OK; and the save whose question ended so leaves the file as
+// it was.
+TEST_F(DUDUZIV_CONFORMANCE, ABoxEndedWithoutAButtonAnswersNoAndTheSaveLeavesTheFileAlone) {
+    struct Case {
+        unsigned flags;
+        int answer;
+    };
+    for (const Case& c :
+         {Case{MB_YESNO, IDNO}, Case{MB_YESNO | MB_ICONSTOP, IDNO}, Case{MB_OK, IDOK}}) {
+        SCOPED_TRACE(c.flags);
+        int answer = -1;
+        EXPECT_EQ(driver->work_windows(
+                      {{test::UserStep::Unanswered, "", "", 0}},
+                      [&] { answer = Application.MessageBox("Вопрос", "Проба", c.flags); }),
+                  (std::vector<test::Shown>{{"Проба", "Вопрос"}}));
+        EXPECT_EQ(answer, c.answer);
+    }
+    test::save_question_left_unanswered(*driver);
 }
 
 TEST_F(DUDUZIV_CONFORMANCE, TheNewNamePromptEndsInItsColonForShortAndLongNames) {

@@ -56,7 +56,9 @@ inline void PrintTo(const BoxSeen& s, std::ostream* out) {
 // types into a modal form's focused edit box (as it stands) and clicks one of its buttons, or
 // answers a message box with one of its buttons.
 struct UserStep {
-    enum Kind { ChooseFile, ChooseFolder, TypeAndClick, Answer } kind;
+    // Unanswered: the box ends without a button, as when the program is told to quit while it
+    // is up.
+    enum Kind { ChooseFile, ChooseFolder, TypeAndClick, Answer, Unanswered } kind;
     std::string text;    // the file's or folder's path; what is typed
     std::string button;  // the form's button, by its control's name
     int answer = 0;      // the message box's button
@@ -123,6 +125,8 @@ class Driver {
     virtual bool drop(TForm& form, const std::vector<std::string>& paths) = 0;
     // The tooltip that the form's window shows now; empty for none.
     virtual std::string tooltip(TForm& form) = 0;
+    // The user switches to another program's window and back to the form's.
+    virtual void switch_away_and_back(TForm& form) = 0;
     // Lets the time pass, the program's loop running meanwhile.
     virtual void wait(int ms) = 0;
 };

@@ -108,6 +108,7 @@ class HeadlessDriver final : public Driver {
         };
         backend_.on_message_box = [&](const MessageBoxCall& box) {
             shown.push_back({box.caption, box.text});
+            if (step(UserStep::Unanswered)) return 0;
             const UserStep* s = step(UserStep::Answer);
             return s ? s->answer : message_box_rules(box.flags).closed_answer;
         };
@@ -146,6 +147,10 @@ class HeadlessDriver final : public Driver {
     int child_font_height(TControl& control) override { return control.Font->Height; }
     std::string tooltip(TForm& form) override { return headless_tip(form); }
     void wait(int ms) override { backend_.advance(ms); }
+    void switch_away_and_back(TForm& form) override {
+        form.NativeInputTaken();
+        duduziv::switch_away_and_back(form);
+    }
     bool drop(TForm& form, const std::vector<std::string>& paths) override {
         const bool takes = form.TakesDrop();
         form.NativeFilesDropped(paths);

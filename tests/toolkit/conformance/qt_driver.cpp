@@ -206,6 +206,8 @@ class QtDriver final : public Driver {
                 QTest::keyClick(name, Qt::Key_Return);
             } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
                 shown.push_back({box->windowTitle().toStdString(), box->text().toStdString()});
+                // Its loop ended with no button, as the program's quit ends it.
+                if (step.kind == UserStep::Unanswered) return box->done(0);
                 QAbstractButton* button = nullptr;
                 for (QAbstractButton* b : box->buttons())
                     if (answer_of(*box, b) == step.answer) button = b;
@@ -281,6 +283,17 @@ class QtDriver final : public Driver {
         return QToolTip::isVisible() ? QToolTip::text().toStdString() : "";
     }
     void wait(int ms) override { QTest::qWait(ms); }
+    void switch_away_and_back(TForm& form) override {
+        QWidget other;
+        other.setWindowTitle("Другая программа");
+        other.resize(120, 60);
+        other.show();
+        other.activateWindow();
+        (void)QTest::qWaitFor([&] { return QApplication::activeWindow() == &other; }, 5000);
+        QWidget& window = qt::form_widget(form);
+        window.activateWindow();
+        (void)QTest::qWaitFor([&] { return QApplication::activeWindow() == &window; }, 5000);
+    }
 };
 
 }  // namespace

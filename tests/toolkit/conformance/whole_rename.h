@@ -12,4 +12,8 @@ namespace duduziv::test {
 // The application is initialised on the driver's backend; its main form is made here.
 void rename_through_the_main_window(Driver& driver);
 
+// The same up to the save's question, which ends without an answer (the program told to quit
+// while it is up): the question counts as answered No, and the file stays as it was.
+void save_question_left_unanswered(Driver& driver);
+
 }  // namespace duduziv::test

@@ -144,6 +144,8 @@ void CALLBACK work_active_window(HWND, UINT, UINT_PTR, DWORD) {
         PostMessageW(GetDlgItem(active, IDOK), BM_CLICK, 0, 0);
     } else if (kind == L"#32770") {
         worker.shown.push_back({wide_to_utf8(window_text(active)), box_text(active)});
+        // The program told to quit while the box is up: its loop ends on the quit message.
+        if (step.kind == UserStep::Unanswered) return PostQuitMessage(0);
         PostMessageW(GetDlgItem(active, step.answer), BM_CLICK, 0, 0);
     } else {
         worker.shown.push_back({wide_to_utf8(window_text(active)), ""});
@@ -331,6 +333,20 @@ class Win32Driver final : public Driver {
             MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
             pump();
         }
+    }
+
+    void switch_away_and_back(TForm& form) override {
+        HWND other =
+            CreateWindowExW(0, L"STATIC", L"Другая программа", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0,
+                            0, 120, 60, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+        SetForegroundWindow(other);
+        SetActiveWindow(other);
+        pump();
+        SetForegroundWindow(hwnd_of(form));
+        SetActiveWindow(hwnd_of(form));
+        pump();
+        DestroyWindow(other);
+        pump();
     }
 
     bool drop(TForm& form, const std::vector<std::string>& paths) override {

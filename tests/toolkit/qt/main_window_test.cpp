@@ -262,7 +262,7 @@ TEST_F(MainWindowTest, TooltipsOnTheSixButtonsAndNowhereElse) {
     // Nor after resting there past the wake-up.
     for (QPoint at : {QPoint(300, 180), control_rect(*main, "Label_Old_Name").center()}) {
         QTest::mouseMove(window.windowHandle(), at);
-        QTest::qWait(kHintPauseMs * 2);
+        QTest::qWait(1000);
         EXPECT_FALSE(QToolTip::isVisible()) << QToolTip::text().toStdString();
     }
 }
