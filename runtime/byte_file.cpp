@@ -16,7 +16,7 @@ void ByteFile::bind(std::string path) {
 }
 
 FileSystem& ByteFile::open_fs() const {
-    if (!open_) throw IoError(bound_ ? kFileNotOpen : kFileNotAssigned);
+    if (!is_open()) throw IoError(bound_ ? kFileNotOpen : kFileNotAssigned);
     return *fs_;
 }
 

@@ -49,8 +49,8 @@ void TApplication::adopt(std::unique_ptr<TForm> form) {
 void TApplication::DestroyForm(TForm& form) {
     if (form.Modal()) throw std::logic_error("the form " + form.Name() + " is shown modally");
     // The window goes before the controls it shows.
-    form.release_native();
-    if (focused_ == &form) focused_ = nullptr;
+    form.ReleaseWindow();
+    FormGone(form);
     if (main_form_ == &form) main_form_ = nullptr;
     std::erase_if(forms_, [&](const auto& owned) { return owned.get() == &form; });
 }
@@ -61,7 +61,7 @@ void TApplication::ShowMainForm() {
 
 void TApplication::Run() {
     ShowMainForm();
-    if (!terminated_) backend().run();
+    if (!Terminated()) backend().run();
     Shutdown();
 }
 
@@ -73,7 +73,7 @@ void TApplication::Terminate() {
 void TApplication::Shutdown() {
     // The windows before the controls they show; later forms first, a dialog before the window
     // it was opened from.
-    for (auto it = forms_.rbegin(); it != forms_.rend(); ++it) (*it)->release_native();
+    for (auto it = forms_.rbegin(); it != forms_.rend(); ++it) (*it)->ReleaseWindow();
     while (!forms_.empty()) forms_.pop_back();
     main_form_ = nullptr;
     focused_ = nullptr;
@@ -92,6 +92,16 @@ int TApplication::ShowMessageBox(const std::string& text, const std::string& cap
     const bool offered =
         std::find(rules.buttons.begin(), rules.buttons.end(), answer) != rules.buttons.end();
     return offered ? answer : rules.closed_answer;
+}
+
+TForm* TApplication::ModalShowingBegins() {
+    returns_to_.push_back(focused_);
+    return focused_;
+}
+
+void TApplication::ModalShowingEnds(TForm* returns_to) noexcept {
+    if (!returns_to_.empty()) returns_to_.pop_back();
+    focused_ = returns_to;
 }
 
 bool TApplication::ReturningTo(const TForm& form) const {

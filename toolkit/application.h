@@ -89,10 +89,19 @@ class TApplication {
     HintMachine& Hints() { return hints_; }
     // The form that holds or last held the input focus.
     TForm* FocusedForm() const { return focused_; }
+    // The form's window became the active one: it is the focused form from now on.
+    void FormFocused(TForm& form) { focused_ = &form; }
+    // The form goes: it is the focused form no more.
+    void FormGone(const TForm& form) noexcept {
+        if (focused_ == &form) focused_ = nullptr;
+    }
+    // A modal showing begins: the focused form is the one that it returns to, which it gives.
+    TForm* ModalShowingBegins();
+    // The showing ends: the form it returns to is the focused one again.
+    void ModalShowingEnds(TForm* returns_to) noexcept;
     Backend& backend();
 
   private:
-    friend class TForm;
     void adopt(std::unique_ptr<TForm> form);
 
     // Counts a system window up for its scope, however the scope ends.

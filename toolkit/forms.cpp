@@ -49,11 +49,11 @@ TForm::TForm(std::string name) : name_(std::move(name)) {}
 
 TForm::~TForm() {
     *alive_ = false;
-    release_native();
-    if (Application.focused_ == this) Application.focused_ = nullptr;
+    ReleaseWindow();
+    Application.FormGone(*this);
 }
 
-void TForm::release_native() noexcept {
+void TForm::ReleaseWindow() noexcept {
     if (!native_ || releasing_) return;
     releasing_ = true;
     Application.Hints().forget(*this);
@@ -66,7 +66,7 @@ void TForm::release_native() noexcept {
 }
 
 void TForm::control_leaving(TControl& control) noexcept {
-    release_native();
+    ReleaseWindow();
     if (hovered_ == &control) hovered_ = nullptr;
     if (captured_ == &control) captured_ = nullptr;
     if (focus_ == &control) focus_ = nullptr;
@@ -148,9 +148,8 @@ int TForm::ShowModal() {
         TForm* previous;
         ~Restore() {
             form.modal_ = false;
-            Application.returns_to_.pop_back();
             form.visible_ = false;
-            Application.focused_ = previous;
+            Application.ModalShowingEnds(previous);
             try {
                 if (previous && previous->native_) previous->native_->activate();
             } catch (...) {
@@ -159,8 +158,7 @@ int TForm::ShowModal() {
     };
     Application.InputTaken();
     NativeWindow& window = native();
-    Application.returns_to_.push_back(Application.focused_);
-    Restore restore{*this, Application.focused_};
+    Restore restore{*this, Application.ModalShowingBegins()};
     ModalResult = mrNone;
     modal_ = true;
     visible_ = true;
@@ -187,11 +185,11 @@ void TForm::NativeActivated() {
     // The window that a modal showing returns to takes the activation back as the showing
     // ends: it was the focused form, and stays so without a new activation event.
     if (Application.ReturningTo(*this)) {
-        Application.focused_ = this;
+        Application.FormFocused(*this);
         return;
     }
-    if (Application.focused_ != this) {
-        Application.focused_ = this;
+    if (Application.FocusedForm() != this) {
+        Application.FormFocused(*this);
         const std::shared_ptr<bool> alive = alive_;
         if (OnActivate) Application.Dispatch(OnActivate);
         if (!*alive) return;

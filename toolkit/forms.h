@@ -47,6 +47,9 @@ class TForm {
     int ModalResult = mrNone;
 
     const std::vector<TControl*>& Controls() const { return controls_; }
+    // Destroys the window (before the controls, when the form goes); the input it reports as
+    // it goes reaches no control.
+    void ReleaseWindow() noexcept;
     TControl* FindControl(const std::string& name) const;
     NativeWindow* Native() const { return native_.get(); }
 
@@ -103,12 +106,9 @@ class TForm {
 
   private:
     friend class TControl;
-    friend class TApplication;
     void add_control(TControl& control) { controls_.push_back(&control); }
     // The window goes first, while every control is there; the control then leaves the list.
     void control_leaving(TControl& control) noexcept;
-    // Destroys the window; the input it reports as it goes reaches no control.
-    void release_native() noexcept;
     NativeWindow& native();
     // The control whose tooltip the pointer there asks for: the topmost drawn one that is a
     // speed button or has a hint.

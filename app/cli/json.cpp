@@ -8,13 +8,6 @@ namespace duduziv::cli {
 
 namespace {
 
-constexpr char kHex[] = "0123456789abcdef";
-
-void append_escaped(std::string& out, char32_t c) {
-    out += "\\u";
-    for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(c >> shift) & 0xF];
-}
-
 bool is_utf8(std::string_view text) {
     char32_t c = 0;
     for (std::size_t at = 0, length = 0; at < text.size(); at += length)
@@ -39,7 +32,7 @@ std::string json_string(std::string_view text) {
         } else if (c == '\\') {
             out += "\\\\";
         } else if (is_escaped_character(c)) {
-            append_escaped(out, c);
+            append_unicode_escape(out, c);
         } else {
             out.append(text.substr(at, length));
         }
@@ -52,11 +45,7 @@ std::string json_string(std::string_view text) {
 std::string hex_bytes(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size() * 2);
-    for (char b : bytes) {
-        auto v = static_cast<unsigned char>(b);
-        out += kHex[v >> 4];
-        out += kHex[v & 0xF];
-    }
+    for (char b : bytes) append_hex_byte(out, static_cast<unsigned char>(b));
     return out;
 }
 

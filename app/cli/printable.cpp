@@ -10,12 +10,17 @@ namespace {
 
 constexpr char kHex[] = "0123456789abcdef";
 
-void append_escaped(std::string& out, char32_t c) {
+}  // namespace
+
+void append_unicode_escape(std::string& out, char32_t c) {
     out += "\\u";
     for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(c >> shift) & 0xF];
 }
 
-}  // namespace
+void append_hex_byte(std::string& out, unsigned char byte) {
+    out += kHex[byte >> 4];
+    out += kHex[byte & 0xF];
+}
 
 bool is_escaped_character(char32_t c) {
     return c < 0x20 || (c >= 0x7F && c <= 0x9F) ||  // C0, DEL, C1
@@ -32,15 +37,13 @@ std::string printable(std::string_view text) {
         char32_t c = 0;
         std::size_t length = utf8_sequence(text, at, c);
         if (length == 0) {
-            auto byte = static_cast<unsigned char>(text[at]);
             out += "\\x";
-            out += kHex[byte >> 4];
-            out += kHex[byte & 0xF];
+            append_hex_byte(out, static_cast<unsigned char>(text[at]));
             ++at;
             continue;
         }
         if (is_escaped_character(c)) {
-            append_escaped(out, c);
+            append_unicode_escape(out, c);
         } else {
             out.append(text.substr(at, length));
         }

@@ -16,6 +16,11 @@ bool is_escaped_character(char32_t c);
 // reads in its own order and cannot move the terminal's cursor.
 std::string printable(std::string_view text);
 
+// The escapes those use: \uXXXX for a character (of the Basic Multilingual Plane), and a
+// byte's two lower-case hex digits.
+void append_unicode_escape(std::string& out, char32_t c);
+void append_hex_byte(std::string& out, unsigned char byte);
+
 // `utf8` in double quotes, printable, with a quote or a backslash inside it escaped, so that
 // the name ends where the closing quote stands: "Bo\"b".
 std::string quoted(std::string_view utf8);

@@ -68,10 +68,6 @@ QFont to_qfont(const TFont& font) {
     return result;
 }
 
-}  // namespace duduziv::qt
-
-namespace duduziv::qt {
-
 LineMetrics line_metrics(const QFont& font) {
     // Painting asks for every line again: keep what has been worked out.
     static QHash<QString, LineMetrics> known;

@@ -29,7 +29,7 @@ bool can_take_activation(HWND hwnd) {
 
 ApplicationWindow::ApplicationWindow(Win32Backend& backend, const std::string& title, HICON icon)
     : backend_(backend) {
-    register_window_class(kApplicationClass, &ApplicationWindow::window_proc);
+    register_window_class(kApplicationClass, &object_window_proc<ApplicationWindow>);
     // No size, in the middle of the screen: nothing of it shows, yet it is a visible unowned
     // window and so has a taskbar button.
     CreateWindowExW(0, kApplicationClass, utf8_to_wide(title).c_str(),
@@ -57,16 +57,8 @@ void ApplicationWindow::set_title(const std::string& title) {
     if (hwnd_) SetWindowTextW(hwnd_, utf8_to_wide(title).c_str());
 }
 
-LRESULT CALLBACK ApplicationWindow::window_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    auto* self = window_object<ApplicationWindow>(hwnd, msg, lp);
-    if (self && msg == WM_NCCREATE) self->hwnd_ = hwnd;
-    if (!self) return DefWindowProcW(hwnd, msg, wp, lp);
-    if (msg == WM_NCDESTROY) {
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-        self->hwnd_ = nullptr;
-        return DefWindowProcW(hwnd, msg, wp, lp);
-    }
-    return guarded_call([&] { return self->handle(msg, wp, lp); });
+void ApplicationWindow::detached() {
+    hwnd_ = nullptr;
 }
 
 LRESULT ApplicationWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {

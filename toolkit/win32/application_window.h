@@ -24,7 +24,10 @@ class ApplicationWindow {
     void set_title(const std::string& title);
 
   private:
-    static LRESULT CALLBACK window_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+    template <typename Window>
+    friend LRESULT CALLBACK object_window_proc(HWND, UINT, WPARAM, LPARAM);
+    void attached(HWND hwnd) { hwnd_ = hwnd; }
+    void detached();
     LRESULT handle(UINT msg, WPARAM wp, LPARAM lp);
 
     void close_main_form();

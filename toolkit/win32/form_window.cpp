@@ -115,7 +115,7 @@ TKey key_of(WPARAM vk) {
 
 FormWindow::FormWindow(Win32Backend& backend, TForm& form) : backend_(backend), form_(form) {
     // Double clicks are the toolkit's second press (a list's activation).
-    register_window_class(kFormClass, &FormWindow::window_proc, CS_DBLCLKS);
+    register_window_class(kFormClass, &object_window_proc<FormWindow>, CS_DBLCLKS);
     const WindowStyle s = style_of(form);
     RECT outer{0, 0, form.ClientWidth, form.ClientHeight};
     AdjustWindowRectEx(&outer, s.style, FALSE, s.ex_style);
@@ -320,18 +320,10 @@ std::string FormWindow::edit_text(const EditKind& edit) const {
     return wide_to_utf8(text);
 }
 
-LRESULT CALLBACK FormWindow::window_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    auto* self = window_object<FormWindow>(hwnd, msg, lp);
-    if (self && msg == WM_NCCREATE) self->hwnd_ = hwnd;
-    if (!self) return DefWindowProcW(hwnd, msg, wp, lp);
-    if (msg == WM_NCDESTROY) {
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-        self->hwnd_ = nullptr;
-        self->tooltip_ = nullptr;
-        self->children_.clear();
-        return DefWindowProcW(hwnd, msg, wp, lp);
-    }
-    return guarded_call([&] { return self->handle(msg, wp, lp); });
+void FormWindow::detached() {
+    hwnd_ = nullptr;
+    tooltip_ = nullptr;
+    children_.clear();
 }
 
 LRESULT FormWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {

@@ -42,7 +42,10 @@ class FormWindow final : public NativeWindow {
     bool child_key(const MSG& msg);
 
   private:
-    static LRESULT CALLBACK window_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+    template <typename Window>
+    friend LRESULT CALLBACK object_window_proc(HWND, UINT, WPARAM, LPARAM);
+    void attached(HWND hwnd) { hwnd_ = hwnd; }
+    void detached();
     LRESULT handle(UINT msg, WPARAM wp, LPARAM lp);
 
     void create_children();

@@ -45,4 +45,20 @@ LRESULT guarded_call(Handler&& handler) noexcept {
     return result;
 }
 
+// The window procedure of a class whose every window has an object: the object takes its
+// window with the first message (attached), lets it go with the last (detached, after which
+// the window reaches it no more), and handles every message between under the guard.
+template <typename Window>
+LRESULT CALLBACK object_window_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    auto* self = window_object<Window>(hwnd, msg, lp);
+    if (!self) return DefWindowProcW(hwnd, msg, wp, lp);
+    if (msg == WM_NCCREATE) self->attached(hwnd);
+    if (msg == WM_NCDESTROY) {
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+        self->detached();
+        return DefWindowProcW(hwnd, msg, wp, lp);
+    }
+    return guarded_call([&] { return self->handle(msg, wp, lp); });
+}
+
 }  // namespace duduziv
