@@ -39,6 +39,12 @@ std::string text_backups(const ListedSave& save) {
     return text;
 }
 
+// A file named that is not there, nor any backup of it.
+bool is_missing(const ListedSave& save) {
+    return save.error && save.backups.empty() &&
+           (save.error->code() == kFileNotFound || save.error->code() == kPathNotFound);
+}
+
 bool has_facts(const ListedSave& save) {
     return !save.error && !save.gone && save.facts.found();
 }
@@ -48,6 +54,9 @@ std::string json_line(const ListedSave& save) {
     line.file(save.path);
     if (save.gone) {
         line.string("outcome", "no_file").string("message", kSaveGone);
+    } else if (is_missing(save)) {
+        // As show tells a file that is not there.
+        line.string("outcome", "no_file").null("message");
     } else if (save.error) {
         line.string("outcome", "io_error").string("message", save.error->display_text());
         add_error_codes(line, save.error->code(), save.error->system_code());
@@ -78,6 +87,7 @@ std::string json_line(const ListedSave& save) {
 std::string text_line(const ListedSave& save) {
     const std::string file = printable(save.path) + ": ";
     if (save.gone) return file + kSaveGone + text_backups(save);
+    if (is_missing(save)) return file + kNoSuchFile;
     if (save.error) return file + io_error_sentence(*save.error) + text_backups(save);
     if (!save.facts.found()) return file + facts_gap_sentence(save.facts) + text_backups(save);
     const HeaderFacts& facts = save.facts;

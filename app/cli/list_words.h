@@ -12,6 +12,9 @@ namespace duduziv::cli {
 // A folder operand without a save.
 inline constexpr const char* kNoSaves = "no saved game (*.ess) in this folder";
 
+// A file named that is not there.
+inline constexpr const char* kNoSuchFile = "no such file: check the path and try again";
+
 // The outcome and message of a file that is another game's save.
 inline constexpr const char* kOtherGame = "a save of another game";
 

@@ -36,7 +36,7 @@ std::string sentence(LoadOutcome outcome) {
             return "no name found: the file has no \"SCRD\" tag, so it may be damaged; choose "
                    "another save";
         case LoadOutcome::No_File:
-            return "no such file: check the path and try again";
+            return kNoSuchFile;
         case LoadOutcome::Name_Found:
             break;
     }

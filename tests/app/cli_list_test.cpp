@@ -170,6 +170,15 @@ TEST(CliListTest, ItsJsonGivesEachSavesFactsAndEachFileWithoutThemItsOutcome) {
     EXPECT_EQ(by_file["gone.ess"].at("outcome"), "no_file");
     ASSERT_EQ(by_file["gone.ess"].at("backups").size(), 1u);
 
+    // A file named that is not there, as show tells it.
+    const ProgramRun missing = cli(p.dir, {"list", "--json", p.at("missing.ess")});
+    EXPECT_EQ(missing.exit_code, 1);
+    const JsonObject none = read_json_object(missing.out);
+    EXPECT_EQ(none.at("outcome"), "no_file");
+    EXPECT_TRUE(none.at("message").is_null());
+    EXPECT_EQ(cli(p.dir, {"list", p.at("missing.ess")}).err,
+              p.at("missing.ess") + ": no such file: check the path and try again\n");
+
     // A save named alone, with its backups; all of them with facts: done.
     const ProgramRun one = cli(p.dir, {"list", "--json", p.at("autosave.ess")});
     EXPECT_EQ(one.exit_code, 0) << one.err;
