@@ -226,6 +226,58 @@ TEST(CliListTest, AnotherGamesSaveIsToldApartInShowAndRenameAll) {
 }
 
 #if !defined(_WIN32)
+// list seen at the system calls: each save opened for reading only and read no further than
+// its header record, however large the file; and a read that fails in one save (EIO, put in
+// by strace) is that save's line, the others listed as ever.
+TEST(CliListTest, ReadsOnlyEachHeaderAndAFailedReadIsThatSavesLine) {
+    const std::string strace = DUDUZIV_STRACE;
+    if (strace.empty()) GTEST_SKIP() << "strace is not installed";
+    TempDir dir;
+    const std::string folder = dir.file("Saves");
+    fs::create_directory(fs::u8path(folder));
+    ChainedLayout layout;
+    layout.after_player = record("CELL", Bytes(300000, 'c'));  // far past the header
+    const Bytes bytes = make_chained_save(layout).bytes;
+    const std::size_t header = records_of(bytes).at(0).size();
+    for (const char* name : {"a.ess", "b.ess", "c.ess"}) write_file(folder + "/" + name, bytes);
+
+    const std::string log = dir.file("trace");
+    // The leak checker of a sanitized build cannot run under a tracer.
+    const ProgramRun run =
+        run_program(strace,
+                    {"-f", "-qq", "-y", "-s", "0", "-o", log, "-E", "ASAN_OPTIONS=detect_leaks=0",
+                     "-e", "trace=openat,read,pread64", cli_path(), "list", folder},
+                    "", dir);
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    std::map<std::string, std::size_t> read_of;
+    for (const std::string& line : lines_of(read_file(log))) {
+        const std::size_t at = line.find(folder + "/");
+        if (at == std::string::npos || line.find(".ess") == std::string::npos) continue;
+        const std::string file = line.substr(at + folder.size() + 1, 5);
+        if (line.find("openat(") != std::string::npos) {
+            EXPECT_NE(line.find("O_RDONLY"), std::string::npos) << line;
+        } else if (line.find("read") != std::string::npos) {
+            const std::size_t equals = line.rfind("= ");
+            read_of[file] += std::stoul(line.substr(equals + 2));
+        }
+    }
+    for (const char* name : {"a.ess", "b.ess", "c.ess"}) {
+        SCOPED_TRACE(name);
+        EXPECT_GT(read_of[name], 0u);
+        EXPECT_LE(read_of[name], header);
+    }
+
+    const ProgramRun failing =
+        run_program(strace,
+                    {"-f", "-qq", "-o", "/dev/null", "-E", "ASAN_OPTIONS=detect_leaks=0", "-P",
+                     folder + "/b.ess", "-e", "trace=read", "-e", "inject=read:error=EIO",
+                     cli_path(), "list", folder},
+                    "", dir);
+    EXPECT_EQ(failing.exit_code, 1);
+    EXPECT_EQ(lines_of(failing.out).size(), 2u) << failing.out;
+    EXPECT_EQ(failing.err.rfind(folder + "/b.ess: I/O error", 0), 0u) << failing.err;
+}
+
 // The program with a home of the test's own, and no WINEPREFIX.
 ProgramRun cli_at_home(const TempDir& dir, const std::string& home, std::vector<std::string> args,
                        bool as_nobody = false) {
