@@ -54,23 +54,27 @@ class RenameBatch {
                 WriteOptions options);
 
     // The loads, read only: while Loading(), LoadNext() loads the file NextToLoad().
-    bool Loading() const { return loaded_ < files_.size(); }
+    bool Loading() const { return loaded_ < files_.size() && !stopped_; }
     const std::string& NextToLoad() const { return files_[loaded_].path; }
     const BatchFile& LoadNext();
 
     // The renames, once every file is loaded: while Renaming(), RenameNext() takes the next
     // file in order; a match is renamed after `ask`, any other passes by untouched.
-    bool Renaming() const { return !Loading() && visited_ < files_.size() && !stopped_; }
+    bool Renaming() const {
+        return loaded_ == files_.size() && visited_ < files_.size() && !stopped_;
+    }
     const BatchFile& NextToRename() const { return files_[visited_]; }
     const BatchFile& RenameNext(const AskSave& ask);
 
-    // No file is begun after this one; the one at work, if any, ends first.
+    // No file is begun after this one, to load or to rename; the one at work, if any, ends
+    // first.
     void Stop() { stopped_ = true; }
     bool Stopped() const { return stopped_; }
 
     std::size_t Size() const { return files_.size(); }
     std::size_t LoadedCount() const { return loaded_; }
     std::size_t RenamedCount() const { return renamed_; }  // matches whose rename was tried
+    std::size_t VisitedCount() const { return visited_; }  // files whose turn to rename came
     const std::vector<BatchFile>& Files() const { return files_; }
     // The paths of the matches found so far, in order.
     std::vector<std::string> Matches() const;

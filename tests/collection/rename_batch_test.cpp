@@ -113,6 +113,15 @@ TEST(RenameBatchTest, RenamesOneFileAStepAndStopsBetweenFiles) {
     EXPECT_EQ(batch.RenamedCount(), 2u);
     EXPECT_EQ(batch.Tally().saved, 2u);
     EXPECT_TRUE(batch.Tally().not_renamed.empty());
+
+    // A stop while the files are loaded: nothing more is loaded, and nothing renamed.
+    RenameBatch stopped(paths, "Dain", "Olga", {});
+    stopped.LoadNext();
+    stopped.Stop();
+    EXPECT_FALSE(stopped.Loading());
+    EXPECT_FALSE(stopped.Renaming());
+    EXPECT_EQ(stopped.LoadedCount(), 1u);
+    EXPECT_EQ(name_in(paths[0]), "Dain");
 }
 
 // What each save of the character came to: the answer, the grow, and a file that another
