@@ -212,6 +212,8 @@ class EditKind : public TControl {
     bool AutoSelect = true;
     // The most characters the box takes: MaxLength, or kEditNoLimit for 0.
     int EffectiveMaxLength() const { return MaxLength > 0 ? MaxLength : kEditNoLimit; }
+    // Its text changed, typed or set.
+    std::function<void()> OnChange;
     // What the box holds now, as typed (UTF-8).
     std::string Text() const;
     void SetText(const std::string& text);

@@ -310,6 +310,11 @@ void TForm::move_focus(bool forward) {
 
 bool TForm::key(const TEvent& event) {
     if (focus_ && focus_->Drawn() && focus_->Handle(event)) return true;
+    if (OnKey) {
+        bool taken = false;
+        Application.Dispatch([&] { taken = OnKey(event); });
+        if (taken) return true;
+    }
     if (event.key == TKey::Tab && !event.shift.ctrl && !event.shift.alt) {
         move_focus(!event.shift.shift);
         return true;
@@ -365,6 +370,7 @@ void TForm::FocusControl(TControl& control, bool select_all) {
     if (previous == &control) return;
     if (previous && previous->Drawn()) previous->Handle(TEvent::of(TEvent::Type::FocusOut));
     if (control.Drawn()) control.Handle(TEvent::of(TEvent::Type::FocusIn));
+    focus_changed();
 }
 
 void TForm::NativeFocused(TControl& control) {
@@ -372,6 +378,23 @@ void TForm::NativeFocused(TControl& control) {
     TControl* previous = focus_;
     focus_ = &control;
     if (previous && previous->Drawn()) previous->Handle(TEvent::of(TEvent::Type::FocusOut));
+    focus_changed();
+}
+
+void TForm::focus_changed() {
+    if (OnFocusChange) Application.Dispatch(OnFocusChange);
+}
+
+void TForm::NativeResized(int width, int height) {
+    if (releasing_ || (width == ClientWidth && height == ClientHeight)) return;
+    ClientWidth = width;
+    ClientHeight = height;
+    if (OnResize) Application.Dispatch(OnResize);
+}
+
+void TForm::NativeEditChanged(EditKind& edit) {
+    if (releasing_) return;
+    if (edit.OnChange) Application.Dispatch(edit.OnChange);
 }
 
 void TForm::NativeInputTaken() {

@@ -35,6 +35,13 @@ class TForm {
     // Files dropped on the form's window, as UTF-8 paths in the order the system lists them.
     // A form without it takes no drops; one with it has its window accept files.
     std::function<void(const std::vector<std::string>&)> OnDropFiles;
+    // A key that the focused control left, before the form's own keys (Tab, the default and
+    // cancel buttons); true when the handler took it.
+    std::function<bool(const TEvent&)> OnKey;
+    // The keyboard focus went to another control of the form (FocusedControl()).
+    std::function<void()> OnFocusChange;
+    // The client area took another size (ClientWidth and ClientHeight hold it).
+    std::function<void()> OnResize;
 
     void Show();
     // Shows the form with every other window of the program disabled, and returns when it
@@ -95,6 +102,10 @@ class TForm {
     bool NativeInput(const TEvent& event);
     //   - the system put the focus on a native child (a click into it);
     void NativeFocused(TControl& control);
+    //   - the user or the system gave the client area another size;
+    void NativeResized(int width, int height);
+    //   - the text of a native edit box changed, typed or set;
+    void NativeEditChanged(EditKind& edit);
     //   - another window took the input (the window was disabled or deactivated): no button
     //     stays framed or held;
     void NativeInputTaken();
@@ -125,6 +136,7 @@ class TForm {
     bool key(const TEvent& event);
     void set_hovered(TControl* control);
     void move_focus(bool forward);
+    void focus_changed();
 
     std::string name_;
     std::vector<TControl*> controls_;

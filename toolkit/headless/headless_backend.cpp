@@ -92,10 +92,13 @@ class HeadlessWindow final : public NativeWindow {
             case NativeKind::Edit:
                 break;
         }
-        limits_[&control] = static_cast<EditKind&>(control).EffectiveMaxLength();
+        auto& edit = static_cast<EditKind&>(control);
+        limits_[&control] = edit.EffectiveMaxLength();
         // A new text leaves nothing selected, the caret at its end.
+        const bool changed = edit_text(edit) != control.Caption();
         typed_[&control] = control.Caption();
         if (selected_ == &control) selected_ = nullptr;
+        if (changed) form_.NativeEditChanged(edit);
     }
 
     void show_tip(const std::string& text, TPoint) override { tip_ = text; }
@@ -117,8 +120,10 @@ class HeadlessWindow final : public NativeWindow {
                 now += c;
                 ++count;
             }
+        const bool changed = edit_text(edit) != now;
         typed_[&edit] = now;
         selected_ = nullptr;
+        if (changed) form_.NativeEditChanged(edit);
     }
     int limit(const EditKind& edit) const {
         auto it = limits_.find(&edit);
@@ -298,6 +303,10 @@ void headless_tab(TForm& form, bool backward) {
 
 void headless_type(EditKind& edit, const std::string& text) {
     if (HeadlessWindow* window = window_of(edit.Owner())) window->type(edit, text);
+}
+
+void headless_resize(TForm& form, int width, int height) {
+    if (window_of(form)) form.NativeResized(width, height);
 }
 
 }  // namespace duduziv

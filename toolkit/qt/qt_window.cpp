@@ -15,6 +15,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QTimer>
 #include <QToolTip>
@@ -233,6 +234,12 @@ bool FormWidget::event(QEvent* event) {
     return QWidget::event(event);
 }
 
+void FormWidget::resizeEvent(QResizeEvent* event) {
+    const QSize size = event->size();
+    guarded([&] { window_.form().NativeResized(size.width(), size.height()); });
+    QWidget::resizeEvent(event);
+}
+
 void FormWidget::closeEvent(QCloseEvent* event) {
     // The form decides: the main form ends the program, a modal one ends its showing.
     event->ignore();
@@ -303,8 +310,13 @@ std::unique_ptr<QWidget> QtWindow::create_widget(TControl& control) {
     switch (control.Native()) {
         case NativeKind::None:
             return nullptr;
-        case NativeKind::Edit:
-            return std::make_unique<QLineEdit>(parent);
+        case NativeKind::Edit: {
+            auto edit = std::make_unique<QLineEdit>(parent);
+            auto& owner = static_cast<EditKind&>(control);
+            QObject::connect(edit.get(), &QLineEdit::textChanged,
+                             [this, &owner] { guarded([&] { form_.NativeEditChanged(owner); }); });
+            return edit;
+        }
         case NativeKind::Button: {
             auto button = std::make_unique<QPushButton>(parent);
             auto& owner = static_cast<ButtonKind&>(control);

@@ -353,6 +353,10 @@ LRESULT FormWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
         case WM_COMMAND:
             on_command(wp, lp);
             return 0;
+        case WM_SIZE:
+            // A window made an icon keeps its client size for the form.
+            if (wp != SIZE_MINIMIZED) form_.NativeResized(LOWORD(lp), HIWORD(lp));
+            return 0;
         case WM_MOUSEMOVE:
             on_mouse_move(GET_X_LPARAM(lp), GET_Y_LPARAM(lp), shift_of_mouse(wp));
             return 0;
@@ -449,20 +453,26 @@ void FormWindow::focus(TControl& control, bool select_all) {
 void FormWindow::on_command(WPARAM wp, LPARAM lp) {
     const auto& controls = form_.Controls();
     const UINT code = HIWORD(wp);
-    if (code != BN_CLICKED && code != BN_SETFOCUS && code != EN_SETFOCUS) return;
+    if (code != BN_CLICKED && code != BN_SETFOCUS && code != EN_SETFOCUS && code != EN_CHANGE)
+        return;
     for (TControl* c : controls) {
         if (child_of(*c) != reinterpret_cast<HWND>(lp)) continue;
         // A child that took the focus from the system (a click into it) tells its form.
         if (code == BN_SETFOCUS || code == EN_SETFOCUS)
             form_.NativeFocused(*c);
-        else if (c->Kind() == ControlKind::Button)
+        else if (code == EN_CHANGE && c->Native() == NativeKind::Edit)
+            form_.NativeEditChanged(static_cast<EditKind&>(*c));
+        else if (code == BN_CLICKED && c->Kind() == ControlKind::Button)
             static_cast<ButtonKind&>(*c).Click();
         return;
     }
 }
 
 bool FormWindow::child_key(const MSG& msg) {
-    if (msg.wParam != VK_TAB && msg.wParam != VK_RETURN && msg.wParam != VK_ESCAPE) return false;
+    // F2 and F5 mean nothing to an edit box or a button: they are the form's too.
+    if (msg.wParam != VK_TAB && msg.wParam != VK_RETURN && msg.wParam != VK_ESCAPE &&
+        msg.wParam != VK_F2 && msg.wParam != VK_F5)
+        return false;
     form_.NativeInput(TEvent::key_press(key_of(msg.wParam), shift_now()));
     return true;
 }

@@ -168,7 +168,7 @@ TextMetrics Win32Backend::measure_text(const TFont& font, const std::string& utf
 }
 
 void Win32Backend::dispatch(MSG& msg) {
-    // Tab, Enter and Escape in a native child are its form's; the child has the others.
+    // Tab, Enter, Escape, F2 and F5 in a native child are its form's; the child has the others.
     if (msg.message == WM_KEYDOWN) {
         HWND root = GetAncestor(msg.hwnd, GA_ROOT);
         FormWindow* window = root && root != msg.hwnd ? window_of(root) : nullptr;

@@ -382,6 +382,53 @@ TEST_F(DUDUZIV_CONFORMANCE, TheFocusGoesInTabOrderAndEnterAndEscapeOnlyThroughTh
     EXPECT_EQ(form->Edit_Box.Text(), "Marina");
 }
 
+// F2 and F5 reach the form's own keys from an edit box and from a push button alike, every
+// move of the focus is told, and an edit box tells each change of its text, typed or set.
+TEST_F(DUDUZIV_CONFORMANCE, TheFormsKeysFocusAndAnEditBoxsChangesAreTold) {
+    std::vector<std::string> keys;
+    int focus_changes = 0, changes = 0;
+    form->OnKey = [&](const TEvent& event) {
+        if (event.key != TKey::F2 && event.key != TKey::F5) return false;
+        keys.push_back((event.key == TKey::F2 ? "F2 in " : "F5 in ") + driver->focus(*form));
+        return true;
+    };
+    form->OnFocusChange = [&] { ++focus_changes; };
+    form->Edit_Box.OnChange = [&] { ++changes; };
+    EXPECT_EQ(driver->focus(*form), "Edit_Box");
+    driver->key(*form, Key::F2);
+    driver->key(*form, Key::Tab);
+    EXPECT_EQ(focus_changes, 1);
+    driver->key(*form, Key::F5);
+    EXPECT_EQ(keys, (std::vector<std::string>{"F2 in Edit_Box", "F5 in Button_Next"}));
+    driver->key(*form, Key::BackTab);
+    EXPECT_EQ(focus_changes, 2);
+    driver->type(form->Edit_Box, "Bo");
+    EXPECT_GE(changes, 1);
+    const int typed = changes;
+    form->Edit_Box.SetText("Marina");
+    EXPECT_EQ(changes, typed + 1);
+    EXPECT_EQ(form->Edit_Box.Text(), "Marina");
+    form->OnKey = nullptr;
+    form->OnFocusChange = nullptr;
+    form->Edit_Box.OnChange = nullptr;
+}
+
+// A sizeable form learns its new client size when the user sizes its window.
+TEST_F(DUDUZIV_CONFORMANCE, ASizedWindowTellsItsFormTheNewClientSize) {
+    auto& sized = Application.CreateForm<SampleForm>();
+    sized.BorderStyle = TBorderStyle::bsSizeable;
+    std::vector<TSize> told;
+    sized.OnResize = [&] { told.push_back({sized.ClientWidth, sized.ClientHeight}); };
+    driver->show(sized);
+    driver->resize(sized, 400, 300);
+    ASSERT_FALSE(told.empty());
+    EXPECT_EQ(told.back().width, 400);
+    EXPECT_EQ(told.back().height, 300);
+    EXPECT_EQ(sized.ClientWidth, 400);
+    EXPECT_EQ(sized.ClientHeight, 300);
+    Application.DestroyForm(sized);
+}
+
 TEST_F(DUDUZIV_CONFORMANCE, CentredOnTheDesktopByTheOuterSizeAndChildrenInTheirOwnFont) {
     const TRect outer = driver->outer(*form);
     const TSize desktop = driver->desktop();

@@ -22,7 +22,7 @@ struct Grab {
     std::uint32_t at(int x, int y) const { return rgb[std::size_t(y) * width + x]; }
 };
 
-enum class Key { Tab, BackTab, Enter, Escape, Down, PageDown, Home, End };
+enum class Key { Tab, BackTab, Enter, Escape, Down, PageDown, Home, End, F2, F5 };
 
 // What a window that came up showed: its caption, and a message box's text (else empty).
 struct Shown {
@@ -110,6 +110,8 @@ class Driver {
     // The window's outer rectangle on the screen, and the size of the area all monitors span.
     virtual TRect outer(TForm& form) = 0;
     virtual TSize desktop() = 0;
+    // The user drags the sizeable window's frame until its client area is width x height.
+    virtual void resize(TForm& form, int width, int height) = 0;
     // The buttons on the form's frame and whether the frame sizes the window, as the system
     // was asked for them.
     virtual TFrameButtons frame_buttons(TForm& form) = 0;

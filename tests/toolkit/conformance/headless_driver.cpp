@@ -60,6 +60,12 @@ class HeadlessDriver final : public Driver {
             case Key::End:
                 form.NativeInput(TEvent::key_press(TKey::End));
                 return;
+            case Key::F2:
+                form.NativeInput(TEvent::key_press(TKey::F2));
+                return;
+            case Key::F5:
+                form.NativeInput(TEvent::key_press(TKey::F5));
+                return;
         }
     }
     std::string focus(TForm& form) override {
@@ -130,6 +136,9 @@ class HeadlessDriver final : public Driver {
     }
     TRect outer(TForm& form) override { return headless_outer(form); }
     TSize desktop() override { return backend_.desktop; }
+    void resize(TForm& form, int width, int height) override {
+        headless_resize(form, width, height);
+    }
     TFrameButtons frame_buttons(TForm& form) override { return form.FrameButtons(); }
     int edit_limit(EditKind& edit) override { return headless_edit_limit(edit); }
     // The scripted box answers by the rules it is shown with, as the user's keys would.

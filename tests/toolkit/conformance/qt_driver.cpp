@@ -121,6 +121,12 @@ class QtDriver final : public Driver {
             case Key::End:
                 qt_key = Qt::Key_End;
                 break;
+            case Key::F2:
+                qt_key = Qt::Key_F2;
+                break;
+            case Key::F5:
+                qt_key = Qt::Key_F5;
+                break;
         }
         QTest::keyClick(QApplication::focusWidget(), qt_key, held);
     }
@@ -236,6 +242,10 @@ class QtDriver final : public Driver {
     TSize desktop() override {
         const QSize size = QGuiApplication::primaryScreen()->virtualGeometry().size();
         return {size.width(), size.height()};
+    }
+    void resize(TForm& form, int width, int height) override {
+        qt::form_widget(form).resize(width, height);
+        QCoreApplication::processEvents();
     }
     TFrameButtons frame_buttons(TForm& form) override {
         const QWidget& widget = qt::form_widget(form);

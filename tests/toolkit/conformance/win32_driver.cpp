@@ -221,6 +221,12 @@ class Win32Driver final : public Driver {
             case Key::End:
                 vk = VK_END;
                 break;
+            case Key::F2:
+                vk = VK_F2;
+                break;
+            case Key::F5:
+                vk = VK_F5;
+                break;
         }
         press_key(GetFocus(), vk);
         pump();
@@ -286,6 +292,16 @@ class Win32Driver final : public Driver {
     }
     TSize desktop() override {
         return {GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+    }
+    void resize(TForm& form, int width, int height) override {
+        // The outer size that holds such a client area, as the frame's drag gives it.
+        HWND hwnd = hwnd_of(form);
+        RECT r{0, 0, width, height};
+        AdjustWindowRectEx(&r, DWORD(GetWindowLongW(hwnd, GWL_STYLE)), FALSE,
+                           DWORD(GetWindowLongW(hwnd, GWL_EXSTYLE)));
+        SetWindowPos(hwnd, nullptr, 0, 0, r.right - r.left, r.bottom - r.top,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        pump();
     }
     TFrameButtons frame_buttons(TForm& form) override {
         const LONG style = GetWindowLongW(hwnd_of(form), GWL_STYLE);
