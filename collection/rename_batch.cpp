@@ -88,11 +88,11 @@ const BatchFile& RenameBatch::LoadNext() {
     return file;
 }
 
-const BatchFile& RenameBatch::RenameNext(const AskSave& ask) {
+const BatchFile& RenameBatch::RenameNext(const AskSave& ask, std::optional<HeldSignals>* held) {
     BatchFile& file = files_[visited_++];
     if (file.kind != BatchKind::Match) return file;
     ++renamed_;
-    file.save = save_new_name(*file.state, new_name_, options_, ask);
+    file.save = save_new_name(*file.state, new_name_, options_, ask, held);
     if (file.save->saved()) {
         ++tally_.saved;
     } else {

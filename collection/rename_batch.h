@@ -64,7 +64,9 @@ class RenameBatch {
         return loaded_ == files_.size() && visited_ < files_.size() && !stopped_;
     }
     const BatchFile& NextToRename() const { return files_[visited_]; }
-    const BatchFile& RenameNext(const AskSave& ask);
+    // With `held`, a signal that comes once the save is under way waits until the caller lets
+    // `held` go (see save_new_name).
+    const BatchFile& RenameNext(const AskSave& ask, std::optional<HeldSignals>* held = nullptr);
 
     // No file is begun after this one, to load or to rename; the one at work, if any, ends
     // first.

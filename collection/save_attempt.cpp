@@ -6,14 +6,16 @@
 namespace duduziv {
 
 SaveAttempt save_new_name(RenamingState& state, const std::string& new_name,
-                          const WriteOptions& options, const AskSave& ask) {
+                          const WriteOptions& options, const AskSave& ask,
+                          std::optional<HeldSignals>* held) {
     SaveAttempt attempt;
     state.New_Name.assign(new_name);
+    std::optional<HeldSignals> own;
+    std::optional<HeldSignals>& hold = held ? *held : own;
     try {
-        std::optional<HeldSignals> held;
         const AskSave ask_then_hold = [&](const SaveQuestion& question) {
             const bool yes = ask(question);
-            if (yes) held.emplace();
+            if (yes) hold.emplace();
             return yes;
         };
         attempt.result = Write_New_Name(state, ask_then_hold, options);

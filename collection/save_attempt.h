@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "runtime/held_signals.h"
 #include "runtime/io_error.h"
 #include "savefile/write_new_name.h"
 
@@ -22,8 +23,10 @@ struct SaveAttempt {
 // Saves `new_name` (Windows-1251, 1 to 31 bytes; longer than the stored name only with
 // `options.grow`) into the loaded `state` after `ask`. Once `ask` has said yes, a Ctrl-C,
 // kill or hang-up waits until the file is written, or its rewrite cleaned up, and ends the
-// program right after.
+// program right after; or, given `held`, until the caller lets `held` go (once it has told
+// the outcome).
 SaveAttempt save_new_name(RenamingState& state, const std::string& new_name,
-                          const WriteOptions& options, const AskSave& ask);
+                          const WriteOptions& options, const AskSave& ask,
+                          std::optional<HeldSignals>* held = nullptr);
 
 }  // namespace duduziv

@@ -23,10 +23,14 @@ const char* refusal_message(RefusalKind kind) {
             return kPlayerRecordOtherName;
         case RefusalKind::Rewrite_Not_Checked:
             return kRewriteNotChecked;
+        case RefusalKind::Busy:
+            return kBusy;
         // Only a grow meets these, and the window never grows a name.
         case RefusalKind::Broken_Chain:
         case RefusalKind::Owner_Not_Kept:
         case RefusalKind::Result_Too_Large:
+        case RefusalKind::Extras_Not_Kept:
+        case RefusalKind::Held_Open:
             return nullptr;
     }
     return nullptr;

@@ -35,6 +35,8 @@ inline constexpr const char* kNameFieldElsewhere =
     "Имя найдено не в поле имени заголовка файла! Запись невозможна.";
 inline constexpr const char* kPlayerRecordOtherName =
     "Запись персонажа игрока хранит другое имя! Запись невозможна.";
+inline constexpr const char* kBusy =
+    "Этот файл сейчас записывает другая копия программы! Попробуйте ещё раз позже.";
 inline constexpr const char* kRewriteNotChecked =
     "Новый файл не прошёл проверку после записи! Исходный файл не изменён.";
 

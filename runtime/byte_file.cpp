@@ -45,6 +45,58 @@ bool ByteFile::create_new(std::uint32_t mode) {
     return true;
 }
 
+bool ByteFile::create_unnamed(const std::string& beside, std::uint32_t mode) {
+    close_quietly();
+    FileSystem& system = current_file_system();
+    NativeHandle handle = -1;
+    SysError error = system.create_unnamed(beside, mode, handle);
+    if (error.code == kNotSupported && !error.raw) return false;
+    if (error) throw IoError(error);
+    path_.clear();
+    bound_ = true;
+    fs_ = &system;
+    handle_ = handle;
+    open_ = true;
+    return true;
+}
+
+bool ByteFile::give_name(const std::string& path) {
+    SysError error = open_fs().name_unnamed(handle_, path);
+    if (error.code == kFileExists && !error.raw) return false;
+    if (error) throw IoError(error);
+    path_ = path;
+    return true;
+}
+
+bool ByteFile::lock() {
+    bool taken = false;
+    if (SysError error = open_fs().lock(handle_, taken)) throw IoError(error);
+    return taken;
+}
+
+bool ByteFile::copy_extras_to(ByteFile& to) {
+    FileSystem& system = open_fs();
+    if (!to.open_) throw IoError(kFileNotOpen);
+    SysError error = system.copy_extras(handle_, to.handle_);
+    if (error.code == kNotSupported && !error.raw) return false;
+    if (error) throw IoError(error);
+    return true;
+}
+
+bool ByteFile::take_lease() {
+    bool taken = false;
+    if (SysError error = open_fs().take_lease(handle_, taken)) throw IoError(error);
+    return taken;
+}
+
+bool ByteFile::lease_broken() {
+    return open_fs().lease_broken(handle_);
+}
+
+void ByteFile::drop_lease() noexcept {
+    if (open_) fs_->drop_lease(handle_);
+}
+
 void ByteFile::seek(std::int64_t offset) {
     if (SysError error = open_fs().seek(handle_, offset)) throw IoError(error);
 }

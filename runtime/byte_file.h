@@ -34,6 +34,24 @@ class ByteFile {
     // beyond `mode` (POSIX) from the start; false (nothing opened) when something stands there
     // already.
     bool create_new(std::uint32_t mode = 0666);
+    // Creates a new file without a name in the folder of `beside`, open for reading and
+    // writing; false (nothing made, the file not open) where the file system makes none. The
+    // bound path stays empty until give_name.
+    bool create_unnamed(const std::string& beside, std::uint32_t mode);
+    // Gives the open unnamed file the name `path` and binds it; false when something stands
+    // there.
+    bool give_name(const std::string& path);
+    // Takes the one-Duduziv-at-a-time lock on the open file (held until it is closed); false
+    // when another holds it.
+    bool lock();
+    // Gives the open file `to` this file's permissions, access control list and extended
+    // attributes; false when the file system of `to` cannot hold them.
+    bool copy_extras_to(ByteFile& to);
+    // A write lease (see FileSystem::take_lease): whether one was taken, whether another
+    // program opened the file since, and its end.
+    bool take_lease();
+    bool lease_broken();
+    void drop_lease() noexcept;
     void seek(std::int64_t offset);
     void read_exact(void* buffer, std::size_t count);
     void write_exact(const void* buffer, std::size_t count);

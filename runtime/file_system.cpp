@@ -25,6 +25,46 @@ SysError FileSystem::check_writable(const std::string& path) {
     return close(handle);
 }
 
+SysError FileSystem::lock(NativeHandle, bool& taken) {
+    taken = true;
+    return {};
+}
+
+SysError FileSystem::create_unnamed(const std::string&, std::uint32_t, NativeHandle&) {
+    return SysError::of(kNotSupported);
+}
+
+SysError FileSystem::name_unnamed(NativeHandle, const std::string&) {
+    return SysError::of(kNotSupported);
+}
+
+SysError FileSystem::exchange(const std::string&, const std::string&) {
+    return SysError::of(kNotSupported);
+}
+
+SysError FileSystem::copy_extras(NativeHandle, NativeHandle) {
+    return {};
+}
+
+SysError FileSystem::take_lease(NativeHandle, bool& taken) {
+    taken = false;
+    return {};
+}
+
+bool FileSystem::lease_broken(NativeHandle) {
+    return false;
+}
+
+void FileSystem::drop_lease(NativeHandle) {}
+
+SysError FileSystem::check_replaceable(const std::string&) {
+    return {};
+}
+
+SysError FileSystem::replace_keeping(const std::string&, const std::string&, const std::string&) {
+    return SysError::of(kNotSupported);
+}
+
 SysError writable_error(const std::string& path) {
     return current_file_system().check_writable(path);
 }

@@ -22,6 +22,7 @@ struct FileFacts {
     std::uint32_t owner = 0;   // the user and the group; 0 on Windows
     std::uint32_t group = 0;
     std::int64_t modified_ns = 0;  // the last change of its data, in ns since 1970 (UTC)
+    std::uint32_t links = 1;  // the file's names (hard links)
 };
 
 inline bool same_file(const FileFacts& a, const FileFacts& b) {
@@ -85,6 +86,43 @@ class FileSystem {
     // Gives the file at `to` the permissions (POSIX) or attributes (Windows) of the one at
     // `from`.
     virtual SysError copy_permissions(const std::string& from, const std::string& to) = 0;
+
+    // Takes the lock that one Duduziv holds on a file while it writes it, released when the
+    // handle is closed; never waits: `taken` is false (and no error) when another holds it.
+    // It locks out no other program's reads and writes.
+    virtual SysError lock(NativeHandle handle, bool& taken);
+    // Creates a new regular file without a name in the folder of `beside`, open for reading
+    // and writing, with no permission beyond `mode`; kNotSupported where the file system
+    // makes none (and then nothing is made).
+    virtual SysError create_unnamed(const std::string& beside, std::uint32_t mode,
+                                    NativeHandle& handle);
+    // Gives a file made by create_unnamed the name `path`; kFileExists when anything stands
+    // there.
+    virtual SysError name_unnamed(NativeHandle handle, const std::string& path);
+    // Swaps the files at the two paths in one step, written through to the disk;
+    // kNotSupported where the file system cannot (and then nothing is moved).
+    virtual SysError exchange(const std::string& a, const std::string& b);
+    // Gives the open file `to` the permissions, the access control list and the extended
+    // attributes of the open file `from`; kNotSupported when the file system of `to` cannot
+    // hold what `from` carries. (Windows: nothing; the replace keeps them.)
+    virtual SysError copy_extras(NativeHandle from, NativeHandle to);
+    // A write lease on the open file: the system tells when any other program opens it, and
+    // holds that open until the lease is given up. `taken` false (no error) where the system
+    // gives none (another handle open, another owner, no leases there).
+    virtual SysError take_lease(NativeHandle handle, bool& taken);
+    // Whether another program opened the file since the lease was taken.
+    virtual bool lease_broken(NativeHandle handle);
+    virtual void drop_lease(NativeHandle handle);
+    // Windows: whether another program holds the file at the path open in a way that keeps it
+    // from being replaced (kSharingViolation, kLockViolation); none elsewhere.
+    virtual SysError check_replaceable(const std::string& path);
+    // Puts the file at `from` in the place of the one at `to`, which goes to `backup` (a
+    // free name), in one call that keeps what the file at `to` carries (attributes, access
+    // control list, streams); kNotSupported where there is none such (POSIX).
+    virtual SysError replace_keeping(const std::string& from, const std::string& to,
+                                     const std::string& backup);
+    // Whether replace_keeping is the way a file is replaced here.
+    virtual bool replace_keeps_backup() { return false; }
 };
 
 // The operating system's own file calls.

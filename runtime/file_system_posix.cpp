@@ -1,9 +1,16 @@
 // The file system of POSIX systems, with errno mapped by meaning onto the Windows codes.
+#include <acl/libacl.h>
+#include <attr/error_context.h>
+#include <attr/libattr.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -40,7 +47,44 @@ FileFacts facts_of(const struct stat& st) {
     facts.group = static_cast<std::uint32_t>(st.st_gid);
     facts.modified_ns =
         static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    facts.links = static_cast<std::uint32_t>(st.st_nlink);
     return facts;
+}
+
+// What the file system says when it has no such call (or none for this file).
+bool not_supported_here(int err) {
+    return err == EINVAL || err == EOPNOTSUPP || err == ENOTSUP || err == ENOSYS || err == EISDIR;
+}
+
+// The folder a path stands in, for calls that take one.
+std::string folder_of(const std::string& path) {
+    std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
+}
+
+// The first error that libattr or libacl met while copying, kept for the caller.
+struct CopyErrors {
+    error_context context{};
+    int first = 0;
+};
+
+void note_error(error_context* context, const char*, ...) {
+    auto* errors = reinterpret_cast<CopyErrors*>(context);
+    if (errors->first == 0) errors->first = errno ? errno : EIO;
+}
+
+const char* quote_nothing(error_context*, const char* name) {
+    return name;
+}
+
+void quote_free(error_context*, const char*) {}
+
+// Set by the lease's signal when another program opens the leased file.
+volatile sig_atomic_t g_lease_broken = 0;
+struct sigaction g_lease_before {};
+
+void on_lease_break(int) {
+    g_lease_broken = 1;
 }
 
 class PosixFileSystem final : public FileSystem {
@@ -224,15 +268,108 @@ class PosixFileSystem final : public FileSystem {
         return {};
     }
 
+    SysError lock(NativeHandle handle, bool& taken) override {
+        taken = true;
+        while (::flock(fd_of(handle), LOCK_EX | LOCK_NB) != 0) {
+            if (errno == EWOULDBLOCK) {
+                taken = false;
+                return {};
+            }
+            // A file system without locks (some network shares) holds nobody off.
+            if (errno == ENOLCK || not_supported_here(errno)) return {};
+            if (errno != EINTR) return last_error();
+        }
+        return {};
+    }
+
+    SysError create_unnamed(const std::string& beside, std::uint32_t mode,
+                            NativeHandle& handle) override {
+        int fd = ::open(folder_of(beside).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC,
+                        static_cast<mode_t>(mode & 0777));
+        if (fd < 0) {
+            if (not_supported_here(errno)) return SysError::from_system(kNotSupported, errno);
+            return last_error();
+        }
+        handle = fd;
+        return {};
+    }
+
+    SysError name_unnamed(NativeHandle handle, const std::string& path) override {
+        // Through the process's own view of the handle: a name given to an open file needs
+        // no privilege this way.
+        const std::string self = "/proc/self/fd/" + std::to_string(fd_of(handle));
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) != 0)
+            return last_error();
+        return {};
+    }
+
+    SysError exchange(const std::string& a, const std::string& b) override {
+        if (::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) != 0) {
+            if (not_supported_here(errno)) return SysError::from_system(kNotSupported, errno);
+            return last_error();
+        }
+        sync_folder_of(b);
+        return {};
+    }
+
+    SysError copy_extras(NativeHandle from, NativeHandle to) override {
+        CopyErrors errors;
+        errors.context.error = note_error;
+        errors.context.quote = quote_nothing;
+        errors.context.quote_free = quote_free;
+        // The permission bits and the access control list, then every other extended
+        // attribute that a copy is meant to keep (those of /etc/xattr.conf left out).
+        errno = 0;
+        if (::perm_copy_fd(nullptr, fd_of(from), nullptr, fd_of(to), &errors.context) != 0 ||
+            errors.first != 0)
+            return extras_error(errors.first ? errors.first : errno);
+        errno = 0;
+        if (::attr_copy_fd(nullptr, fd_of(from), nullptr, fd_of(to), nullptr, &errors.context) !=
+                0 ||
+            errors.first != 0)
+            return extras_error(errors.first ? errors.first : errno);
+        return {};
+    }
+
+    SysError take_lease(NativeHandle handle, bool& taken) override {
+        taken = false;
+        g_lease_broken = 0;
+        struct sigaction notice {};
+        notice.sa_handler = on_lease_break;
+        sigemptyset(&notice.sa_mask);
+        notice.sa_flags = SA_RESTART;
+        if (::sigaction(SIGIO, &notice, &g_lease_before) != 0) return {};
+        if (::fcntl(fd_of(handle), F_SETLEASE, F_WRLCK) != 0) {
+            ::sigaction(SIGIO, &g_lease_before, nullptr);
+            return {};
+        }
+        taken = true;
+        return {};
+    }
+
+    bool lease_broken(NativeHandle handle) override {
+        return g_lease_broken != 0 || ::fcntl(fd_of(handle), F_GETLEASE) != F_WRLCK;
+    }
+
+    void drop_lease(NativeHandle handle) override {
+        (void)::fcntl(fd_of(handle), F_SETLEASE, F_UNLCK);
+        ::sigaction(SIGIO, &g_lease_before, nullptr);
+    }
+
   private:
+    // What a copy of extended attributes or of an access control list failed with: the
+    // file system cannot hold them, or another error.
+    static SysError extras_error(int err) {
+        if (err == ENOTSUP || err == EOPNOTSUPP || err == ENOSYS)
+            return SysError::from_system(kNotSupported, err);
+        return sys_error_from_errno(err ? err : EIO);
+    }
+
     // A new name in a folder lasts once the folder itself is on the disk. The name is in
     // place already; a folder that cannot be synced (some file systems refuse) changes
     // nothing of that, so nothing is reported.
     static void sync_folder_of(const std::string& path) {
-        std::size_t slash = path.rfind('/');
-        std::string folder =
-            slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
-        int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        int fd = ::open(folder_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd < 0) return;
         (void)::fsync(fd);
         ::close(fd);

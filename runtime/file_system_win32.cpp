@@ -25,6 +25,7 @@ SysError facts_of(HANDLE h, FileFacts& facts) {
     BY_HANDLE_FILE_INFORMATION info;
     if (!GetFileInformationByHandle(h, &info)) return last_error();
     facts = {};
+    facts.links = info.nNumberOfLinks;
     facts.volume = info.dwVolumeSerialNumber;
     facts.index = static_cast<std::uint64_t>(info.nFileIndexHigh) << 32 | info.nFileIndexLow;
     facts.modified_ns = unix_ns_of(info.ftLastWriteTime);
@@ -85,9 +86,13 @@ class Win32FileSystem final : public FileSystem {
     SysError open(const std::string& path, Access access, NativeHandle& handle) override {
         const DWORD rights =
             access == Access::Read_Only ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE;
-        HANDLE h =
-            CreateFileW(utf8_to_wide(path).c_str(), rights, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        // A file open to write may be replaced meanwhile: a grow puts its new file in the
+        // place of the one it holds open (and locked).
+        const DWORD sharing = access == Access::Read_Only
+                                  ? FILE_SHARE_READ | FILE_SHARE_WRITE
+                                  : FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+        HANDLE h = CreateFileW(utf8_to_wide(path).c_str(), rights, sharing, nullptr, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
         if (h == INVALID_HANDLE_VALUE) return last_error();
         // Devices and pipes (CON, NUL, \\.\pipe\...) are no saved games and may block.
         if (GetFileType(h) != FILE_TYPE_DISK) {
@@ -212,7 +217,49 @@ class Win32FileSystem final : public FileSystem {
         return {};
     }
 
+    // Byte-range locks are mandatory on Windows: the one byte locked lies far past the end
+    // of any save, so that the game's own reads and writes are never refused.
+    SysError lock(NativeHandle handle, bool& taken) override {
+        OVERLAPPED at{};
+        at.OffsetHigh = kLockOffsetHigh;
+        taken = true;
+        if (LockFileEx(handle_of(handle), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1,
+                       0, &at))
+            return {};
+        const DWORD code = GetLastError();
+        if (code == ERROR_LOCK_VIOLATION || code == ERROR_IO_PENDING) {
+            taken = false;
+            return {};
+        }
+        // A file system without locks holds nobody off.
+        if (code == ERROR_NOT_SUPPORTED || code == ERROR_INVALID_FUNCTION) return {};
+        return SysError::from_system(static_cast<int>(code), static_cast<int>(code));
+    }
+
+    // The open that a replace makes of the file (to delete it), and closed again at once.
+    SysError check_replaceable(const std::string& path) override {
+        HANDLE h = CreateFileW(utf8_to_wide(path).c_str(), DELETE | FILE_READ_ATTRIBUTES,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (h == INVALID_HANDLE_VALUE) return last_error();
+        CloseHandle(h);
+        return {};
+    }
+
+    SysError replace_keeping(const std::string& from, const std::string& to,
+                             const std::string& backup) override {
+        if (!ReplaceFileW(utf8_to_wide(to).c_str(), utf8_to_wide(from).c_str(),
+                          backup.empty() ? nullptr : utf8_to_wide(backup).c_str(),
+                          REPLACEFILE_WRITE_THROUGH, nullptr, nullptr))
+            return last_error();
+        return {};
+    }
+
+    bool replace_keeps_backup() override { return true; }
+
   private:
+    static constexpr DWORD kLockOffsetHigh = 0x40000000;  // 2^62, beyond any file
+
     // The full path that `path` stands for, compared as Windows compares names.
     static bool same_path(const std::wstring& path, const std::wstring& final_path) {
         DWORD length = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);

@@ -16,6 +16,7 @@ inline constexpr int kPathNotFound = 3;       // ERROR_PATH_NOT_FOUND
 inline constexpr int kTooManyOpenFiles = 4;   // ERROR_TOO_MANY_OPEN_FILES
 inline constexpr int kAccessDenied = 5;       // ERROR_ACCESS_DENIED
 inline constexpr int kSharingViolation = 32;  // ERROR_SHARING_VIOLATION
+inline constexpr int kLockViolation = 33;     // ERROR_LOCK_VIOLATION
 inline constexpr int kNotSupported = 50;      // ERROR_NOT_SUPPORTED
 inline constexpr int kFileExists = 80;        // ERROR_FILE_EXISTS
 inline constexpr int kDiskFull = 112;         // ERROR_DISK_FULL

@@ -22,11 +22,15 @@ enum class RefusalKind : std::uint8_t {
     Rewrite_Not_Checked,        // the rewritten file did not read back as written
     Owner_Not_Kept,             // this user may not give the new file the save's owner and group
     Result_Too_Large,           // the rewritten file would be larger than a load reads
+    Busy,                       // another Duduziv is at work on the file
+    Extras_Not_Kept,            // the new file's file system cannot hold the save's ACL or xattrs
+    Held_Open,                  // another program holds the file open so it cannot be replaced
 };
 
 struct Refusal {
     RefusalKind kind;
     ChainBreak chain_break = {};  // Broken_Chain: where the chain breaks and why
+    int code = 0;                 // Held_Open: the system's code (a sharing or lock violation)
 
     bool operator==(const Refusal&) const = default;
 };

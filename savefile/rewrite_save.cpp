@@ -3,141 +3,63 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <limits>
 #include <memory>
 
 #include "savefile/bytes_at.h"
+#include "savefile/put_in_place.h"
+#include "savefile/save_lock.h"
 
 namespace duduziv {
 
 namespace {
 
 constexpr std::size_t kCopyBlock = 1024 * 1024;
-constexpr int kMaxNumbered = 1000;
 
-// "X.ess.bak", then "X.ess.1.bak", "X.ess.2.bak", ...
-std::string numbered(const std::string& path, int n, const char* suffix) {
-    return n == 0 ? path + suffix : path + "." + std::to_string(n) + suffix;
-}
+// A fingerprint of the bytes copied from the save, to tell afterwards whether the save still
+// holds them (its times alone cannot tell: the clock is coarse, and FAT's is two seconds).
+struct Fingerprint {
+    std::uint64_t value = 0xCBF29CE484222325ull;
 
-void copy_range(ByteFile& from, ByteFile& to, std::int64_t begin, std::int64_t end, char* buffer) {
+    void add(const char* bytes, std::size_t n) {
+        std::size_t i = 0;
+        for (; i + 8 <= n; i += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, bytes + i, 8);
+            mix(word);
+        }
+        for (; i < n; ++i) mix(static_cast<unsigned char>(bytes[i]));
+    }
+    void mix(std::uint64_t word) {
+        value ^= word;
+        value = (value << 29 | value >> 35) * 0x9E3779B97F4A7C15ull;
+    }
+};
+
+// The bytes from `begin` to `end` of `from`, into `to` when it is given, into `print`.
+void copy_range(ByteFile& from, ByteFile* to, std::int64_t begin, std::int64_t end, char* buffer,
+                Fingerprint& print) {
     from.seek(begin);
     while (begin < end) {
         const auto n = static_cast<std::size_t>(
             std::min<std::int64_t>(static_cast<std::int64_t>(kCopyBlock), end - begin));
         from.read_exact(buffer, n);
-        to.write_exact(buffer, n);
+        print.add(buffer, n);
+        if (to) to->write_exact(buffer, n);
         begin += static_cast<std::int64_t>(n);
     }
 }
 
-// The new file, removed on every way out until it has taken the original's place; never
-// open to more than the original's mode allows.
-struct NewFile {
-    ByteFile file;
-    std::string path;  // set once this program made the file
-    bool placed = false;
-
-    NewFile(const std::string& original, const FileFacts& like) {
-        for (int n = 0; n < kMaxNumbered; ++n) {
-            std::string candidate = numbered(original, n, ".tmp");
-            file.bind(candidate);
-            if (file.create_new(like.mode)) {
-                path = std::move(candidate);
-                return;
-            }
-        }
-        throw IoError(kFileExists);
-    }
-    ~NewFile() {
-        file.close_quietly();
-        if (!path.empty() && !placed) remove_path_quietly(path);
-    }
-    NewFile(const NewFile&) = delete;
-    NewFile& operator=(const NewFile&) = delete;
-};
-
-// A copy of the file at `from` as a new file at `to`, flushed, with its owner and permissions:
-// false when something stands at `to` already. A failure leaves nothing at `to`.
-bool copy_as_new(const std::string& from, const std::string& to) {
-    ByteFile in;
-    in.bind(from);
-    OpenedFile source(in);
-    const FileFacts facts = source->facts();
-    ByteFile out;
-    out.bind(to);
-    if (!out.create_new(facts.mode)) return false;
-    try {
-        if (!out.set_owner(facts.owner, facts.group)) throw IoError(kAccessDenied);
-        auto buffer = std::make_unique_for_overwrite<char[]>(kCopyBlock);
-        copy_range(*source, out, 0, source->size(), buffer.get());
-        source->close();
-        out.flush();
-        out.close();
-        copy_permissions(from, to);
-    } catch (const IoError&) {
-        out.close_quietly();
-        remove_path_quietly(to);
-        throw;
-    }
-    return true;
-}
-
-// The original's second name (a copy where the file system has no second names), removed
-// again when the new file does not take its place.
-struct Backup {
-    std::string path;
-    bool kept = false;
-
-    explicit Backup(const std::string& original) {
-        bool links = true;
-        for (int n = 0; n < kMaxNumbered; ++n) {
-            std::string candidate = numbered(original, n, ".bak");
-            if (links) {
-                const LinkOutcome linked = link_path(original, candidate);
-                if (linked == LinkOutcome::Linked) {
-                    path = std::move(candidate);
-                    return;
-                }
-                if (linked == LinkOutcome::Taken) continue;
-                links = false;
-            }
-            if (copy_as_new(original, candidate)) {
-                path = std::move(candidate);
-                return;
-            }
-        }
-        throw IoError(kFileExists);
-    }
-    ~Backup() {
-        if (!path.empty() && !kept) remove_path_quietly(path);
-    }
-    Backup(const Backup&) = delete;
-    Backup& operator=(const Backup&) = delete;
-};
-
 // The new file read back: its records chain, with the new name at both places.
-bool reads_back(const std::string& path, const RecordChain& old, std::int64_t size,
-                const std::string& field, const std::string& fnam) {
-    ByteFile check;
-    check.bind(path);
-    OpenedFile file(check);
-    const RecordChain chain = read_record_chain(*file);
-    const bool ok = chain.chains && chain.file_size == size &&
-                    chain.name_offset == old.name_offset &&
-                    chain.player_record_offset == old.player_record_offset &&
-                    chain.fnam_offset == old.fnam_offset && chain.fnam_size == fnam.size() &&
-                    read_at(*file, chain.name_offset, field.size()) == field &&
-                    read_at(*file, chain.copy_offset, fnam.size()) == fnam;
-    file->close();
-    return ok;
-}
-
-// Whether the path still names the file that was read: the game saving again, a sync client
-// or the player may have put another file there meanwhile.
-bool still_names(const std::string& path, const FileFacts& read) {
-    const std::optional<FileFacts> now = path_facts(path);
-    return now && same_file(*now, read);
+bool reads_back(ByteFile& file, const RecordChain& old, std::int64_t size, const std::string& field,
+                const std::string& fnam) {
+    const RecordChain chain = read_record_chain(file);
+    return chain.chains && chain.file_size == size && chain.name_offset == old.name_offset &&
+           chain.player_record_offset == old.player_record_offset &&
+           chain.fnam_offset == old.fnam_offset && chain.fnam_size == fnam.size() &&
+           read_at(file, chain.name_offset, field.size()) == field &&
+           read_at(file, chain.copy_offset, fnam.size()) == fnam;
 }
 
 }  // namespace
@@ -152,6 +74,10 @@ RewriteOutcome rewrite_save(RenamingState& state, const NamePlaces& before, std:
     // backup stand beside it: the link stays a link.
     const std::string path = resolved_path(state.Save_File.path());
     OpenedFile original(state.Save_File);
+    if (std::optional<Refusal> why = lock_save(*original, path)) {
+        outcome.refusal = why;
+        return outcome;
+    }
     const FileFacts read = original->facts();
     // The file still has its size and the places their bytes, and the player's record still
     // stands where it stood; whether everything else still chains, the new file's chain, read
@@ -176,59 +102,51 @@ RewriteOutcome rewrite_save(RenamingState& state, const NamePlaces& before, std:
     if (record_size < 0 || record_size > std::numeric_limits<std::uint32_t>::max())
         throw IoError(kFileTooLarge);
 
-    NewFile out(path, read);
-    // The player's save stays theirs when root (through sudo, say) or a member of its group
-    // grows it.
-    if (!out.file.set_owner(read.owner, read.group)) {
-        original->close();
-        outcome.refusal = Refusal{RefusalKind::Owner_Not_Kept};
-        return outcome;
-    }
+    // What is copied unchanged, around the four places that change: the name field, the
+    // player's record size, and its FNAM's size and data.
+    const std::pair<std::int64_t, std::int64_t> kept[] = {
+        {0, chain.name_offset},
+        {chain.name_offset + kNameFieldSize, chain.player_record_offset + 4},
+        {chain.player_record_offset + 8, chain.fnam_offset + 4},
+        {chain.copy_offset + chain.fnam_size, chain.file_size},
+    };
     auto buffer = std::make_unique_for_overwrite<char[]>(kCopyBlock);
-    const auto record_bytes = le32_bytes(static_cast<std::uint32_t>(record_size));
-    const auto fnam_size_bytes = le32_bytes(static_cast<std::uint32_t>(fnam.size()));
-    copy_range(*original, out.file, 0, chain.name_offset, buffer.get());
-    out.file.write_exact(field.data(), field.size());
-    copy_range(*original, out.file, chain.name_offset + kNameFieldSize,
-               chain.player_record_offset + 4, buffer.get());
-    out.file.write_exact(record_bytes.data(), record_bytes.size());
-    copy_range(*original, out.file, chain.player_record_offset + 8, chain.fnam_offset + 4,
-               buffer.get());
-    out.file.write_exact(fnam_size_bytes.data(), fnam_size_bytes.size());
-    out.file.write_exact(fnam.data(), fnam.size());
-    copy_range(*original, out.file, chain.copy_offset + chain.fnam_size, chain.file_size,
-               buffer.get());
-    out.file.flush();
-    out.file.close();
-    // Closed before the names change: Windows replaces no file that is open.
-    original->close();
-
-    if (!reads_back(out.path, chain, new_size, field, fnam)) {
-        outcome.refusal = Refusal{RefusalKind::Rewrite_Not_Checked};
+    Fingerprint copied;
+    NewContent content;
+    content.write = [&](ByteFile& out) {
+        const auto record_bytes = le32_bytes(static_cast<std::uint32_t>(record_size));
+        const auto fnam_size_bytes = le32_bytes(static_cast<std::uint32_t>(fnam.size()));
+        copy_range(*original, &out, kept[0].first, kept[0].second, buffer.get(), copied);
+        out.write_exact(field.data(), field.size());
+        copy_range(*original, &out, kept[1].first, kept[1].second, buffer.get(), copied);
+        out.write_exact(record_bytes.data(), record_bytes.size());
+        copy_range(*original, &out, kept[2].first, kept[2].second, buffer.get(), copied);
+        out.write_exact(fnam_size_bytes.data(), fnam_size_bytes.size());
+        out.write_exact(fnam.data(), fnam.size());
+        copy_range(*original, &out, kept[3].first, kept[3].second, buffer.get(), copied);
+    };
+    content.reads_back = [&](ByteFile& out) {
+        return reads_back(out, chain, new_size, field, fnam);
+    };
+    content.save_unchanged = [&] {
+        if (original->size() != chain.file_size ||
+            read_at(*original, chain.player_record_offset, 8) != player ||
+            !places_unchanged(*original, state, before, {}))
+            return false;
+        Fingerprint now;
+        for (const auto& [begin, end] : kept)
+            copy_range(*original, nullptr, begin, end, buffer.get(), now);
+        return now.value == copied.value;
+    };
+    PutOutcome put = put_in_place(path, *original, read, content);
+    // Only read: whatever its close says, nothing of it was written.
+    original->close_quietly();
+    outcome.leftovers = std::move(put.leftovers);
+    if (put.refusal) {
+        outcome.refusal = std::move(put.refusal);
         return outcome;
     }
-    // The new file keeps what the system allowed on the original (its mode, say 0600).
-    copy_permissions(path, out.path);
-    // Another file at the path would be taken for the backup, or overwritten with the older
-    // copy; it is left as it came.
-    if (!still_names(path, read)) {
-        outcome.refusal = Refusal{RefusalKind::Changed_Since_Load};
-        return outcome;
-    }
-    Backup backup(path);
-    if (!still_names(path, read)) {
-        outcome.refusal = Refusal{RefusalKind::Changed_Since_Load};
-        return outcome;
-    }
-    try {
-        replace_path(out.path, path);
-    } catch (const IoError&) {
-        // A replace reported as failed after the new file took its place: the backup is
-        // then the only copy of the original and stays.
-        if (probe_path(out.path) != PathKind::Missing) throw;
-    }
-    out.placed = true;
-    backup.kept = true;
+    outcome.other_names = put.other_names;
 
     // The state now describes the new file, as a load of it would.
     state.Old_Name.assign(std::string_view(field).substr(0, kNameBytesRead));
@@ -241,7 +159,7 @@ RewriteOutcome rewrite_save(RenamingState& state, const NamePlaces& before, std:
     state.Record.Fnam_Name = NameString(name);
     // The load's walk saw the old file; the next save walks the new one.
     state.Record.Chain.reset();
-    outcome.backup = backup.path;
+    outcome.backup = std::move(put.backup);
     return outcome;
 }
 

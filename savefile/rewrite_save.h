@@ -4,14 +4,17 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "savefile/name_places.h"
 
 namespace duduziv {
 
 struct RewriteOutcome {
-    std::optional<Refusal> refusal;  // why nothing was written; none when saved
-    std::string backup;              // saved: the path the original lives on at (UTF-8)
+    std::optional<Refusal> refusal;      // why nothing was written; none when saved
+    std::string backup;                  // saved: the path the original lives on at (UTF-8)
+    std::vector<std::string> leftovers;  // an earlier run's new files beside the save
+    std::uint32_t other_names = 0;       // saved: the save's other names, which keep the old
 };
 
 // The size of the chained file once `name` is in it.

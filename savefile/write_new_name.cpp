@@ -7,6 +7,7 @@
 #include "savefile/bytes_at.h"
 #include "savefile/name_places.h"
 #include "savefile/rewrite_save.h"
+#include "savefile/save_lock.h"
 
 namespace duduziv {
 
@@ -97,6 +98,13 @@ WriteResult write_in_place(RenamingState& state, const NamePlaces& before) {
     std::string copy_bytes = bytes;
     copy_bytes.resize(std::max(before.copy_length, bytes.size()), '\0');
     OpenedFile file(state.Save_File);
+    if (std::optional<Refusal> why = lock_save(*file, state.Save_File.path())) {
+        file->close();
+        return refused(std::move(*why));
+    }
+    // Another program that opens the save meanwhile (the game saving) waits until this is done,
+    // where the system gives a lease.
+    SaveLease lease(*file);
     if (!before.nothing_to_write && !places_unchanged(*file, state, before, bytes)) {
         file->close();
         return refused(Refusal{RefusalKind::Changed_Since_Load});
@@ -115,10 +123,32 @@ WriteResult write_in_place(RenamingState& state, const NamePlaces& before) {
     put(before.copy_offset, copy_bytes, state.Record.Copy);
     // On the disk before the save is reported.
     if (!bytes.empty()) file->flush_data();
+    // And still the file loaded: the path names it, it has the size it had, and both places
+    // hold what went out there (another program may have cut it short, or written its own
+    // save into it, meanwhile).
+    if (!bytes.empty() && (!path_names(state.Save_File.path(), file->facts()) ||
+                           file->size() != state.Record.File_Size ||
+                           read_at(*file, before.name_offset, bytes.size()) != bytes ||
+                           read_at(*file, before.copy_offset, copy_bytes.size()) != copy_bytes)) {
+        file->close();
+        return refused(Refusal{RefusalKind::Changed_Since_Load});
+    }
     file->close();
 
     result.outcome = WriteOutcome::Saved;
     return result;
+}
+
+// Whether the file now has another size than the load found.
+bool cut_since_load(const RenamingState& state) {
+    try {
+        ByteFile save;
+        save.bind(state.Save_File.path());
+        OpenedFile file(save, Access::Read_Only);
+        return file->size() != state.Record.File_Size;
+    } catch (const IoError&) {
+        return false;
+    }
 }
 
 }  // namespace
@@ -154,16 +184,30 @@ WriteResult Write_New_Name(RenamingState& state, const AskSave& ask, const Write
         result.outcome = WriteOutcome::Declined;
         return result;
     }
-    if (!checked) why = plan(state, options, rewrite, places);
-    if (why) return refused(std::move(*why));
-    if (!rewrite) return write_in_place(state, places);
+    try {
+        if (!checked) why = plan(state, options, rewrite, places);
+        if (why) return refused(std::move(*why));
+        if (!rewrite) return write_in_place(state, places);
 
-    RewriteOutcome done = rewrite_save(state, places, longer_name(state));
-    if (done.refusal) return refused(std::move(*done.refusal));
-    result.outcome = WriteOutcome::Saved;
-    result.rewritten = true;
-    result.backup = std::move(done.backup);
-    return result;
+        RewriteOutcome done = rewrite_save(state, places, longer_name(state));
+        result.leftovers = std::move(done.leftovers);
+        if (done.refusal) {
+            WriteResult why_not = refused(std::move(*done.refusal));
+            why_not.leftovers = std::move(result.leftovers);
+            return why_not;
+        }
+        result.outcome = WriteOutcome::Saved;
+        result.rewritten = true;
+        result.backup = std::move(done.backup);
+        result.other_names = done.other_names;
+        return result;
+    } catch (const IoError& error) {
+        // A file that ends before the places the load found was cut short by another program
+        // since (the game saving again), not damaged.
+        if (error.code() == kShortRead && cut_since_load(state))
+            return refused(Refusal{RefusalKind::Changed_Since_Load});
+        throw;
+    }
 }
 
 }  // namespace duduziv

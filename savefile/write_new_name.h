@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "savefile/refusal.h"
 #include "savefile/renaming_state.h"
@@ -18,6 +19,8 @@ struct WriteResult {
     std::optional<Refusal> refusal;  // Refused: why nothing was written
     bool rewritten = false;          // Saved: the file was rewritten to hold a longer name
     std::string backup;              // rewritten: the original's path now (UTF-8); empty when none
+    std::vector<std::string> leftovers;  // a rewrite: an earlier run's new files beside the save
+    std::uint32_t other_names = 0;       // rewritten: the save's other names, keeping the old
 };
 
 struct WriteOptions {

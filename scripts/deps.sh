@@ -3,9 +3,11 @@
 
 # Native build, unit tests and benchmarks; libjpeg (62 API) for the pictures on Linux; strace,
 # through which a test sees the grow's system calls; nlohmann-json (header-only), with which
-# the tests read the command line's JSON.
+# the tests read the command line's JSON; libattr and libacl, with which a grow keeps the
+# save's extended attributes and access control list, and their tools (setfacl, setfattr),
+# with which the tests give a save both.
 DUDUZIV_PKGS_LINUX=(cmake ninja-build g++ pkg-config libgtest-dev googletest libbenchmark-dev
-  libjpeg62-turbo-dev strace nlohmann-json3-dev)
+  libjpeg62-turbo-dev strace nlohmann-json3-dev libattr1-dev libacl1-dev acl attr)
 # The window program on Linux (Qt 6 Widgets, QTest, the xcb, offscreen and wayland platforms;
 # Wine's Tahoma for the layouts' font, Qt's Russian texts for the dialogs' buttons; weston,
 # whose headless backend the Wayland tests run on).

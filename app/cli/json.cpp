@@ -80,6 +80,19 @@ JsonObject& JsonObject::array(std::string_view key, const std::vector<JsonObject
     return raw(key, text + "]");
 }
 
+JsonObject& JsonObject::path_or_null(std::string_view key, const std::optional<std::string>& path) {
+    return path ? this->path(key, *path) : null(key);
+}
+
+JsonObject& JsonObject::paths(std::string_view key, const std::vector<std::string>& paths) {
+    std::string list = "[";
+    for (const std::string& path : paths) {
+        if (list.size() > 1) list += ", ";
+        list += json_string(path);
+    }
+    return raw(key, list + "]");
+}
+
 JsonObject& JsonObject::string(std::string_view key, std::string_view value) {
     return raw(key, json_string(value));
 }

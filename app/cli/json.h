@@ -25,6 +25,9 @@ class JsonObject {
     JsonObject& file(std::string_view path);
     // The same under another key: `key`, and `key`_bytes beside it.
     JsonObject& path(std::string_view key, std::string_view path);
+    JsonObject& path_or_null(std::string_view key, const std::optional<std::string>& path);
+    // An array of paths (each not UTF-8 one shown with U+FFFD).
+    JsonObject& paths(std::string_view key, const std::vector<std::string>& paths);
     JsonObject& string(std::string_view key, std::string_view value);
     JsonObject& string_or_null(std::string_view key, const std::optional<std::string>& value);
     JsonObject& integer(std::string_view key, std::int64_t value);

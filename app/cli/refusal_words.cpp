@@ -3,6 +3,7 @@
 
 #include "app/cli/chain_words.h"
 #include "forms/texts.h"
+#include "runtime/io_error.h"
 
 namespace duduziv::cli {
 
@@ -24,12 +25,28 @@ std::string result_too_large() {
            "may hold to be loaded, so it is not rewritten";
 }
 
+std::string extras_not_kept() {
+    return "the save carries an access control list or extended attributes that the rewritten "
+           "file cannot keep on this file system, so it is not rewritten";
+}
+
+// The system's own name for the code with which another program's hold refuses the replace.
+std::string held_open(const Refusal& refusal) {
+    const char* code =
+        refusal.code == kLockViolation ? "ERROR_LOCK_VIOLATION" : "ERROR_SHARING_VIOLATION";
+    return std::string("another program holds the file open (") + code +
+           "), so the rewritten file cannot take its place; close that program (the game, "
+           "perhaps) and try again: nothing written";
+}
+
 }  // namespace
 
 std::string refusal_message(const Refusal& refusal) {
     if (refusal.kind == RefusalKind::Broken_Chain) return broken_chain(refusal);
     if (refusal.kind == RefusalKind::Owner_Not_Kept) return owner_not_kept();
     if (refusal.kind == RefusalKind::Result_Too_Large) return result_too_large();
+    if (refusal.kind == RefusalKind::Extras_Not_Kept) return extras_not_kept();
+    if (refusal.kind == RefusalKind::Held_Open) return held_open(refusal);
     const char* text = texts::refusal_message(refusal.kind);
     return text ? text : "";
 }
@@ -68,6 +85,13 @@ std::string refusal_sentence(const Refusal& refusal) {
             return owner_not_kept();
         case RefusalKind::Result_Too_Large:
             return result_too_large();
+        case RefusalKind::Busy:
+            return "another Duduziv is at work on this file (a rename, a grow or a restore); "
+                   "try again once it is done: nothing written";
+        case RefusalKind::Extras_Not_Kept:
+            return extras_not_kept();
+        case RefusalKind::Held_Open:
+            return held_open(refusal);
     }
     return "the save refused to write: nothing written";
 }
@@ -98,6 +122,12 @@ const char* refusal_token(RefusalKind kind) {
             return "owner_not_kept";
         case RefusalKind::Result_Too_Large:
             return "result_too_large";
+        case RefusalKind::Busy:
+            return "busy";
+        case RefusalKind::Extras_Not_Kept:
+            return "extras_not_kept";
+        case RefusalKind::Held_Open:
+            return "held_open";
     }
     return "refused";
 }

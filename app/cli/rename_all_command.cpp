@@ -188,7 +188,8 @@ int rename_all_command(const RenameAllRequest& request, CliIo& io) {
         while (batch.Renaming()) {
             if (batch.NextToRename().kind == BatchKind::Match)
                 progress.show(batch.RenamedCount() + 1, printable(batch.NextToRename().path));
-            const BatchFile& file = batch.RenameNext(answer);
+            std::optional<HeldSignals> held;
+            const BatchFile& file = batch.RenameNext(answer, &held);
             if (file.kind != BatchKind::Match) {
                 // Files of other names and no saves are one count in the summary, unless asked.
                 if (request.json || request.verbose || file.kind == BatchKind::Unreadable)
@@ -197,6 +198,8 @@ int rename_all_command(const RenameAllRequest& request, CliIo& io) {
             }
             print_line(request, saved_report(file.path, *old_name, *new_name, *file.save), progress,
                        io);
+            // A signal that came meanwhile ends the program now, this file's outcome told.
+            held.reset();
         }
     }
     // Of the files skipped, the saves of another game are told apart in the summary.

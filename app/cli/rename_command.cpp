@@ -130,9 +130,12 @@ int rename_command(const RenameRequest& request, CliIo& io) {
         return usage_error(io, too_long(*bytes, stored, "the stored name"));
 
     const std::string change_line = printable(request.file) + ": " + change(stored, *bytes);
+    std::optional<HeldSignals> held;
     RenameReport report = save_loaded(request.file, state, *bytes, RenameOptions{request.grow},
-                                      terminal_question(request.yes, io, change_line));
+                                      terminal_question(request.yes, io, change_line), held);
     print(request, report, io);
+    // A signal that came meanwhile ends the program now, its outcome told.
+    held.reset();
     return report.saved ? kExitDone : kExitNotDone;
 }
 

@@ -26,6 +26,21 @@ const char* write_outcome_name(WriteOutcome outcome) {
     return "declined";
 }
 
+// What the report adds about the save's other names and an earlier run's leftovers.
+std::string aside(const RenameReport& report) {
+    std::string text;
+    if (report.other_names > 0)
+        text += "; the save's " +
+                (report.other_names == 1
+                     ? std::string("other name (a hard link) keeps")
+                     : std::to_string(report.other_names) + " other names (hard links) keep") +
+                " the old save";
+    for (const std::string& leftover : report.leftovers)
+        text += "; a new file left by an earlier run that was ended stands beside it: " +
+                printable(leftover) + " (look at it, then remove it)";
+    return text;
+}
+
 }  // namespace
 
 std::string change(const std::string& old_name, const std::string& new_name) {
@@ -57,10 +72,11 @@ RenameReport unchanged(const std::string& file, const RenamingState& state) {
 }
 
 RenameReport save_loaded(const std::string& file, RenamingState& state, const std::string& new_name,
-                         const RenameOptions& options, const AskSave& ask) {
+                         const RenameOptions& options, const AskSave& ask,
+                         std::optional<HeldSignals>& held) {
     const std::string old_name = stored_name(state);
     return saved_report(file, old_name, new_name,
-                        save_new_name(state, new_name, WriteOptions{options.grow}, ask));
+                        save_new_name(state, new_name, WriteOptions{options.grow}, ask, &held));
 }
 
 RenameReport saved_report(const std::string& file, const std::string& old_name,
@@ -84,6 +100,8 @@ RenameReport saved_report(const std::string& file, const std::string& old_name,
     report.saved = result.outcome == WriteOutcome::Saved;
     report.rewritten = result.rewritten;
     if (!result.backup.empty()) report.backup = result.backup;
+    report.leftovers = result.leftovers;
+    report.other_names = result.other_names;
     switch (result.outcome) {
         case WriteOutcome::Saved:
             report.line = "saved: " + change(old_name, new_name);
@@ -104,6 +122,7 @@ RenameReport saved_report(const std::string& file, const std::string& old_name,
             report.line_is_error = true;
             break;
     }
+    report.line += aside(report);
     return report;
 }
 
@@ -118,7 +137,8 @@ std::string json_report(const RenameReport& report) {
     }
     line.string_or_null("message", report.message).string_or_null("refusal", report.refusal);
     add_error_codes(line, report.code, report.system_code);
-    line.boolean("rewritten", report.rewritten).string_or_null("backup", report.backup);
+    line.boolean("rewritten", report.rewritten).path_or_null("backup", report.backup);
+    line.integer("other_names", report.other_names).paths("leftovers", report.leftovers);
     return line.text();
 }
 

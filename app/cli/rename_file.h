@@ -36,9 +36,11 @@ struct RenameReport {
     int system_code = 0;                    // io_error only: the system's own number, 0 for none
     bool rewritten = false;                 // the file was rewritten to grow the name
     std::optional<std::string> backup;
-    std::string line;            // the text report, without the file's name
-    bool line_is_error = false;  // it goes to standard error
-    bool names_file = false;     // `rename` puts the file's name in front (the load's failures)
+    std::vector<std::string> leftovers;  // an earlier run's new files beside the save
+    std::uint32_t other_names = 0;       // rewritten: the save's other names keep the old save
+    std::string line;                    // the text report, without the file's name
+    bool line_is_error = false;          // it goes to standard error
+    bool names_file = false;  // `rename` puts the file's name in front (the load's failures)
 };
 
 // The report of a load that found no name.
@@ -51,16 +53,20 @@ std::string change(const std::string& old_name, const std::string& new_name);
 RenameReport unchanged(const std::string& file, const RenamingState& state);
 
 // Saves `new_name` (Windows-1251, 1 to 31 bytes; longer than the stored name only with
-// `grow`) into the loaded `state` after `ask`. I/O errors become the outcome io_error.
+// `grow`) into the loaded `state` after `ask`. I/O errors become the outcome io_error. Once
+// the user has said yes, a Ctrl-C, kill or hang-up is held in `held` until the caller has
+// printed the report and lets it go: the program then ends, its outcome told.
 RenameReport save_loaded(const std::string& file, RenamingState& state, const std::string& new_name,
-                         const RenameOptions& options, const AskSave& ask);
+                         const RenameOptions& options, const AskSave& ask,
+                         std::optional<HeldSignals>& held);
 
 // The report of a save of `new_name` over `old_name` (both Windows-1251) that came to `attempt`.
 RenameReport saved_report(const std::string& file, const std::string& old_name,
                           const std::string& new_name, const SaveAttempt& attempt);
 
 // The report as one JSON object: file, outcome, name, name_bytes, message, rewritten,
-// backup, and code with system_code for an I/O error.
+// backup (and backup_bytes where it is not UTF-8), other_names, leftovers, and code with
+// system_code for an I/O error.
 std::string json_report(const RenameReport& report);
 
 // The report's text line as `rename` prints it, and with the file's name always in front

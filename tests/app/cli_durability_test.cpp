@@ -1,6 +1,7 @@
-// duduziv-cli's saves seen at the system calls: a grow's new file is created with the save's
-// mode, written and synced to the disk before it is renamed over the save, and the folder is
-// synced after the rename; a save in place is flushed before it is reported; show only reads.
+// duduziv-cli's saves seen at the system calls: a grow's new file is created unnamed with the
+// save's mode, written and synced to the disk before it is named and exchanged with the save,
+// and the folder is synced after the exchange; a save in place is flushed before it is
+// reported; show only reads.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -73,7 +74,8 @@ std::optional<Trace> traced_cli(const TempDir& scratch, const std::vector<std::s
         "-E",
         no_leak_check,
         "-e",
-        "trace=open,openat,creat,write,pwrite64,fsync,fdatasync,close,rename,renameat,renameat2",
+        "trace=open,openat,creat,write,pwrite64,fsync,fdatasync,close,rename,renameat,renameat2,"
+        "link,linkat",
         DUDUZIV_CLI_EXE};
     command.insert(command.end(), args.begin(), args.end());
     const ProgramRun run = run_program(strace, command, "", scratch);
@@ -96,24 +98,28 @@ TEST(CliDurabilityTest, TheNewFileIsSyncedBeforeTheRenameAndTheFolderAfterIt) {
     SCOPED_TRACE(read_file(scratch.file("trace")));
 
     const std::string temporary = save + ".tmp";
-    const std::string on_temporary = "<" + temporary + ">";
-    // Created as a new file, no wider than the save from its first byte.
-    const auto created = trace.find("openat(", {"\"" + temporary + "\"", "O_CREAT", "O_EXCL"});
+    // Made without a name in the save's folder, no wider than the save from its first byte.
+    const auto created = trace.find("openat(", {"\"" + folder + "\"", "O_TMPFILE"});
     ASSERT_TRUE(created);
     EXPECT_NE(trace.calls[*created].find(", 0640) = "), std::string::npos);
-    const auto written = trace.last("write(", on_temporary);
+    const std::string on_new = "<" + folder + "/#";
+    const auto written = trace.last("write(", on_new);
     ASSERT_TRUE(written);
-    const auto synced = trace.find("fsync(", {on_temporary, ") = 0"}, *written);
+    const auto synced = trace.find("fsync(", {on_new, ") = 0"}, *written);
     ASSERT_TRUE(synced) << "the new file is not synced after its last write";
-    const auto closed = trace.find("close(", {on_temporary}, *created);
+    // Named only once it is whole and on the disk.
+    const auto named = trace.find("linkat(", {"\"" + temporary + "\"", "= 0"}, *created);
+    ASSERT_TRUE(named);
+    EXPECT_LT(*synced, *named);
+    const auto closed = trace.find("close(", {on_new}, *created);
     ASSERT_TRUE(closed);
     EXPECT_LT(*synced, *closed);
-    const auto renamed =
-        trace.find("rename", {"\"" + temporary + "\", ", "\"" + save + "\"", "= 0"});
-    ASSERT_TRUE(renamed);
-    EXPECT_LT(*closed, *renamed);
-    EXPECT_TRUE(trace.find("fsync(", {"<" + folder + ">) = 0"}, *renamed))
-        << "the folder is not synced after the rename";
+    const auto exchanged = trace.find(
+        "renameat2(", {"\"" + temporary + "\", ", "\"" + save + "\"", "RENAME_EXCHANGE", "= 0"});
+    ASSERT_TRUE(exchanged);
+    EXPECT_LT(*closed, *exchanged);
+    EXPECT_TRUE(trace.find("fsync(", {"<" + folder + ">) = 0"}, *exchanged))
+        << "the folder is not synced after the exchange";
 }
 
 // A rename in place writes the two places into the save itself, and flushes them to the disk

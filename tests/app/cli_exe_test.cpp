@@ -515,6 +515,78 @@ TEST(CliGrowTest, RealSavesGrowToThirtyOneBytesAndKeepEveryBackup) {
     }
 }
 
+// A killed earlier run may have left its new file ("X.tmp") and a backup that is still the save
+// itself (a second name of the same file): the next grow names the first, leaving it be, and
+// takes the second as its backup rather than making "X.1.bak".
+TEST(CliGrowTest, AnEarlierRunsLeftoversAreNamedAndItsBackupOfTheSaveIsUsedAgain) {
+    TempDir dir;
+    const std::string folder = dir.file("saves");
+    std::filesystem::create_directory(std::filesystem::u8path(folder));
+    const Bytes original = make_chained_save({}).bytes;
+    const std::string path = in_folder(folder, "a.ess");
+    write_file(path, original);
+    const std::string leftover = in_folder(folder, "a.ess.tmp");
+    write_file(leftover, "TES3 half a save");
+    std::filesystem::create_hard_link(std::filesystem::u8path(path),
+                                      std::filesystem::u8path(path + ".bak"));
+    ProgramRun run = cli(dir, {"rename", "--grow", "--yes", "--json", path, "Marina the Bold"});
+    EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
+    JsonObject report = only_object(run);
+    EXPECT_EQ(report["outcome"].get<std::string>(), "saved");
+    EXPECT_EQ(report["backup"].get<std::string>(), path + ".bak");
+    EXPECT_EQ(report["leftovers"], nlohmann::json::array({leftover}));
+    EXPECT_EQ(report["other_names"].get<int>(), 0);  // the backup is no other name of the save
+    EXPECT_EQ(read_file(path + ".bak"), original);
+    EXPECT_EQ(read_file(leftover), "TES3 half a save");
+    EXPECT_EQ(names_in(folder), (std::vector<std::string>{"a.ess", "a.ess.bak", "a.ess.tmp"}));
+
+    ProgramRun text = cli(dir, {"rename", "--yes", path, "Olga"});
+    EXPECT_EQ(text.out, "saved: \"Marina the Bold\" -> \"Olga\"\n") << "in place: no rewrite";
+    ProgramRun grown = cli(dir, {"rename", "--grow", "--yes", path, "Olga the Bold"});
+    EXPECT_EQ(grown.out,
+              "saved: \"Olga\" -> \"Olga the Bold\" (the file rewritten; the "
+              "original kept as " +
+                  path +
+                  ".1.bak); a new file left by an earlier "
+                  "run that was ended stands beside it: " +
+                  leftover + " (look at it, then remove it)\n");
+}
+
+// A save with other names (hard links) is rewritten as a new file at its own path: the other
+// names keep the old save, and the grow says so.
+TEST(CliGrowTest, AHardLinkedSaveSaysItsOtherNamesKeepTheOldSave) {
+    TempDir dir;
+    const Bytes original = make_chained_save({}).bytes;
+    const std::string path = dir.write("a.ess", original);
+    std::filesystem::create_hard_link(std::filesystem::u8path(path),
+                                      std::filesystem::u8path(dir.file("b.ess")));
+    ProgramRun run = cli(dir, {"rename", "--grow", "--yes", path, "Marina the Bold"});
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(run.out,
+              "saved: \"Marina\" -> \"Marina the Bold\" (the file rewritten; the "
+              "original kept as " +
+                  path +
+                  ".bak); the save's other name (a hard "
+                  "link) keeps the old save\n");
+    EXPECT_EQ(read_file(dir.file("b.ess")), original);
+    JsonObject again = only_object(
+        cli(dir, {"rename", "--grow", "--yes", "--json", dir.file("b.ess"), "Marina the Brave"}));
+    EXPECT_EQ(again["other_names"].get<int>(), 1);  // a.ess.bak, the same file
+}
+
+#if !defined(_WIN32)
+// A backup's name holds the bytes of the save's, which need not be UTF-8 on Linux: JSON gives
+// them in hex beside it, as for the file.
+TEST(CliGrowTest, ABackupNameThatIsNotUtf8IsGivenInHexToo) {
+    TempDir dir;
+    const std::string path = dir.write("caf\xE9.ess", make_chained_save({}).bytes);
+    JsonObject report =
+        only_object(cli(dir, {"rename", "--grow", "--yes", "--json", path, "Marina the Bold"}));
+    EXPECT_EQ(report["backup_bytes"].get<std::string>(), hex_of(path + ".bak"));
+    EXPECT_EQ(report["file_bytes"].get<std::string>(), hex_of(path));
+}
+#endif
+
 TEST(CliGrowTest, OnlyAChainedFileGrows) {
     struct Case {
         const char* label;
@@ -600,7 +672,7 @@ TEST(CliGrowTest, AGrowThatCannotKeepTheOwnerSaysWhy) {
     ASSERT_EQ(::chown(folder.c_str(), 0, kFamily), 0);
     ASSERT_EQ(::chmod(folder.c_str(), 0770), 0);
     const Bytes original = make_chained_save(ChainedLayout{}).bytes;
-    const std::string path = folder + "/a.ess";
+    const std::string path = in_folder(folder, "a.ess");
     write_file(path, original);
     ASSERT_EQ(::chown(path.c_str(), kPlayer, kFamily), 0);
     ASSERT_EQ(::chmod(path.c_str(), 0660), 0);
@@ -1318,7 +1390,7 @@ TEST(CliReadOnlyTest, ASaveThisUserMayNotWriteIsShownListedAndItsRenameRefused) 
     TempDir dir;
     const std::string folder = dir.file("saves");
     fs::create_directory(fs::u8path(folder));
-    const std::string path = folder + "/a.ess";
+    const std::string path = in_folder(folder, "a.ess");
     const Bytes bytes = make_save(named(kMarina));
     write_file(path, bytes);
     fs::permissions(fs::u8path(folder), fs::perms(0755));

@@ -1,6 +1,7 @@
 // duduziv-cli met by the world while it rewrites a large save: a signal, a file-size limit,
 // another program putting a newer save in its place. It finishes the rewrite or leaves the
-// file it found, leaves no temporary file, and only then ends (by the signal, if one came).
+// file it found, leaves no temporary file, tells what it did, and only then ends (by the
+// signal, if one came).
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -27,8 +28,9 @@ ChainedLayout large(std::string name, std::size_t record_size = kLargeRecord) {
     return layout;
 }
 
-// Starts `duduziv-cli rename --yes --grow path name` with no input or output but its
-// standard error, which goes to `errors`; `size_limit` is its limit on a file's size.
+// Starts `duduziv-cli rename --yes --grow path name` with no input, its standard error going
+// to `errors` and its standard output to `errors` + ".out"; `size_limit` is its limit on a
+// file's size.
 pid_t start_grow(const std::string& path, const std::string& name, const std::string& errors,
                  rlim_t size_limit = RLIM_INFINITY) {
     const std::string program = DUDUZIV_CLI_EXE;
@@ -40,23 +42,38 @@ pid_t start_grow(const std::string& path, const std::string& name, const std::st
     if (pid != 0) return pid;
     const int none = open("/dev/null", O_RDWR);
     const int err = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int out = open((errors + ".out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const rlimit no_core{0, 0}, size{size_limit, size_limit};
     // A SIGQUIT would dump a core of a program that is large while it rewrites.
-    if (none < 0 || err < 0 || dup2(none, 0) < 0 || dup2(none, 1) < 0 || dup2(err, 2) < 0 ||
-        setrlimit(RLIMIT_CORE, &no_core) != 0 || setrlimit(RLIMIT_FSIZE, &size) != 0)
+    if (none < 0 || err < 0 || out < 0 || dup2(none, 0) < 0 || dup2(out, 1) < 0 ||
+        dup2(err, 2) < 0 || setrlimit(RLIMIT_CORE, &no_core) != 0 ||
+        setrlimit(RLIMIT_FSIZE, &size) != 0)
         _exit(127);
     execv(program.c_str(), argv.data());
     _exit(127);
 }
 
-// Waits for the program to end, doing `meanwhile` once the new file stands beside the save;
+// Whether the process has a new file open in the folder of `path`: one without a name ("#123"
+// to the system) or "path.tmp".
+bool writes_new_file(pid_t pid, const std::string& path) {
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    std::error_code error;
+    for (const auto& entry :
+         std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
+        const std::string target = std::filesystem::read_symlink(entry.path(), error).string();
+        if (target.rfind(folder + "/#", 0) == 0 || target == path + ".tmp") return true;
+    }
+    return false;
+}
+
+// Waits for the program to end, doing `meanwhile` once it writes the new file beside the save;
 // false when it ended before that.
 bool wait_doing(pid_t pid, const std::string& path, int& status,
                 const std::function<void()>& meanwhile) {
     bool done = false;
     pid_t ended = 0;
     while ((ended = waitpid(pid, &status, WNOHANG)) == 0) {
-        if (!done && std::filesystem::exists(path + ".tmp")) {
+        if (!done && writes_new_file(pid, path)) {
             meanwhile();
             done = true;
         }
@@ -81,12 +98,21 @@ TEST(CliSignalTest, ASignalDuringAGrowWaitsUntilTheRewriteIsDone) {
             << "the rewrite ended before the signal could be sent";
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
 
+        // The report came before the signal ended the program.
+        const std::string told = read_file(dir.file("errors.out"));
         std::filesystem::remove(dir.file("errors"));
+        std::filesystem::remove(dir.file("errors.out"));
         const std::vector<std::string> names = names_in(dir);
         const Bytes now = read_file(path);
         if (now == original) {
             EXPECT_EQ(names, std::vector<std::string>{"a.ess"});
         } else {
+            EXPECT_NE(told.find("saved: \"Marina\" -> \"" + longer +
+                                "\" (the file rewritten; "
+                                "the original kept as " +
+                                path + ".bak)"),
+                      std::string::npos)
+                << told;
             EXPECT_TRUE(now == grown);
             EXPECT_EQ(names, (std::vector<std::string>{"a.ess", "a.ess.bak"}));
             EXPECT_TRUE(read_file(path + ".bak") == original);
@@ -110,6 +136,7 @@ TEST(CliSignalTest, AFileSizeLimitFailsTheGrowWithItsError) {
     EXPECT_NE(errors.find(path + ": I/O error " + std::to_string(EFBIG)), std::string::npos)
         << errors;
     std::filesystem::remove(dir.file("errors"));
+    std::filesystem::remove(dir.file("errors.out"));
     EXPECT_TRUE(read_file(path) == original);
     EXPECT_EQ(names_in(dir), std::vector<std::string>{"a.ess"});
 }
@@ -133,6 +160,7 @@ TEST(CliSignalTest, ASaveReplacedDuringAGrowIsLeftAsItCame) {
     const std::string errors = read_file(dir.file("errors"));
     EXPECT_NE(errors.find("refused"), std::string::npos) << errors;
     std::filesystem::remove(dir.file("errors"));
+    std::filesystem::remove(dir.file("errors.out"));
     EXPECT_TRUE(read_file(path) == newer);
     EXPECT_EQ(names_in(dir), std::vector<std::string>{"a.ess"});
 }

@@ -41,6 +41,23 @@ struct stat stat_of(const std::string& path) {
     return st;
 }
 
+// The permissions of the new file that this process has open in `dir`: unnamed ("#12345 (deleted)"
+// to the system) where the file system makes such files, else "a.ess.tmp".
+mode_t new_file_mode(const TempDir& dir) {
+    const std::string folder = dir.path().string();
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        const std::string target = std::filesystem::read_symlink(entry.path(), error).string();
+        if (target.rfind(folder + "/#", 0) == 0 || target == folder + "/a.ess.tmp") {
+            struct stat st {};
+            EXPECT_EQ(::stat(entry.path().c_str(), &st), 0);
+            return st.st_mode & 07777;
+        }
+    }
+    ADD_FAILURE() << "no new file open in " << folder;
+    return 0;
+}
+
 // Root growing a player's save (through sudo, say): the new file, and a backup that is a
 // copy, belong to the player and the save's group with the save's mode, and the new file is
 // never open to more than that mode allows, not even while it is written.
@@ -58,7 +75,7 @@ TEST(RewriteOwnerTest, RootGrowingAPlayersSaveKeepsItsOwnerGroupAndMode) {
         test::FaultyFileSystem fs;
         if (!links) fs.fail(Call::Link, 1, SysError::of(kNotSupported));
         mode_t while_written = 0;
-        fs.before(Call::Write, 1, [&] { while_written = stat_of(path + ".tmp").st_mode & 07777; });
+        fs.before(Call::Write, 1, [&] { while_written = new_file_mode(dir); });
         ScopedFileSystem use(fs);
         const WriteResult result = grow(state, kLongest);
         ASSERT_EQ(result.outcome, WriteOutcome::Saved);

@@ -2,10 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <deque>
 #include <filesystem>
 #include <limits>
 #include <memory>
+
+#if !defined(_WIN32)
+#include <unistd.h>
+#endif
 
 #include "savefile/locate_name.h"
 #include "savefile/write_new_name.h"
@@ -210,7 +215,11 @@ TEST(RewriteSaveTest, WithoutHardLinksTheBackupIsACopy) {
     ScopedFileSystem use(fs);
     const WriteResult result = grow(state, kLongest);
     ASSERT_EQ(result.outcome, WriteOutcome::Saved) << testing::PrintToString(result.refusal);
+#if defined(_WIN32)
+    EXPECT_EQ(fs.count(Call::Link), 0);  // the replace itself makes the backup
+#else
     EXPECT_EQ(fs.count(Call::Link), 1);  // once refused, not asked again for the next name
+#endif
     EXPECT_EQ(result.backup, dir.file("a.ess.1.bak"));
     EXPECT_EQ(test::read_file(result.backup), original);
     EXPECT_EQ(test::read_file(dir.file("a.ess.bak")), "an older backup");
@@ -381,26 +390,34 @@ TEST(RewriteSaveTest, AFileChangedDuringTheQuestionIsNotReplaced) {
     }
 }
 
+#if !defined(_WIN32)
 // The game may save again, a sync client put back its copy or the player copy a file in while
-// the grow runs: the path then names another file than the one read. That newcomer stays as
-// it came, neither overwritten by the older copy nor taken as the backup, and nothing is left
-// beside it.
-TEST(RewriteSaveTest, ASaveReplacedDuringTheGrowIsLeftAsItCame) {
+// the grow runs: the path then names another file than the one read, or the save itself holds
+// other bytes (the game truncates it and writes its new save into it). That newer save stays
+// as it came at the path, neither overwritten by the older copy nor taken as the backup, and
+// nothing is left beside it: found before the replace, or after the exchange, which is then
+// undone.
+TEST(RewriteSaveTest, ASaveReplacedOrRewrittenDuringTheGrowIsLeftAsItCame) {
     const Bytes original = make_chained_save({}).bytes;
     const Bytes newcomer = make_chained_save(named("Dagny")).bytes;
     struct Case {
         const char* what;
-        bool links;  // whether the backup is a hard link, else a copy
-        Call call;   // the newcomer arrives just before this call
+        bool links;     // whether the backup is a hard link, else a copy
+        bool in_place;  // the save is written over in place, else another file renamed there
+        Call call;      // the newer save arrives just before this call
         int nth;
-        bool before_backup;  // then no backup is even begun
+        int exchanges;  // the exchange, and its undoing
     };
     const Case cases[] = {
-        // The new file is written and read back, and the original closed.
-        {"before the backup", true, Call::Permissions, 1, true},
-        {"before the backup is copied", false, Call::Permissions, 1, true},
-        {"between the backup and the replace", true, Call::Link, 1, false},
-        {"between the backup's copy and the replace", false, Call::Permissions, 2, false},
+        {"while the new file is flushed", true, false, Call::Flush, 1, 0},
+        {"while the new file is flushed, written in place", true, true, Call::Flush, 1, 0},
+        {"before the backup is linked", true, false, Call::Link, 1, 0},
+        {"before the backup is copied", false, false, Call::Create, 1, 0},
+        {"at the last moment before the exchange", true, false, Call::Exchange, 1, 2},
+        {"at the last moment before the exchange, a copied backup", false, false, Call::Exchange, 1,
+         2},
+        {"written in place at the last moment", true, true, Call::Exchange, 1, 2},
+        {"written in place at the last moment, a copied backup", false, true, Call::Exchange, 1, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -411,7 +428,14 @@ TEST(RewriteSaveTest, ASaveReplacedDuringTheGrowIsLeftAsItCame) {
         test::FaultyFileSystem fs;
         if (!c.links) fs.fail(Call::Link, 1, SysError::of(kNotSupported));
         const std::string arriving = dir.write("incoming", newcomer);
-        fs.before(c.call, c.nth, [&] { std::filesystem::rename(arriving, path); });
+        fs.before(c.call, c.nth, [&] {
+            if (c.in_place) {
+                test::write_file(path, newcomer);
+                std::filesystem::remove(arriving);
+            } else {
+                std::filesystem::rename(arriving, path);
+            }
+        });
         ScopedFileSystem use(fs);
         const WriteResult result = grow(state, kLongest);
         EXPECT_EQ(result.outcome, WriteOutcome::Refused);
@@ -419,13 +443,48 @@ TEST(RewriteSaveTest, ASaveReplacedDuringTheGrowIsLeftAsItCame) {
         EXPECT_EQ(fs.open_handles(), 0);
         EXPECT_EQ(test::read_file(path), newcomer);
         EXPECT_EQ(names_in(dir), std::vector<std::string>{"a.ess"});
-        if (c.before_backup) {
-            EXPECT_EQ(fs.count(Call::Link), 0);
-            EXPECT_EQ(fs.count(Call::Create), 1);
-        }
+        EXPECT_EQ(fs.count(Call::Exchange), c.exchanges);
         EXPECT_EQ(fs.count(Call::Replace), 0);
     }
 }
+
+// The game opened the save before the exchange and writes it through that handle after it:
+// what was moved out is the save, so only its bytes tell; the exchange is undone, and the
+// game's save (the same file) stands at the path again.
+TEST(RewriteSaveTest, ASaveOpenedBeforeTheExchangeAndWrittenAfterItGoesBack) {
+    const Bytes original = make_chained_save({}).bytes;
+    const Bytes newcomer = make_chained_save(named("Dagny")).bytes;
+    for (const bool links : {true, false}) {
+        SCOPED_TRACE(links ? "the backup a hard link" : "the backup a copy");
+        TempDir dir;
+        const std::string path = dir.write("a.ess", original);
+        RenamingState state;
+        ASSERT_EQ(Locate_Name(path, state).outcome, LoadOutcome::Name_Found);
+        test::FaultyFileSystem fs;
+        if (!links) fs.fail(Call::Link, 1, SysError::of(kNotSupported));
+        std::FILE* game = nullptr;
+        auto write_through_game = [&] {
+            ASSERT_NE(game, nullptr);
+            ASSERT_EQ(::ftruncate(fileno(game), 0), 0);
+            std::fwrite(newcomer.data(), 1, newcomer.size(), game);
+            std::fflush(game);
+        };
+        // The game opens the save, then writes it right after the exchange (as what was moved
+        // out is looked at).
+        fs.before(Call::Exchange, 1, [&] {
+            game = std::fopen(path.c_str(), "r+b");
+            fs.before(Call::PathFacts, fs.count(Call::PathFacts) + 1, write_through_game);
+        });
+        ScopedFileSystem use(fs);
+        const WriteResult result = grow(state, kLongest);
+        if (game) std::fclose(game);
+        EXPECT_EQ(kind_of(result.refusal), RefusalKind::Changed_Since_Load);
+        EXPECT_EQ(test::read_file(path), newcomer);
+        EXPECT_EQ(names_in(dir), std::vector<std::string>{"a.ess"});
+        EXPECT_EQ(fs.count(Call::Exchange), 2);
+    }
+}
+#endif
 
 // A grow whose file would pass 2 GiB - 1 byte, which no load reads, is refused before the
 // question and before anything is written; one that ends at that size goes ahead (and here
@@ -445,7 +504,7 @@ TEST(RewriteSaveTest, AGrowPastTheLargestLoadableSizeIsRefusedBeforeAnythingIsWr
         RenamingState state;
         ASSERT_EQ(Locate_Name(path, state).outcome, LoadOutcome::Name_Found);
         test::FaultyFileSystem fs;
-        fs.fail(Call::Create, 1, SysError::of(1117));
+        fs.fail(Call::CreateUnnamed, 1, SysError::of(1117));
         ScopedFileSystem use(fs);
         state.New_Name.assign(kLongest);
         int asked = 0;
@@ -467,7 +526,7 @@ TEST(RewriteSaveTest, AGrowPastTheLargestLoadableSizeIsRefusedBeforeAnythingIsWr
             EXPECT_EQ(result.outcome, WriteOutcome::Refused);
             EXPECT_EQ(kind_of(result.refusal), RefusalKind::Result_Too_Large);
             EXPECT_EQ(asked, 0);
-            EXPECT_EQ(fs.count(Call::Create), 0);
+            EXPECT_EQ(fs.count(Call::CreateUnnamed), 0);
         } else {
             EXPECT_EQ(error, 1117);
             EXPECT_EQ(asked, 1);
@@ -508,11 +567,23 @@ TEST(RewriteSaveTest, AFaultAtAnyFileCallLeavesTheOriginalOrTheCompleteNewFile) 
             auto fs = file_system();
             ASSERT_EQ(run(dir, *fs), WriteOutcome::Saved);
             calls = static_cast<int>(fs->log().size());
-            const int made = links ? 1 : 2;  // the new file, and the copy
-            for (Call kind : {Call::Create, Call::Flush, Call::Permissions})
-                EXPECT_EQ(fs->count(kind), made);
-            for (Call kind : {Call::Replace, Call::Link, Call::Resolve})
+#if defined(_WIN32)
+            // One new file, replacing the save and making the backup in one call.
+            for (Call kind : {Call::Create, Call::Flush, Call::Permissions, Call::ReplaceKeeping,
+                              Call::Lock, Call::Replaceable})
                 EXPECT_EQ(fs->count(kind), 1);
+            EXPECT_EQ(fs->count(Call::Link), 0);
+#else
+            // The new file, unnamed, and the copy; the copy's permissions (the new file has
+            // them with its extras).
+            EXPECT_EQ(fs->count(Call::Flush), links ? 1 : 2);
+            EXPECT_EQ(fs->count(Call::Create), links ? 0 : 1);
+            EXPECT_EQ(fs->count(Call::Permissions), links ? 0 : 1);
+            for (Call kind : {Call::CreateUnnamed, Call::NameUnnamed, Call::Exchange, Call::Link,
+                              Call::Extras, Call::Lock})
+                EXPECT_EQ(fs->count(kind), 1);
+#endif
+            EXPECT_EQ(fs->count(Call::Replace), 0);
         }
         for (int n = 1; n <= calls; ++n) {
             TempDir dir;

@@ -143,4 +143,43 @@ SysError FaultyFileSystem::copy_permissions(const std::string& from, const std::
     return real_.copy_permissions(from, to);
 }
 
+SysError FaultyFileSystem::lock(NativeHandle handle, bool& taken) {
+    if (SysError e = next(Call::Lock, "lock")) return e;
+    return real_.lock(handle, taken);
+}
+
+SysError FaultyFileSystem::create_unnamed(const std::string& beside, std::uint32_t mode,
+                                          NativeHandle& handle) {
+    if (SysError e = next(Call::CreateUnnamed, "create unnamed")) return e;
+    SysError e = real_.create_unnamed(beside, mode, handle);
+    if (!e) ++open_handles_;
+    return e;
+}
+
+SysError FaultyFileSystem::name_unnamed(NativeHandle handle, const std::string& path) {
+    if (SysError e = next(Call::NameUnnamed, "name")) return e;
+    return real_.name_unnamed(handle, path);
+}
+
+SysError FaultyFileSystem::exchange(const std::string& a, const std::string& b) {
+    if (SysError e = next(Call::Exchange, "exchange")) return e;
+    return real_.exchange(a, b);
+}
+
+SysError FaultyFileSystem::copy_extras(NativeHandle from, NativeHandle to) {
+    if (SysError e = next(Call::Extras, "extras")) return e;
+    return real_.copy_extras(from, to);
+}
+
+SysError FaultyFileSystem::check_replaceable(const std::string& path) {
+    if (SysError e = next(Call::Replaceable, "replaceable")) return e;
+    return real_.check_replaceable(path);
+}
+
+SysError FaultyFileSystem::replace_keeping(const std::string& from, const std::string& to,
+                                           const std::string& backup) {
+    if (SysError e = next(Call::ReplaceKeeping, "replace keeping")) return e;
+    return real_.replace_keeping(from, to, backup);
+}
+
 }  // namespace duduziv::test

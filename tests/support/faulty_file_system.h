@@ -29,7 +29,14 @@ enum class Call {
     Replace,
     Link,
     Remove,
-    Permissions
+    Permissions,
+    Lock,
+    CreateUnnamed,
+    NameUnnamed,
+    Exchange,
+    Extras,
+    Replaceable,
+    ReplaceKeeping
 };
 
 class FaultyFileSystem final : public FileSystem {
@@ -75,6 +82,25 @@ class FaultyFileSystem final : public FileSystem {
     SysError link(const std::string& existing, const std::string& link) override;
     SysError remove(const std::string& path) override;
     SysError copy_permissions(const std::string& from, const std::string& to) override;
+    SysError lock(NativeHandle handle, bool& taken) override;
+    SysError create_unnamed(const std::string& beside, std::uint32_t mode,
+                            NativeHandle& handle) override;
+    SysError name_unnamed(NativeHandle handle, const std::string& path) override;
+    SysError exchange(const std::string& a, const std::string& b) override;
+    SysError copy_extras(NativeHandle from, NativeHandle to) override;
+    SysError check_replaceable(const std::string& path) override;
+    SysError replace_keeping(const std::string& from, const std::string& to,
+                             const std::string& backup) override;
+    bool replace_keeps_backup() override { return real_.replace_keeps_backup(); }
+    // The system's leases, unlogged, only when a test asks for them: an open by the test's
+    // own process (the world acting between two calls) would wait for the lease to end.
+    void use_leases() { leases_ = true; }
+    SysError take_lease(NativeHandle handle, bool& taken) override {
+        taken = false;
+        return leases_ ? real_.take_lease(handle, taken) : SysError{};
+    }
+    bool lease_broken(NativeHandle handle) override { return real_.lease_broken(handle); }
+    void drop_lease(NativeHandle handle) override { real_.drop_lease(handle); }
 
   private:
     // Counts the call and gives the fault planned for it, if any.
@@ -91,6 +117,7 @@ class FaultyFileSystem final : public FileSystem {
     std::map<Call, int> counts_;
     std::vector<std::string> log_;
     int open_handles_ = 0;
+    bool leases_ = false;
 };
 
 }  // namespace duduziv::test

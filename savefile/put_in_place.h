@@ -1,0 +1,51 @@
+// The replace step of a rewrite: a new file beside the save, flushed and checked, put in its
+// place in one step, the save kept as the backup; for the grow and for a restore alike.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "runtime/byte_file.h"
+#include "savefile/refusal.h"
+
+namespace duduziv {
+
+// What the new file holds, and the checks around it; each throws IoError on a failing call.
+struct NewContent {
+    // Writes the new file's bytes into `out` (open, empty, positioned at 0).
+    std::function<void(ByteFile& out)> write;
+    // Whether `out`, written and flushed, reads back as it was meant to.
+    std::function<bool(ByteFile& out)> reads_back;
+    // Whether the save (open, as the caller holds it) still holds exactly what was copied
+    // from it: its size and its bytes. Asked before the replace and after it (when the new
+    // file is at the path, and another program may be writing it already).
+    std::function<bool()> save_unchanged;
+};
+
+struct PutOutcome {
+    std::optional<Refusal> refusal;      // why the save was left in place; none when replaced
+    std::string backup;                  // replaced: the path the old file lives on at (UTF-8)
+    std::vector<std::string> leftovers;  // files of an earlier run beside the save (".tmp")
+    std::uint32_t other_names = 0;       // the save's other names (hard links), which keep it
+};
+
+// Puts a new file with `content` in the place of the save at `path` (links resolved), which
+// `save` holds open for reading and writing and locked (lock_save) since it was read, with
+// the facts `read`. The new file gets the save's owner and group (Owner_Not_Kept when this
+// user may not give them), its permissions, access control list and extended attributes
+// (Extras_Not_Kept where the new file's file system cannot hold them), all before it is
+// written. Another program that wrote the save, or put another file at the path, meanwhile
+// (found before the replace, or after it, in which case the replace is undone) refuses it as
+// Changed_Since_Load, the path then holding that program's file; one that holds the file open
+// so that it cannot be replaced (Windows) as Held_Open. A refusal or a failure leaves the save
+// as it was and nothing of ours beside it.
+PutOutcome put_in_place(const std::string& path, ByteFile& save, const FileFacts& read,
+                        const NewContent& content);
+
+// "X.ess.bak", then "X.ess.1.bak", "X.ess.2.bak", ... (n = 0, 1, 2, ...).
+std::string numbered(const std::string& path, int n, const char* suffix);
+
+}  // namespace duduziv

@@ -1,0 +1,38 @@
+// One Duduziv at a time on a save: the lock each operation that writes it holds.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "runtime/byte_file.h"
+#include "savefile/refusal.h"
+
+namespace duduziv {
+
+// Takes the lock on the open `file` (held until it is closed) and then checks that `path`
+// still names that file (a grow that held it meanwhile put another in its place): Busy when
+// another Duduziv holds the lock, Changed_Since_Load when the path names another file now.
+std::optional<Refusal> lock_save(ByteFile& file, const std::string& path);
+
+// A write lease on the open save for as long as it lives, where the system gives one: another
+// program's open of the file waits until it ends, and is seen.
+class SaveLease {
+  public:
+    explicit SaveLease(ByteFile& save) : save_(save), held_(save.take_lease()) {}
+    ~SaveLease() {
+        if (held_) save_.drop_lease();
+    }
+    SaveLease(const SaveLease&) = delete;
+    SaveLease& operator=(const SaveLease&) = delete;
+    // Whether another program opened the save since the lease was taken (it may write it).
+    bool broken() { return held_ && save_.lease_broken(); }
+
+  private:
+    ByteFile& save_;
+    bool held_;
+};
+
+// Whether the path, links followed, names the file with these facts.
+bool path_names(const std::string& path, const FileFacts& facts);
+
+}  // namespace duduziv
