@@ -83,10 +83,12 @@ bool ByteFile::copy_extras_to(ByteFile& to) {
     return true;
 }
 
-bool ByteFile::take_lease() {
+ByteFile::Lease ByteFile::take_lease() {
     bool taken = false;
-    if (SysError error = open_fs().take_lease(handle_, taken)) throw IoError(error);
-    return taken;
+    SysError error = open_fs().take_lease(handle_, taken);
+    if (error.code == kSharingViolation && !error.raw) return Lease::Busy;
+    if (error) throw IoError(error);
+    return taken ? Lease::Taken : Lease::None;
 }
 
 bool ByteFile::lease_broken() {

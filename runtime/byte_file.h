@@ -47,9 +47,10 @@ class ByteFile {
     // Gives the open file `to` this file's permissions, access control list and extended
     // attributes; false when the file system of `to` cannot hold them.
     bool copy_extras_to(ByteFile& to);
-    // A write lease (see FileSystem::take_lease): whether one was taken, whether another
-    // program opened the file since, and its end.
-    bool take_lease();
+    // A lease (see FileSystem::take_lease): whether one was taken (Busy: not while another
+    // program has the file open), whether another program opened the file since, and its end.
+    enum class Lease { Taken, Busy, None };
+    Lease take_lease();
     bool lease_broken();
     void drop_lease() noexcept;
     void seek(std::int64_t offset);

@@ -57,6 +57,8 @@ bool FileSystem::lease_broken(NativeHandle) {
 
 void FileSystem::drop_lease(NativeHandle) {}
 
+void FileSystem::sync_folder(const std::string&) {}
+
 SysError FileSystem::check_replaceable(const std::string&) {
     return {};
 }

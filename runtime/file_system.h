@@ -80,7 +80,7 @@ class FileSystem {
     virtual SysError replace(const std::string& from, const std::string& to) = 0;
     // Gives an existing file a second name; kFileExists when anything stands at `link`,
     // kNotSupported when the file system gives no file a second name there (FAT32, exFAT,
-    // some network shares, another device).
+    // some network shares, another device). The name lasts once sync_folder is done.
     virtual SysError link(const std::string& existing, const std::string& link) = 0;
     virtual SysError remove(const std::string& path) = 0;
     // Gives the file at `to` the permissions (POSIX) or attributes (Windows) of the one at
@@ -99,16 +99,18 @@ class FileSystem {
     // Gives a file made by create_unnamed the name `path`; kFileExists when anything stands
     // there.
     virtual SysError name_unnamed(NativeHandle handle, const std::string& path);
-    // Swaps the files at the two paths in one step, written through to the disk;
-    // kNotSupported where the file system cannot (and then nothing is moved).
+    // Swaps the files at the two paths in one step; kNotSupported where the file system
+    // cannot (and then nothing is moved). The new names last once sync_folder is done.
     virtual SysError exchange(const std::string& a, const std::string& b);
     // Gives the open file `to` the permissions, the access control list and the extended
     // attributes of the open file `from`; kNotSupported when the file system of `to` cannot
     // hold what `from` carries. (Windows: nothing; the replace keeps them.)
     virtual SysError copy_extras(NativeHandle from, NativeHandle to);
-    // A write lease on the open file: the system tells when any other program opens it, and
-    // holds that open until the lease is given up. `taken` false (no error) where the system
-    // gives none (another handle open, another owner, no leases there).
+    // A lease on the open file: the system tells when another program opens it (to write it,
+    // where the file is open here only to read), and holds that open until the lease is given
+    // up. `taken` false where the system gives none:
+    // kSharingViolation while another program has the file open, no error otherwise (another
+    // owner, no leases there).
     virtual SysError take_lease(NativeHandle handle, bool& taken);
     // Whether another program opened the file since the lease was taken.
     virtual bool lease_broken(NativeHandle handle);
@@ -121,6 +123,9 @@ class FileSystem {
     // control list, streams); kNotSupported where there is none such (POSIX).
     virtual SysError replace_keeping(const std::string& from, const std::string& to,
                                      const std::string& backup);
+    // Writes the folder of `path` (its names) through to the disk; nothing is reported where
+    // the file system cannot.
+    virtual void sync_folder(const std::string& path);
     // Whether replace_keeping is the way a file is replaced here.
     virtual bool replace_keeps_backup() { return false; }
 };

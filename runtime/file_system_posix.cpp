@@ -79,8 +79,9 @@ const char* quote_nothing(error_context*, const char* name) {
 
 void quote_free(error_context*, const char*) {}
 
-// Set by the lease's signal when another program opens the leased file.
+// Set by the lease's signal when another program opens the leased file; the kind of lease.
 volatile sig_atomic_t g_lease_broken = 0;
+int g_lease_kind = F_WRLCK;
 struct sigaction g_lease_before {};
 
 void on_lease_break(int) {
@@ -252,7 +253,6 @@ class PosixFileSystem final : public FileSystem {
                 return SysError::from_system(kNotSupported, errno);
             return last_error();
         }
-        sync_folder_of(link);
         return {};
     }
 
@@ -308,9 +308,10 @@ class PosixFileSystem final : public FileSystem {
             if (not_supported_here(errno)) return SysError::from_system(kNotSupported, errno);
             return last_error();
         }
-        sync_folder_of(b);
         return {};
     }
+
+    void sync_folder(const std::string& path) override { sync_folder_of(path); }
 
     SysError copy_extras(NativeHandle from, NativeHandle to) override {
         CopyErrors errors;
@@ -339,8 +340,14 @@ class PosixFileSystem final : public FileSystem {
         sigemptyset(&notice.sa_mask);
         notice.sa_flags = SA_RESTART;
         if (::sigaction(SIGIO, &notice, &g_lease_before) != 0) return {};
-        if (::fcntl(fd_of(handle), F_SETLEASE, F_WRLCK) != 0) {
+        // A file open only to read takes a read lease, which another program's open to write
+        // (or truncation) breaks; one open to write, a write lease, which any open breaks.
+        const int flags = ::fcntl(fd_of(handle), F_GETFL);
+        g_lease_kind = flags >= 0 && (flags & O_ACCMODE) == O_RDONLY ? F_RDLCK : F_WRLCK;
+        if (::fcntl(fd_of(handle), F_SETLEASE, g_lease_kind) != 0) {
+            const int err = errno;
             ::sigaction(SIGIO, &g_lease_before, nullptr);
+            if (err == EAGAIN || err == EBUSY) return SysError::from_system(kSharingViolation, err);
             return {};
         }
         taken = true;
@@ -348,7 +355,7 @@ class PosixFileSystem final : public FileSystem {
     }
 
     bool lease_broken(NativeHandle handle) override {
-        return g_lease_broken != 0 || ::fcntl(fd_of(handle), F_GETLEASE) != F_WRLCK;
+        return g_lease_broken != 0 || ::fcntl(fd_of(handle), F_GETLEASE) != g_lease_kind;
     }
 
     void drop_lease(NativeHandle handle) override {

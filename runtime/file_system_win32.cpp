@@ -88,9 +88,7 @@ class Win32FileSystem final : public FileSystem {
             access == Access::Read_Only ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE;
         // A file open to write may be replaced meanwhile: a grow puts its new file in the
         // place of the one it holds open (and locked).
-        const DWORD sharing = access == Access::Read_Only
-                                  ? FILE_SHARE_READ | FILE_SHARE_WRITE
-                                  : FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+        const DWORD sharing = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
         HANDLE h = CreateFileW(utf8_to_wide(path).c_str(), rights, sharing, nullptr, OPEN_EXISTING,
                                FILE_ATTRIBUTE_NORMAL, nullptr);
         if (h == INVALID_HANDLE_VALUE) return last_error();

@@ -135,17 +135,13 @@ struct Backup {
     }
 };
 
-// The first backup name that is free or still the save itself (which is then removed: the
-// one call that replaces also makes the backup, under a free name).
-std::string free_backup_name(const std::string& save_path, const FileFacts& read) {
+// The first backup name that is free. (A backup that is still the save itself is not used
+// again here: Windows keeps the name of a file removed while it is open, the save's own,
+// until that file is closed.)
+std::string free_backup_name(const std::string& save_path) {
     for (int n = 0; n < kMaxNumbered; ++n) {
         std::string candidate = numbered(save_path, n, ".bak");
-        const std::optional<FileFacts> there = path_facts(candidate);
-        if (!there) return candidate;
-        if (same_file(*there, read)) {
-            remove_path(candidate);
-            return candidate;
-        }
+        if (!path_facts(candidate)) return candidate;
     }
     throw IoError(kFileExists);
 }
@@ -182,14 +178,18 @@ PutOutcome replace_keeping(const std::string& path, ByteFile& save, const FileFa
         outcome.refusal = changed();
         return outcome;
     }
-    const std::string backup = free_backup_name(path, read);
+    const std::string backup = free_backup_name(path);
     if (SysError error = current_file_system().replace_keeping(out.path, path, backup)) {
+        // A replace that moved the save to the backup's name and then could not move the new
+        // file in: the save goes back to its own name.
+        if (probe_path(path) == PathKind::Missing && path_facts(backup)) replace_path(backup, path);
         if (std::optional<Refusal> held = held_open(IoError(error))) {
             outcome.refusal = held;
             return outcome;
         }
         throw IoError(error);
     }
+    outcome.other_names = read.links - 1;
     out.placed = true;
     // Written meanwhile (or not to be read to tell): the save goes back, the path holding what
     // that program wrote, and the new file is gone with it.
@@ -266,6 +266,11 @@ PutOutcome put_in_place(const std::string& path, ByteFile& save, const FileFacts
         outcome.refusal = changed();
         return outcome;
     }
+    // From here to the exchange's end only names change, one call after another, so that a
+    // program killed meanwhile leaves a name behind only for those moments.
+    if (out.unnamed) out.name(path);
+    // Its last word on the writes (a network file system's, say) comes with the close.
+    out.file.close();
     Backup backup(path, save, read);
     // The backup's second name may have been given to a file put there meanwhile.
     if (!path_names(path, read)) {
@@ -273,9 +278,6 @@ PutOutcome put_in_place(const std::string& path, ByteFile& save, const FileFacts
         return outcome;
     }
     outcome.other_names = read.links - 1 - (backup.linked && !backup.made ? 1 : 0);
-    if (out.unnamed) out.name(path);
-    // Its last word on the writes (a network file system's, say) comes with the close.
-    out.file.close();
 
     SysError exchanged = system.exchange(out.path, path);
     if (exchanged.code == kNotSupported && !exchanged.raw) {
@@ -308,6 +310,12 @@ PutOutcome put_in_place(const std::string& path, ByteFile& save, const FileFacts
             backup.made = false;
         }
     };
+    // The names as they stand at the end, on the disk before anything is reported.
+    struct Synced {
+        FileSystem& system;
+        const std::string& path;
+        ~Synced() { system.sync_folder(path); }
+    } synced{system, path};
     try {
         const std::optional<FileFacts> moved_out = path_facts(out.path);
         if (!moved_out || !same_file(*moved_out, read) || lease.broken()) {

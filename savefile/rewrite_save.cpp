@@ -73,7 +73,9 @@ RewriteOutcome rewrite_save(RenamingState& state, const NamePlaces& before, std:
     // Through a symbolic link, the file it leads to is rewritten, and its new file and its
     // backup stand beside it: the link stays a link.
     const std::string path = resolved_path(state.Save_File.path());
-    OpenedFile original(state.Save_File);
+    // Only read: its lease is then broken only by another program's open to write it (another
+    // Duduziv loading it only reads).
+    OpenedFile original(state.Save_File, Access::Read_Only);
     if (std::optional<Refusal> why = lock_save(*original, path)) {
         outcome.refusal = why;
         return outcome;

@@ -14,11 +14,14 @@ namespace duduziv {
 // another Duduziv holds the lock, Changed_Since_Load when the path names another file now.
 std::optional<Refusal> lock_save(ByteFile& file, const std::string& path);
 
-// A write lease on the open save for as long as it lives, where the system gives one: another
-// program's open of the file waits until it ends, and is seen.
+// A lease on the open save for as long as it lives, where the system gives one: another
+// program's open of the file (to write it, where the save is open here only to read) waits
+// until it ends, and is seen. While another program has the file open (the game writing its
+// save), it is asked for again for a moment, so that what that program writes comes before
+// the checks.
 class SaveLease {
   public:
-    explicit SaveLease(ByteFile& save) : save_(save), held_(save.take_lease()) {}
+    explicit SaveLease(ByteFile& save);
     ~SaveLease() {
         if (held_) save_.drop_lease();
     }

@@ -517,7 +517,8 @@ TEST(CliGrowTest, RealSavesGrowToThirtyOneBytesAndKeepEveryBackup) {
 
 // A killed earlier run may have left its new file ("X.tmp") and a backup that is still the save
 // itself (a second name of the same file): the next grow names the first, leaving it be, and
-// takes the second as its backup rather than making "X.1.bak".
+// takes the second as its backup rather than making "X.1.bak" (on Linux; Windows keeps the
+// name of a file removed while it is open, so there the backup is "X.1.bak").
 TEST(CliGrowTest, AnEarlierRunsLeftoversAreNamedAndItsBackupOfTheSaveIsUsedAgain) {
     TempDir dir;
     const std::string folder = dir.file("saves");
@@ -533,12 +534,20 @@ TEST(CliGrowTest, AnEarlierRunsLeftoversAreNamedAndItsBackupOfTheSaveIsUsedAgain
     EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
     JsonObject report = only_object(run);
     EXPECT_EQ(report["outcome"].get<std::string>(), "saved");
-    EXPECT_EQ(report["backup"].get<std::string>(), path + ".bak");
     EXPECT_EQ(report["leftovers"], nlohmann::json::array({leftover}));
-    EXPECT_EQ(report["other_names"].get<int>(), 0);  // the backup is no other name of the save
     EXPECT_EQ(read_file(path + ".bak"), original);
     EXPECT_EQ(read_file(leftover), "TES3 half a save");
+#if defined(_WIN32)
+    const std::string next = ".2.bak";
+    EXPECT_EQ(report["backup"].get<std::string>(), path + ".1.bak");
+    EXPECT_EQ(names_in(folder),
+              (std::vector<std::string>{"a.ess", "a.ess.1.bak", "a.ess.bak", "a.ess.tmp"}));
+#else
+    const std::string next = ".1.bak";
+    EXPECT_EQ(report["backup"].get<std::string>(), path + ".bak");
+    EXPECT_EQ(report["other_names"].get<int>(), 0);  // the backup is no other name of the save
     EXPECT_EQ(names_in(folder), (std::vector<std::string>{"a.ess", "a.ess.bak", "a.ess.tmp"}));
+#endif
 
     ProgramRun text = cli(dir, {"rename", "--yes", path, "Olga"});
     EXPECT_EQ(text.out, "saved: \"Marina the Bold\" -> \"Olga\"\n") << "in place: no rewrite";
@@ -546,8 +555,8 @@ TEST(CliGrowTest, AnEarlierRunsLeftoversAreNamedAndItsBackupOfTheSaveIsUsedAgain
     EXPECT_EQ(grown.out,
               "saved: \"Olga\" -> \"Olga the Bold\" (the file rewritten; the "
               "original kept as " +
-                  path +
-                  ".1.bak); a new file left by an earlier "
+                  path + next +
+                  "); a new file left by an earlier "
                   "run that was ended stands beside it: " +
                   leftover + " (look at it, then remove it)\n");
 }

@@ -100,6 +100,7 @@ class FaultyFileSystem final : public FileSystem {
         return leases_ ? real_.take_lease(handle, taken) : SysError{};
     }
     bool lease_broken(NativeHandle handle) override { return real_.lease_broken(handle); }
+    void sync_folder(const std::string& path) override { real_.sync_folder(path); }
     void drop_lease(NativeHandle handle) override { real_.drop_lease(handle); }
 
   private:
