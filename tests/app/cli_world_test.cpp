@@ -102,6 +102,13 @@ std::string saves_folder(const TempDir& dir) {
     return folder;
 }
 
+// `bytes` as the save "a.ess" in the saves folder; its path.
+std::string save_in(const TempDir& dir, const Bytes& bytes) {
+    const std::string path = saves_folder(dir) + "/a.ess";
+    write_file(path, bytes);
+    return path;
+}
+
 ChainedLayout named(std::string name, std::size_t filler = 0) {
     ChainedLayout layout;
     layout.name = std::move(name);
@@ -143,9 +150,8 @@ TEST(CliWorldTest, ASaveWrittenAtTheLastMomentStaysAtThePath) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir dir;
+        const std::string path = save_in(dir, original);
         const std::string folder = saves_folder(dir);
-        const std::string path = folder + "/a.ess";
-        write_file(path, original);
         const std::string incoming = dir.write("incoming", newer);
         const std::string command = c.in_place ? "cat " + quoted(incoming) + " > " + quoted(path)
                                                : "mv " + quoted(incoming) + " " + quoted(path);
@@ -170,9 +176,8 @@ TEST(CliWorldTest, WithoutUnnamedFilesOrExchangesTheGrowFallsBack) {
     for (const char* plan : plans) {
         SCOPED_TRACE(plan);
         TempDir dir;
+        const std::string path = save_in(dir, original);
         const std::string folder = saves_folder(dir);
-        const std::string path = folder + "/a.ess";
-        write_file(path, original);
         const Ended run =
             cli(dir, {"rename", "--yes", "--grow", path, "Marina the Bold"}, hooked(plan));
         EXPECT_TRUE(run.saved()) << run.status << run.out << run.err;
@@ -300,12 +305,17 @@ Bytes large_save(const std::string& name) {
 // The time a grow of `bytes` takes here, measured once.
 std::chrono::microseconds grow_time(const Bytes& bytes) {
     TempDir dir;
-    const std::string path = saves_folder(dir) + "/a.ess";
-    write_file(path, bytes);
+    const std::string path = save_in(dir, bytes);
     const auto begun = std::chrono::steady_clock::now();
     cli(dir, {"rename", "--yes", "--grow", path, "Marina the Unbroken"});
     return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() -
                                                                  begun);
+}
+
+// A moment from the start to half as long again as `span`.
+std::chrono::microseconds some_moment(std::mt19937& random, std::chrono::microseconds span) {
+    return std::chrono::microseconds(
+        std::uniform_int_distribution<long>(0, 3 * span.count() / 2)(random));
 }
 
 // Kill -9 at any moment of a grow: afterwards the folder holds the save as it was, alone, or
@@ -319,13 +329,11 @@ TEST(CliWorldTest, AGrowKilledAtAnyMomentLeavesNothingBehind) {
     const int n = runs(30);
     for (int i = 0; i < n; ++i) {
         TempDir dir;
+        const std::string path = save_in(dir, original);
         const std::string folder = saves_folder(dir);
-        const std::string path = folder + "/a.ess";
-        write_file(path, original);
         const pid_t pid =
             start(dir, DUDUZIV_CLI_EXE, {"rename", "--yes", "--grow", path, "Marina the Unbroken"});
-        std::this_thread::sleep_for(std::chrono::microseconds(
-            std::uniform_int_distribution<long>(0, 3 * span.count() / 2)(random)));
+        std::this_thread::sleep_for(some_moment(random, span));
         kill(pid, SIGKILL);
         wait_for(dir, pid);
         const std::vector<std::string> names = names_in(std::filesystem::path(folder));
@@ -343,39 +351,52 @@ TEST(CliWorldTest, AGrowKilledAtAnyMomentLeavesNothingBehind) {
               << ", leftovers " << left << "\n";
 }
 
-// Two duduziv-cli growing the same save at once: at most one says saved, and the save then
-// holds its name with the original as its backup; the other is refused (busy, or changed).
-TEST(CliWorldTest, TwoGrowsAtOnceNeverBothSave) {
+// Two duduziv-cli growing the same save at once: no rename is lost. Where one was at work, the
+// other is refused (busy, or changed since it read the save), and the save holds the name of
+// the one that saved with the original as its backup; where one ended before the other read
+// the save, both save, one after the other, each backup the save before it.
+TEST(CliWorldTest, TwoGrowsAtOnceLoseNoRename) {
     const Bytes original = large_save("Marina");
-    int one = 0, none = 0;
+    const std::string names[] = {"Marina the First", "Marina the Second"};
+    int one = 0, both = 0, none = 0;
     const int n = runs(10);
     for (int i = 0; i < n; ++i) {
         TempDir dir;
+        const std::string path = save_in(dir, original);
         const std::string folder = saves_folder(dir);
-        const std::string path = folder + "/a.ess";
-        write_file(path, original);
-        const pid_t a = start(dir, DUDUZIV_CLI_EXE,
-                              {"rename", "--yes", "--grow", path, "Marina the First"}, {}, "a");
-        const pid_t b = start(dir, DUDUZIV_CLI_EXE,
-                              {"rename", "--yes", "--grow", path, "Marina the Second"}, {}, "b");
-        const Ended first = wait_for(dir, a, "a"), second = wait_for(dir, b, "b");
-        ASSERT_FALSE(first.saved() && second.saved()) << "both said saved in run " << i;
-        if (!first.saved() && !second.saved()) {
+        const pid_t a =
+            start(dir, DUDUZIV_CLI_EXE, {"rename", "--yes", "--grow", path, names[0]}, {}, "a");
+        const pid_t b =
+            start(dir, DUDUZIV_CLI_EXE, {"rename", "--yes", "--grow", path, names[1]}, {}, "b");
+        const Ended ended[] = {wait_for(dir, a, "a"), wait_for(dir, b, "b")};
+        SCOPED_TRACE("run " + std::to_string(i) + ": " + ended[0].out + ended[0].err +
+                     ended[1].out + ended[1].err);
+        if (ended[0].saved() && ended[1].saved()) {
+            ++both;
+            // The later one renamed the earlier one's save: its backup is that save.
+            const int later = read_file(path) == large_save(names[1]) ? 1 : 0;
+            EXPECT_EQ(read_file(path), large_save(names[later]));
+            EXPECT_EQ(read_file(path + ".bak"), original);
+            EXPECT_EQ(read_file(path + ".1.bak"), large_save(names[1 - later]));
+            continue;
+        }
+        if (!ended[0].saved() && !ended[1].saved()) {
             ++none;
             EXPECT_EQ(read_file(path), original);
             continue;
         }
         ++one;
-        const Ended& loser = first.saved() ? second : first;
-        EXPECT_TRUE(loser.err.find("another Duduziv is at work on this file") !=
+        const int saver = ended[0].saved() ? 0 : 1;
+        const Ended& other = ended[1 - saver];
+        EXPECT_TRUE(other.err.find("another Duduziv is at work on this file") !=
                         std::string::npos ||
-                    loser.err.rfind(kChanged, 0) == 0)
-            << loser.err;
-        EXPECT_EQ(read_file(path),
-                  large_save(first.saved() ? "Marina the First" : "Marina the Second"));
+                    other.err.rfind(kChanged, 0) == 0)
+            << other.err;
+        EXPECT_EQ(read_file(path), large_save(names[saver]));
         EXPECT_EQ(read_file(path + ".bak"), original);
     }
-    std::cout << "pairs of grows: " << n << ", one saved " << one << ", neither " << none << "\n";
+    std::cout << "pairs of grows: " << n << ", one saved " << one << ", both in turn " << both
+              << ", neither " << none << "\n";
 }
 
 // Another program (the game) saving into the same file at a random moment: it opens the file
@@ -424,16 +445,13 @@ TEST(CliWorldTest, GrowsOverlappingTheGamesSaveLeaveTheGamesSaveAtThePath) {
     const int n = runs(30);
     for (int i = 0; i < n; ++i) {
         TempDir dir;
+        const std::string path = save_in(dir, original);
         const std::string folder = saves_folder(dir);
-        const std::string path = folder + "/a.ess";
-        write_file(path, original);
         const pid_t grow =
             start(dir, DUDUZIV_CLI_EXE, {"rename", "--yes", "--grow", path, "Marina the Unbroken"},
                   lease ? Env{} : hooked("lease:11"));
-        const pid_t game = start_game(path, game_save,
-                                      std::chrono::microseconds(std::uniform_int_distribution<long>(
-                                          0, 3 * span.count() / 2)(random)),
-                                      dir.file("snapshot"));
+        const pid_t game =
+            start_game(path, game_save, some_moment(random, span), dir.file("snapshot"));
         const Ended ended = wait_for(dir, grow);
         ASSERT_TRUE(game_ended_well(game));
         const Bytes now = read_file(path);
@@ -476,9 +494,8 @@ TEST(CliWorldTest, InPlaceRenamesOverlappingTheGamesSaveSayOnlyWhatTheyDid) {
     const int n = runs(50);
     for (int i = 0; i < n; ++i) {
         TempDir dir;
+        const std::string path = save_in(dir, original);
         const std::string folder = saves_folder(dir);
-        const std::string path = folder + "/a.ess";
-        write_file(path, original);
         const pid_t rename = start(dir, DUDUZIV_CLI_EXE, {"rename", "--yes", path, "Ola"});
         const pid_t game = start_game(
             path, other.bytes,

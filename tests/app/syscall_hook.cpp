@@ -84,28 +84,28 @@ bool is_tmpfile(int flags) {
 
 extern "C" {
 
-int open(const char* path, int flags, ...) {
-    mode_t mode = 0;
-    if (flags & O_CREAT || is_tmpfile(flags)) {
-        va_list args;
-        va_start(args, flags);
-        mode = static_cast<mode_t>(va_arg(args, int));
-        va_end(args);
-    }
+// open and open64 alike: the mode is there only for a file that may be made.
+static int hooked_open(const char* name, const char* path, int flags, va_list args) {
+    const mode_t mode =
+        flags & O_CREAT || is_tmpfile(flags) ? static_cast<mode_t>(va_arg(args, int)) : 0;
     if (is_tmpfile(flags) && fails("tmpfile")) return -1;
-    return next<int (*)(const char*, int, ...)>("open")(path, flags, mode);
+    return next<int (*)(const char*, int, ...)>(name)(path, flags, mode);
+}
+
+int open(const char* path, int flags, ...) {
+    va_list args;
+    va_start(args, flags);
+    const int fd = hooked_open("open", path, flags, args);
+    va_end(args);
+    return fd;
 }
 
 int open64(const char* path, int flags, ...) {
-    mode_t mode = 0;
-    if (flags & O_CREAT || is_tmpfile(flags)) {
-        va_list args;
-        va_start(args, flags);
-        mode = static_cast<mode_t>(va_arg(args, int));
-        va_end(args);
-    }
-    if (is_tmpfile(flags) && fails("tmpfile")) return -1;
-    return next<int (*)(const char*, int, ...)>("open64")(path, flags, mode);
+    va_list args;
+    va_start(args, flags);
+    const int fd = hooked_open("open64", path, flags, args);
+    va_end(args);
+    return fd;
 }
 
 int renameat2(int from_dir, const char* from, int to_dir, const char* to, unsigned int flags) {
@@ -139,22 +139,27 @@ int fdatasync(int fd) {
     return next<int (*)(int)>("fdatasync")(fd);
 }
 
+// fcntl and fcntl64 alike: every command this program gives takes one integer or none.
+static int hooked_fcntl(const char* name, int fd, int command, va_list args) {
+    const long argument = va_arg(args, long);
+    if (command == F_SETLEASE && argument != F_UNLCK && fails("lease")) return -1;
+    return next<int (*)(int, int, ...)>(name)(fd, command, argument);
+}
+
 int fcntl(int fd, int command, ...) {
     va_list args;
     va_start(args, command);
-    const long argument = va_arg(args, long);
+    const int result = hooked_fcntl("fcntl", fd, command, args);
     va_end(args);
-    if (command == F_SETLEASE && argument != F_UNLCK && fails("lease")) return -1;
-    return next<int (*)(int, int, ...)>("fcntl")(fd, command, argument);
+    return result;
 }
 
 int fcntl64(int fd, int command, ...) {
     va_list args;
     va_start(args, command);
-    const long argument = va_arg(args, long);
+    const int result = hooked_fcntl("fcntl64", fd, command, args);
     va_end(args);
-    if (command == F_SETLEASE && argument != F_UNLCK && fails("lease")) return -1;
-    return next<int (*)(int, int, ...)>("fcntl64")(fd, command, argument);
+    return result;
 }
 
 }  // extern "C"

@@ -21,5 +21,5 @@ run 167 GrowsOverlappingTheGamesSaveLeaveTheGamesSaveAtThePath   # 30 * 16.7 = 5
 run 167 GrowsOverlappingTheGamesSaveLeaveTheGamesSaveAtThePath DUDUZIV_WORLD_NO_LEASE=1
 run 400 InPlaceRenamesOverlappingTheGamesSaveSayOnlyWhatTheyDid  # 50 * 40 = 2000
 run 50 AGrowKilledAtAnyMomentLeavesNothingBehind                 # 30 * 5 = 150
-run 200 TwoGrowsAtOnceNeverBothSave                              # 10 * 20 = 200
+run 200 TwoGrowsAtOnceLoseNoRename                              # 10 * 20 = 200
 exit $failed
