@@ -6,11 +6,11 @@
 #include "forms/layout.h"
 #include "forms/query.h"
 #include "forms/scope_exit.h"
-#include "forms/texts.h"
 #include "resources/embedded.h"
 #include "runtime/cp1251.h"
 #include "savefile/locate_name.h"
 #include "savefile/write_new_name.h"
+#include "texts/window_texts.h"
 #include "toolkit/application.h"
 #include "toolkit/pictures.h"
 

@@ -1,9 +1,11 @@
-// The streams a command talks through, and the exit codes it ends with.
+// The streams a command talks through, the language it speaks, and the exit codes it ends with.
 #pragma once
 
 #include <istream>
 #include <ostream>
 #include <string_view>
+
+#include "texts/words.h"
 
 namespace duduziv::cli {
 
@@ -17,6 +19,7 @@ struct CliIo {
     std::ostream& err;  // errors, notes and the question
     bool is_tty;        // whether `in` is a terminal that a question can be put to
     bool err_is_tty;    // whether `err` is a terminal, on which a progress line may be drawn
+    const texts::Words& words;  // the language of every text line (the JSON is always English)
 };
 
 // One line of a report, flushed so that the two streams keep their order: on standard output,
@@ -27,12 +30,9 @@ inline void print_line(CliIo& io, bool on_out, std::string_view line) {
     stream.flush();
 }
 
-// The hint that follows a usage error.
-inline constexpr const char* kTryHelp = "Try 'duduziv-cli --help'.";
-
 // A usage error: its one line on standard error, then the hint; the exit code 2.
 inline int usage_error(CliIo& io, std::string_view why) {
-    io.err << "duduziv-cli: " << why << '\n' << kTryHelp << '\n';
+    io.err << "duduziv-cli: " << why << '\n' << io.words.tr("Try 'duduziv-cli --help'.") << '\n';
     io.err.flush();
     return kExitUsage;
 }

@@ -3,20 +3,22 @@
 
 #include <set>
 
-#include "app/cli/error_words.h"
 #include "app/cli/json.h"
 #include "app/cli/list_words.h"
 #include "app/cli/printable.h"
 #include "collection/folder_saves.h"
 #include "collection/save_folders.h"
 #include "collection/save_list.h"
-#include "forms/texts.h"
 #include "runtime/cp1251.h"
 #include "runtime/file_system.h"
+#include "texts/error_words.h"
+#include "texts/window_texts.h"
 
 namespace duduziv::cli {
 
 namespace {
+
+using texts::fill;
 
 std::vector<JsonObject> json_backups(const ListedSave& save) {
     std::vector<JsonObject> backups;
@@ -28,15 +30,15 @@ std::vector<JsonObject> json_backups(const ListedSave& save) {
     return backups;
 }
 
-std::string text_backups(const ListedSave& save) {
+std::string text_backups(const ListedSave& save, const texts::Words& words) {
     if (save.backups.empty()) return {};
-    std::string text = "; backups: ";
+    std::string list;
     for (std::size_t i = 0; i < save.backups.size(); ++i) {
-        if (i > 0) text += ", ";
-        text += printable(save.backups[i].path) + " (" +
+        if (i > 0) list += ", ";
+        list += printable(save.backups[i].path) + " (" +
                 local_time_text(save.backups[i].modified_ns) + ")";
     }
-    return text;
+    return fill(words.tr("; backups: {list}"), {{"list", list}});
 }
 
 // A file named that is not there, nor any backup of it.
@@ -50,6 +52,7 @@ bool has_facts(const ListedSave& save) {
 }
 
 std::string json_line(const ListedSave& save) {
+    const texts::Words english(texts::Language::English);
     JsonObject line;
     line.file(save.path);
     if (save.gone) {
@@ -65,7 +68,7 @@ std::string json_line(const ListedSave& save) {
         line.string("outcome", outcome)
             .string("message", outcome == "not_save_game" ? texts::kNotSaveGame
                                : outcome == "other_game"  ? kOtherGame
-                                                          : facts_gap_sentence(save.facts));
+                                                         : facts_gap_sentence(save.facts, english));
     } else {
         const HeaderFacts& facts = save.facts;
         line.string("outcome", "save")
@@ -84,24 +87,26 @@ std::string json_line(const ListedSave& save) {
     return line.text();
 }
 
-std::string text_line(const ListedSave& save) {
+std::string text_line(const ListedSave& save, const texts::Words& words) {
     const std::string file = printable(save.path) + ": ";
-    if (save.gone) return file + kSaveGone + text_backups(save);
-    if (is_missing(save)) return file + kNoSuchFile;
-    if (save.error) return file + io_error_sentence(*save.error) + text_backups(save);
-    if (!save.facts.found()) return file + facts_gap_sentence(save.facts) + text_backups(save);
+    const std::string backups = text_backups(save, words);
+    if (save.gone) return file + words.tr(kSaveGone) + backups;
+    if (is_missing(save)) return file + words.tr(kNoSuchFile);
+    if (save.error) return file + texts::io_error_sentence(*save.error, words) + backups;
+    if (!save.facts.found()) return file + facts_gap_sentence(save.facts, words) + backups;
     const HeaderFacts& facts = save.facts;
     return file + quoted_name(facts.player_name) + ", " + quoted_name(facts.save_name) + ", " +
-           quoted_name(facts.place) + ", " + days_passed_text(facts.days_passed) + ", " +
-           local_time_text(save.modified_ns) + text_backups(save);
+           quoted_name(facts.place) + ", " + days_passed_text(facts.days_passed, words) + ", " +
+           local_time_text(save.modified_ns) + backups;
 }
 
 // The search, its note when it stopped at its bound; none found: nothing, and the sentence.
 std::optional<FolderSearch> search_or_say(CliIo& io) {
     const SearchPlaces places = search_places();
     FolderSearch search = find_save_folders(places);
-    if (search.cut_short) io.err << "duduziv-cli: " << search_cut_short_sentence() << '\n';
-    if (search.folders.empty()) io.err << "duduziv-cli: " << no_folders_sentence(places) << '\n';
+    if (search.cut_short) io.err << "duduziv-cli: " << search_cut_short_sentence(io.words) << '\n';
+    if (search.folders.empty())
+        io.err << "duduziv-cli: " << no_folders_sentence(places, io.words) << '\n';
     io.err.flush();
     if (search.folders.empty()) return std::nullopt;
     return search;
@@ -109,8 +114,8 @@ std::optional<FolderSearch> search_or_say(CliIo& io) {
 
 }  // namespace
 
-std::string no_saves_line(const std::string& folder, bool json) {
-    if (!json) return printable(folder) + ": " + kNoSaves;
+std::string no_saves_line(const std::string& folder, bool json, const texts::Words& words) {
+    if (!json) return printable(folder) + ": " + words.tr(kNoSaves);
     return JsonObject()
         .file(folder)
         .string("outcome", "no_saves")
@@ -140,7 +145,7 @@ int list_command(const std::vector<std::string>& named, bool json, CliIo& io) {
                 std::vector<ListedSave> in_folder = list_folder_saves(operand);
                 if (in_folder.empty()) {
                     done = false;
-                    emit(false, no_saves_line(operand, json));
+                    emit(false, no_saves_line(operand, json, io.words));
                 }
                 for (ListedSave& save : in_folder) {
                     // A file in a folder that is no save is listed, and is no failure; one
@@ -167,11 +172,13 @@ int list_command(const std::vector<std::string>& named, bool json, CliIo& io) {
 
     // The characters first, then the files without facts and the saves that are gone.
     for (const std::vector<std::size_t>& group : group_by_character(saves))
-        for (std::size_t i : group) emit(true, json ? json_line(saves[i]) : text_line(saves[i]));
+        for (std::size_t i : group)
+            emit(true, json ? json_line(saves[i]) : text_line(saves[i], io.words));
     for (const ListedSave& save : saves)
-        if (!has_facts(save) && !save.gone) emit(false, json ? json_line(save) : text_line(save));
+        if (!has_facts(save) && !save.gone)
+            emit(false, json ? json_line(save) : text_line(save, io.words));
     for (const ListedSave& save : saves)
-        if (save.gone) emit(true, json ? json_line(save) : text_line(save));
+        if (save.gone) emit(true, json ? json_line(save) : text_line(save, io.words));
     return done ? kExitDone : kExitNotDone;
 }
 
@@ -203,8 +210,10 @@ int folders_command(bool json, CliIo& io) {
                                                   : std::optional<std::string>(folder.stands_for));
             io.out << line.text() << '\n';
         } else {
-            io.out << printable(folder.path) << ": " << saves_count_text(count, characters.size());
-            if (!folder.stands_for.empty()) io.out << "; " << stands_for_text(folder.stands_for);
+            io.out << printable(folder.path) << ": "
+                   << saves_count_text(count, characters.size(), io.words);
+            if (!folder.stands_for.empty())
+                io.out << "; " << stands_for_text(folder.stands_for, io.words);
             io.out << '\n';
         }
     }

@@ -16,7 +16,7 @@ std::optional<std::vector<std::string>> named_or_found(const std::vector<std::st
                                                        CliIo& io);
 
 // The line of a folder that holds no save, as text or JSON.
-std::string no_saves_line(const std::string& folder, bool json);
+std::string no_saves_line(const std::string& folder, bool json, const texts::Words& words);
 
 // Each operand is a folder (its saves and their backups) or a save; none: every folder found.
 int list_command(const std::vector<std::string>& operands, bool json, CliIo& io);

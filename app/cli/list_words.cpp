@@ -12,15 +12,10 @@ namespace duduziv::cli {
 
 namespace {
 
-constexpr const char* kChooseSave = "choose a save (.ess) of Kelvaran";
-constexpr const char* kDamaged = "so the file is damaged; choose another save";
-
-std::string number(std::int64_t value) {
-    return std::to_string(value);
-}
+using texts::fill;
 
 std::string two(int value) {
-    char text[8];
+    char text[16];  // room for any int, so that the compiler sees nothing cut
     std::snprintf(text, sizeof text, "%02d", value);
     return text;
 }
@@ -44,52 +39,72 @@ std::string time_text(std::int64_t modified_ns, bool iso) {
 
 }  // namespace
 
-std::string other_game_sentence(const std::string& tag) {
-    return std::string(kOtherGame) + ": the file begins with " + quoted(tag) + ", not \"TES3\"; " +
-           kChooseSave;
+std::string other_game_sentence(const std::string& tag, const texts::Words& words) {
+    return fill(words.tr("a save of another game: the file begins with {tag}, not \"TES3\"; "
+                         "choose a save (.ess) of Kelvaran"),
+                {{"tag", quoted(tag)}});
 }
 
-std::string facts_gap_sentence(const HeaderFacts& facts) {
+std::string facts_gap_sentence(const HeaderFacts& facts, const texts::Words& words) {
     const std::string type = quoted(printable(facts.type));
     switch (facts.gap) {
         case FactsGap::None:
             break;
         case FactsGap::Not_Header:
-            return std::string("not a saved game: the file does not begin with \"TES3\"; ") +
-                   kChooseSave;
+            return words.tr(
+                "not a saved game: the file does not begin with \"TES3\"; choose a save (.ess) "
+                "of Kelvaran");
         case FactsGap::Other_Game:
-            return other_game_sentence(facts.type);
+            return other_game_sentence(facts.type, words);
         case FactsGap::Not_Save_Type:
-            return "not a saved game: its header's file type is " + number(facts.size) +
-                   (facts.size == 0   ? " (a plugin's)"
-                    : facts.size == 1 ? " (a master's)"
-                                      : "") +
-                   ", not a save's 0x20; " + kChooseSave;
+            return fill(facts.size == 0   ? words.tr("not a saved game: its header's file type is "
+                                                       "{type} (a plugin's), not a save's 0x20; "
+                                                       "choose a save (.ess) of Kelvaran")
+                        : facts.size == 1 ? words.tr("not a saved game: its header's file type is "
+                                                     "{type} (a master's), not a save's 0x20; "
+                                                     "choose a save (.ess) of Kelvaran")
+                                          : words.tr("not a saved game: its header's file type is "
+                                                     "{type}, not a save's 0x20; choose a save "
+                                                     "(.ess) of Kelvaran"),
+                        {{"type", facts.size}});
         case FactsGap::Header_Cut_Short:
-            return "no facts: the file ends " + number(facts.left) +
-                   " bytes into its header record of " + number(facts.size) +
-                   " bytes, so it is cut short; choose another save";
+            return fill(words.tr("no facts: the file ends {left} bytes into its header record of "
+                                 "{size} bytes, so it is cut short; choose another save"),
+                        {{"left", facts.left}, {"size", facts.size}});
         case FactsGap::Header_Too_Large:
-            return "no facts: the header record states " + number(facts.size) +
-                   " bytes, more than the 1 MiB a save's header may hold, " + kDamaged;
+            return fill(words.tr("no facts: the header record states {size} bytes, more than the "
+                                 "1 MiB a save's header may hold, so the file is damaged; choose "
+                                 "another save"),
+                        {{"size", facts.size}});
         case FactsGap::Short_Subrecord_Header:
-            return "no facts: the header's sizes do not add up (" + number(facts.left) +
-                   " bytes left at offset " + number(facts.offset) + ", fewer than a piece's 8), " +
-                   kDamaged;
+            return fill(words.tr("no facts: the header's sizes do not add up ({left} bytes left "
+                                 "at offset {offset}, fewer than a piece's 8), so the file is "
+                                 "damaged; choose another save"),
+                        {{"left", facts.left}, {"offset", facts.offset}});
         case FactsGap::Subrecord_Past_End:
-            return "no facts: the header's sizes do not add up (" + type + " at offset " +
-                   number(facts.offset) + " states " + number(facts.size) + " bytes, " +
-                   number(facts.left) + " are left), " + kDamaged;
+            return fill(words.tr("no facts: the header's sizes do not add up ({type} at offset "
+                                 "{offset} states {size} bytes, {left} are left), so the file is "
+                                 "damaged; choose another save"),
+                        {{"type", type},
+                         {"offset", facts.offset},
+                         {"size", facts.size},
+                         {"left", facts.left}});
         case FactsGap::No_Hedr:
-            return std::string("no facts: the header holds no \"HEDR\", ") + kDamaged;
+            return words.tr(
+                "no facts: the header holds no \"HEDR\", so the file is damaged; choose another "
+                "save");
         case FactsGap::Hedr_Size:
-            return "no facts: the header's \"HEDR\" holds " + number(facts.size) +
-                   " bytes, fewer than 296, " + kDamaged;
+            return fill(words.tr("no facts: the header's \"HEDR\" holds {size} bytes, fewer than "
+                                 "296, so the file is damaged; choose another save"),
+                        {{"size", facts.size}});
         case FactsGap::No_Game_Data:
-            return std::string("no facts: the header holds no \"GMDT\", ") + kDamaged;
+            return words.tr(
+                "no facts: the header holds no \"GMDT\", so the file is damaged; choose another "
+                "save");
         case FactsGap::Game_Data_Size:
-            return "no facts: the header's \"GMDT\" holds " + number(facts.size) +
-                   " bytes, not 124, " + kDamaged;
+            return fill(words.tr("no facts: the header's \"GMDT\" holds {size} bytes, not 124, so "
+                                 "the file is damaged; choose another save"),
+                        {{"size", facts.size}});
     }
     return {};
 }
@@ -106,9 +121,13 @@ const char* facts_gap_outcome(const HeaderFacts& facts) {
     }
 }
 
-std::string days_passed_text(float days) {
-    std::string count = json_number(days);
-    return count + (count == "1" ? " day passed" : " days passed");
+std::string days_passed_text(float days, const texts::Words& words) {
+    const std::string count = json_number(days);
+    // A whole count chooses the form; another number (or none) takes the many.
+    std::uint64_t whole = 5;
+    if (std::isfinite(days) && days >= 0 && days == std::floor(days) && days < 1e15)
+        whole = static_cast<std::uint64_t>(days);
+    return fill(words.trn("{count} day passed", "{count} days passed", whole), {{"count", count}});
 }
 
 std::string json_number(double value) {
@@ -128,30 +147,38 @@ std::string iso_time(std::int64_t modified_ns) {
     return time_text(modified_ns, true);
 }
 
-std::string saves_count_text(std::size_t saves, std::size_t characters) {
-    return std::to_string(saves) + (saves == 1 ? " save of " : " saves of ") +
-           std::to_string(characters) + (characters == 1 ? " character" : " characters");
+std::string saves_count_text(std::size_t saves, std::size_t characters, const texts::Words& words) {
+    // Two counts: each chooses its own form.
+    return fill(
+        words.trn("{saves} save of {characters}", "{saves} saves of {characters}", saves),
+        {{"saves", saves},
+         {"characters", fill(words.trn("{count} character", "{count} characters", characters),
+                             {{"count", characters}})}});
 }
 
-std::string stands_for_text(const std::string& folder) {
-    return "Windows' copy of " + printable(folder) +
-           " for a game that may not write there, and the one the game uses";
+std::string stands_for_text(const std::string& folder, const texts::Words& words) {
+    return fill(words.tr("Windows' copy of {folder} for a game that may not write there, and "
+                         "the one the game uses"),
+                {{"folder", printable(folder)}});
 }
 
-std::string search_cut_short_sentence() {
-    return "the search stopped after reading " + std::to_string(kMostFoldersVisited) +
-           " folders; if your saves folder is not among these, name it: duduziv-cli list FOLDER";
+std::string search_cut_short_sentence(const texts::Words& words) {
+    return fill(words.tr("the search stopped after reading {count} folders; if your saves folder "
+                         "is not among these, name it: duduziv-cli list FOLDER"),
+                {{"count", kMostFoldersVisited}});
 }
 
-std::string no_folders_sentence(const SearchPlaces& places) {
+std::string no_folders_sentence(const SearchPlaces& places, const texts::Words& words) {
     if (places.windows)
-        return "no saves folder found: looked for Saves folders under Program Files, GOG Games "
-               "and Games and at the root of each fixed drive, in VirtualStore, and in the "
-               "Steam, GOG and install folders the registry names; name the folder instead: "
-               "duduziv-cli list FOLDER";
-    return "no saves folder found: looked in the Wine prefixes of WINEPREFIX and ~/.wine, the "
-           "Steam libraries and their Proton prefixes, the bottles of Bottles, ~/Games, Lutris "
-           "and PlayOnLinux; name the folder instead: duduziv-cli list FOLDER";
+        return words.tr(
+            "no saves folder found: looked for Saves folders under Program Files, GOG Games and "
+            "Games and at the root of each fixed drive, in VirtualStore, and in the Steam, GOG "
+            "and install folders the registry names; name the folder instead: duduziv-cli list "
+            "FOLDER");
+    return words.tr(
+        "no saves folder found: looked in the Wine prefixes of WINEPREFIX and ~/.wine, the Steam "
+        "libraries and their Proton prefixes, the bottles of Bottles, ~/Games, Lutris and "
+        "PlayOnLinux; name the folder instead: duduziv-cli list FOLDER");
 }
 
 }  // namespace duduziv::cli

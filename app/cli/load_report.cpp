@@ -1,12 +1,12 @@
 // Naming the outcome of a load and catching its I/O errors.
 #include "app/cli/load_report.h"
 
-#include "app/cli/error_words.h"
 #include "app/cli/list_words.h"
-
-#include "forms/texts.h"
 #include "runtime/io_error.h"
 #include "savefile/other_game.h"
+#include "texts/error_words.h"
+#include "texts/load_words.h"
+#include "texts/window_texts.h"
 
 namespace duduziv::cli {
 
@@ -26,62 +26,46 @@ const char* outcome_name(LoadOutcome outcome) {
     return "no_file";
 }
 
-// What a load that found no name says in the text output.
-std::string sentence(LoadOutcome outcome) {
-    switch (outcome) {
-        case LoadOutcome::Not_Save_Game:
-            return "not a saved game: the file does not begin with \"TES3\"; choose a save "
-                   "(.ess) of Kelvaran";
-        case LoadOutcome::Name_Not_Found:
-            return "no name found: the file has no \"SCRD\" tag, so it may be damaged; choose "
-                   "another save";
-        case LoadOutcome::No_File:
-            return kNoSuchFile;
-        case LoadOutcome::Name_Found:
-            break;
-    }
-    return {};
-}
-
 }  // namespace
 
-LoadReport load_save(const std::string& path, RenamingState& state, Access access) {
+LoadReport load_save(const std::string& path, RenamingState& state, const texts::Words& words,
+                     Access access) {
     try {
-        LoadReport report = load_report(Locate_Name(path, state, access).outcome);
-        tell_other_game(report, path);
+        LoadReport report = load_report(Locate_Name(path, state, access).outcome, words);
+        tell_other_game(report, path, words);
         return report;
     } catch (const IoError& error) {
-        return io_error_report(error);
+        return io_error_report(error, words);
     }
 }
 
-LoadReport load_report(LoadOutcome outcome) {
+LoadReport load_report(LoadOutcome outcome, const texts::Words& words) {
     LoadReport report;
     report.found = outcome == LoadOutcome::Name_Found;
     report.outcome = outcome_name(outcome);
     // The window's box for the outcome, as the window shows it.
     if (outcome == LoadOutcome::Not_Save_Game) report.message = texts::kNotSaveGame;
     if (outcome == LoadOutcome::Name_Not_Found) report.message = texts::kNameNotFound;
-    report.sentence = sentence(outcome);
+    report.sentence = texts::load_sentence(outcome, words);
     return report;
 }
 
-void tell_other_game(LoadReport& report, const std::string& path) {
+void tell_other_game(LoadReport& report, const std::string& path, const texts::Words& words) {
     if (report.outcome != "not_save_game") return;
     const std::string tag = other_game_tag_of_file(path);
     if (tag.empty()) return;
     report.outcome = "other_game";
     report.message = kOtherGame;
-    report.sentence = other_game_sentence(tag);
+    report.sentence = other_game_sentence(tag, words);
 }
 
-LoadReport io_error_report(const IoError& error) {
+LoadReport io_error_report(const IoError& error, const texts::Words& words) {
     LoadReport report;
     report.outcome = "io_error";
     report.message = error.display_text();
     report.code = error.code();
     report.system_code = error.system_code();
-    report.sentence = io_error_sentence(error);
+    report.sentence = texts::io_error_sentence(error, words);
     return report;
 }
 

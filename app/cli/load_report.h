@@ -6,6 +6,7 @@
 
 #include "runtime/io_error.h"
 #include "savefile/locate_name.h"
+#include "texts/words.h"
 
 namespace duduziv::cli {
 
@@ -15,27 +16,28 @@ struct LoadReport {
                           // io_error
     // What the window would show: the load's message box, or the error box's text.
     std::optional<std::string> message;
-    std::string sentence;     // !found: what happened and what to do, in English, for the text
+    std::string sentence;     // !found: what happened and what to do, for the text line
     std::optional<int> code;  // io_error only
     int system_code = 0;      // io_error only: the system's own number (errno), 0 for none
 };
 
 // Runs the load on `path` into `state`; an I/O error becomes the outcome io_error. `show` and
-// rename-all's listing only read; a rename's save opens the file again to write.
-LoadReport load_save(const std::string& path, RenamingState& state,
+// rename-all's listing only read; a rename's save opens the file again to write. The sentence
+// is in the language of `words`.
+LoadReport load_save(const std::string& path, RenamingState& state, const texts::Words& words,
                      Access access = Access::Read_Write);
 
 // The report of a load that ran to its end with `outcome`.
-LoadReport load_report(LoadOutcome outcome);
+LoadReport load_report(LoadOutcome outcome, const texts::Words& words);
 
 // A not_save_game report of the file at `path` becomes other_game, with its message and
 // sentence, when the file begins as another game's save.
-void tell_other_game(LoadReport& report, const std::string& path);
+void tell_other_game(LoadReport& report, const std::string& path, const texts::Words& words);
 
 // The report of an I/O error.
-LoadReport io_error_report(const IoError& error);
+LoadReport io_error_report(const IoError& error, const texts::Words& words);
 
-// Why a load found no name, in one English sentence for people.
+// Why a load found no name, in one sentence for people.
 std::string why_not(const LoadReport& report);
 
 // The stored name's bytes: the first Name_Length bytes of Old_Name.

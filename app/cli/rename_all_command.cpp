@@ -5,7 +5,6 @@
 #include <optional>
 #include <vector>
 
-#include "app/cli/error_words.h"
 #include "app/cli/json.h"
 #include "app/cli/load_report.h"
 #include "app/cli/printable.h"
@@ -17,33 +16,38 @@
 #include "runtime/file_system.h"
 #include "runtime/io_error.h"
 #include "savefile/other_game.h"
+#include "texts/error_words.h"
 
 namespace duduziv::cli {
 
 namespace {
 
 // What the load of a file passed over said, as the command line reports a load.
-LoadReport load_of(const BatchFile& file) {
-    if (file.load_error) return io_error_report(*file.load_error);
-    LoadReport report = load_report(*file.load);
-    tell_other_game(report, file.path);
+LoadReport load_of(const BatchFile& file, const texts::Words& words) {
+    if (file.load_error) return io_error_report(*file.load_error, words);
+    LoadReport report = load_report(*file.load, words);
+    tell_other_game(report, file.path, words);
     return report;
 }
 
 // The report of a file passed over: not the character's, or no name to be had from it.
-RenameReport passed_over(const BatchFile& file) {
+RenameReport passed_over(const BatchFile& file, const texts::Words& words) {
     if (file.load != LoadOutcome::Name_Found) {
-        RenameReport report = load_failure(file.path, load_of(file));
+        RenameReport report = load_failure(file.path, load_of(file, words));
         const bool unreadable = file.kind == BatchKind::Unreadable;
-        report.line = (unreadable ? "could not be read: " : "skipped: ") + report.line;
+        report.line = texts::fill(
+            unreadable ? words.tr("could not be read: {why}") : words.tr("skipped: {why}"),
+            {{"why", report.line}});
         report.line_is_error = unreadable;
         return report;
     }
     RenameReport report;
     report.file = file.path;
     report.outcome = "other_name";
-    report.message = "the stored name is " + quoted_name(file.stored_name);
-    report.line = "skipped: " + *report.message;
+    const std::string name = quoted_name(file.stored_name);
+    // The JSON's message is English, as every JSON member is.
+    report.message = "the stored name is " + name;
+    report.line = texts::fill(words.tr("skipped: the stored name is {name}"), {{"name", name}});
     return report;
 }
 
@@ -53,41 +57,59 @@ void print_line(const RenameAllRequest& request, const RenameReport& report, Pro
     print_report(report, request.json, text_report_with_file(report), io);
 }
 
-std::string count_of(std::size_t count, const char* one, const char* many) {
-    return std::to_string(count) + " " + (count == 1 ? one : many);
-}
-
 std::string summary_text(const RenameAllRequest& request, const std::string& old_name,
                          const std::string& new_name, const BatchTally& tally,
-                         std::size_t other_game) {
+                         std::size_t other_game, const texts::Words& words) {
+    using texts::fill;
     std::string text;
     if (tally.matched == 0) {
-        text = "no save of " + quoted_name(old_name) + " in " + printable(request.folder);
+        text = fill(words.tr("no save of {old} in {folder}"),
+                    {{"old", quoted_name(old_name)}, {"folder", printable(request.folder)}});
         if (!tally.other_case.empty()) {
             std::string names;
             for (const auto& [name, count] : tally.other_case) {
                 if (!names.empty()) names += ", ";
-                names += count_of(count, "save of ", "saves of ") + quoted_name(name);
+                names += fill(words.trn("{count} save of {name}", "{count} saves of {name}", count),
+                              {{"count", count}, {"name", quoted_name(name)}});
             }
-            text += "; " + names + ": names are matched exactly";
+            text += "; ";
+            text += fill(words.tr("{names}: names are matched exactly"), {{"names", names}});
         }
     } else {
-        text = "renamed " + std::to_string(tally.saved) + " of " +
-               count_of(tally.matched, "save of ", "saves of ") + quoted_name(old_name) + " to " +
-               quoted_name(new_name);
-        if (tally.saved < tally.matched)
-            text += " (" + std::to_string(tally.matched - tally.saved) + " not saved)";
+        text =
+            fill(words.trn("renamed {saved} of {matched} save of {old} to {new}",
+                           "renamed {saved} of {matched} saves of {old} to {new}", tally.matched),
+                 {{"saved", tally.saved},
+                  {"matched", tally.matched},
+                  {"old", quoted_name(old_name)},
+                  {"new", quoted_name(new_name)}});
+        if (tally.saved < tally.matched) {
+            text += ' ';
+            text += fill(words.tr("({count} not saved)"), {{"count", tally.matched - tally.saved}});
+        }
     }
-    text += "; " + count_of(tally.other, "other file skipped", "other files skipped");
-    if (other_game > 0) text += " (" + count_of(other_game, "save", "saves") + " of another game)";
+    // Appended piece by piece: GCC 12 takes "; " + a temporary for an overlapping copy.
+    text += "; ";
+    text +=
+        fill(words.trn("{count} other file skipped", "{count} other files skipped", tally.other),
+             {{"count", tally.other}});
+    if (other_game > 0) {
+        text += ' ';
+        text += fill(words.trn("({count} save of another game)", "({count} saves of another game)",
+                               other_game),
+                     {{"count", other_game}});
+    }
     return text;
 }
 
-void print_summary(const RenameAllRequest& request, const std::string& text,
-                   const BatchTally& tally, std::size_t other_game, CliIo& io) {
+// The summary line, or its JSON object (whose summary is English, as all of the JSON).
+void print_summary(const RenameAllRequest& request, const std::string& old_name,
+                   const std::string& new_name, const BatchTally& tally, std::size_t other_game,
+                   CliIo& io) {
     if (request.json) {
         JsonObject line;
-        line.string("summary", text)
+        line.string("summary", summary_text(request, old_name, new_name, tally, other_game,
+                                            texts::Words(texts::Language::English)))
             .integer("matched", static_cast<std::int64_t>(tally.matched))
             .integer("saved", static_cast<std::int64_t>(tally.saved))
             .integer("not_saved", static_cast<std::int64_t>(tally.matched - tally.saved))
@@ -96,7 +118,7 @@ void print_summary(const RenameAllRequest& request, const std::string& text,
             .integer("other_game", static_cast<std::int64_t>(other_game));
         io.out << line.text() << '\n';
     } else {
-        io.out << text << '\n';
+        io.out << summary_text(request, old_name, new_name, tally, other_game, io.words) << '\n';
     }
     io.out.flush();
 }
@@ -108,11 +130,18 @@ void print_missed(const std::string& old_name, const BatchTally& tally, CliIo& i
         io.err << heading << ":\n";
         for (const std::string& path : paths) io.err << "  " << printable(path) << '\n';
     };
-    list(count_of(tally.unreadable.size(), "save could not be read", "saves could not be read") +
-             " (any of them may be a save of " + quoted_name(old_name) + ")",
+    const texts::Words& words = io.words;
+    const std::string old = quoted_name(old_name);
+    list(texts::fill(words.trn("{count} save could not be read (any of them may be a save of "
+                               "{old})",
+                               "{count} saves could not be read (any of them may be a save of "
+                               "{old})",
+                               tally.unreadable.size()),
+                     {{"count", tally.unreadable.size()}, {"old", old}}),
          tally.unreadable);
-    list(count_of(tally.not_renamed.size(), "save of ", "saves of ") + quoted_name(old_name) +
-             (tally.not_renamed.size() == 1 ? " was" : " were") + " not renamed",
+    list(texts::fill(words.trn("{count} save of {old} was not renamed",
+                               "{count} saves of {old} were not renamed", tally.not_renamed.size()),
+                     {{"count", tally.not_renamed.size()}, {"old", old}}),
          tally.not_renamed);
     io.err.flush();
 }
@@ -120,19 +149,28 @@ void print_missed(const std::string& old_name, const BatchTally& tally, CliIo& i
 // Lists the matches on standard error and asks once whether to rename them all.
 bool confirmed(const RenameAllRequest& request, const std::vector<std::string>& matches,
                const std::string& old_name, const std::string& new_name, CliIo& io) {
-    io.err << count_of(matches.size(), "save of ", "saves of ") << quoted_name(old_name) << " in "
-           << printable(request.folder) << ":\n";
+    const texts::Words& words = io.words;
+    io.err << texts::fill(words.trn("{count} save of {old} in {folder}:",
+                                    "{count} saves of {old} in {folder}:", matches.size()),
+                          {{"count", matches.size()},
+                           {"old", quoted_name(old_name)},
+                           {"folder", printable(request.folder)}})
+           << '\n';
     for (const std::string& path : matches) io.err << "  " << printable(path) << '\n';
     io.err.flush();
     if (request.yes) return true;
     if (!io.is_tty) {
-        io.err << "duduziv-cli: not saved: standard input is no terminal, so the question "
-                  "cannot be asked; pass --yes to rename without asking\n";
+        io.err << "duduziv-cli: "
+               << words.tr(
+                      "not saved: standard input is no terminal, so the question cannot be "
+                      "asked; pass --yes to rename without asking")
+               << '\n';
         io.err.flush();
         return false;
     }
-    io.err << "Rename " << (matches.size() == 1 ? "it" : "them") << " to " << quoted_name(new_name)
-           << "? [y/N] ";
+    io.err << texts::fill(
+        words.trn("Rename it to {new}? [y/N] ", "Rename them to {new}? [y/N] ", matches.size()),
+        {{"new", quoted_name(new_name)}});
     io.err.flush();
     std::string answer;
     return std::getline(io.in, answer) && is_yes_answer(answer);
@@ -141,31 +179,37 @@ bool confirmed(const RenameAllRequest& request, const std::vector<std::string>& 
 }  // namespace
 
 int rename_all_command(const RenameAllRequest& request, CliIo& io) {
-    std::optional<std::string> old_name = name_operand(request.old_name, "the old name", io);
+    const texts::Words& words = io.words;
+    std::optional<std::string> old_name = name_operand(request.old_name, NameRole::Old, io);
     if (!old_name) return kExitUsage;
     std::optional<std::string> new_name = new_name_operand(request.new_name, io);
     if (!new_name) return kExitUsage;
     if (*new_name == *old_name)
-        return usage_error(
-            io, "the new name is the old one, " + quoted_name(*old_name) + ": nothing to rename");
+        return usage_error(io, texts::fill(words.tr("the new name is the old one, {old}: nothing "
+                                                    "to rename"),
+                                           {{"old", quoted_name(*old_name)}}));
     // Every save renamed holds the old name, so its length decides for all of them.
     if (new_name->size() > old_name->size() && !request.grow)
-        return usage_error(io, too_long(*new_name, *old_name, "the old name"));
+        return usage_error(io, too_long(*new_name, *old_name, NameRole::Old, words));
 
     std::vector<std::string> paths;
     try {
         const PathKind kind = probe_path(request.folder);
         if (kind == PathKind::Regular)
-            return usage_error(io, printable(request.folder) +
-                                       " is a file, not a folder: to rename one save, use rename");
+            return usage_error(io, texts::fill(words.tr("{file} is a file, not a folder: to "
+                                                        "rename one save, use rename"),
+                                               {{"file", printable(request.folder)}}));
         if (kind != PathKind::Folder) {
-            io.err << "duduziv-cli: " << printable(request.folder) << ": no such folder\n";
+            io.err << "duduziv-cli: "
+                   << texts::fill(words.tr("{folder}: no such folder"),
+                                  {{"folder", printable(request.folder)}})
+                   << '\n';
             return kExitNotDone;
         }
         paths = saves_in_folder(request.folder);
     } catch (const IoError& error) {
-        io.err << "duduziv-cli: " << printable(request.folder) << ": " << io_error_sentence(error)
-               << "\n";
+        io.err << "duduziv-cli: " << printable(request.folder) << ": "
+               << texts::io_error_sentence(error, words) << "\n";
         return kExitNotDone;
     }
 
@@ -193,11 +237,11 @@ int rename_all_command(const RenameAllRequest& request, CliIo& io) {
             if (file.kind != BatchKind::Match) {
                 // Files of other names and no saves are one count in the summary, unless asked.
                 if (request.json || request.verbose || file.kind == BatchKind::Unreadable)
-                    print_line(request, passed_over(file), progress, io);
+                    print_line(request, passed_over(file, words), progress, io);
                 continue;
             }
-            print_line(request, saved_report(file.path, *old_name, *new_name, *file.save), progress,
-                       io);
+            print_line(request, saved_report(file.path, *old_name, *new_name, *file.save, words),
+                       progress, io);
             // A signal that came meanwhile ends the program now, this file's outcome told.
             held.reset();
         }
@@ -207,8 +251,7 @@ int rename_all_command(const RenameAllRequest& request, CliIo& io) {
     for (const BatchFile& file : batch.Files())
         if (file.load == LoadOutcome::Not_Save_Game && !other_game_tag_of_file(file.path).empty())
             ++other_game;
-    print_summary(request, summary_text(request, *old_name, *new_name, tally, other_game), tally,
-                  other_game, io);
+    print_summary(request, *old_name, *new_name, tally, other_game, io);
     print_missed(*old_name, tally, io);
     return tally.matched > 0 && tally.saved == tally.matched && tally.unreadable.empty()
                ? kExitDone

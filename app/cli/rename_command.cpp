@@ -7,7 +7,6 @@
 #include "app/cli/load_report.h"
 #include "app/cli/printable.h"
 #include "app/cli/rename_file.h"
-#include "forms/texts.h"
 #include "runtime/cp1251.h"
 #include "runtime/file_system.h"
 #include "runtime/io_error.h"
@@ -44,50 +43,93 @@ bool is_folder(const std::string& path) {
 
 }  // namespace
 
-std::optional<std::string> name_operand(const std::string& utf8, const char* what, CliIo& io) {
+std::optional<std::string> name_operand(const std::string& utf8, NameRole role, CliIo& io) {
+    const texts::Words& words = io.words;
     std::optional<std::string> bytes = utf8_to_cp1251(utf8);
     if (!bytes) {
-        usage_error(io, std::string(what) + " " + quoted(utf8) +
-                            " holds a character that Windows-1251 cannot write; nothing written");
+        usage_error(io, texts::fill(role == NameRole::New
+                                        ? words.tr("the new name {name} holds a character that "
+                                                   "Windows-1251 cannot write; nothing written")
+                                        : words.tr("the old name {name} holds a character that "
+                                                   "Windows-1251 cannot write; nothing written"),
+                                    {{"name", quoted(utf8)}}));
     } else if (bytes->size() > kLongestName) {
-        usage_error(io, std::string(what) + " " + quoted(utf8) + " is " +
-                            std::to_string(bytes->size()) +
-                            " bytes long in Windows-1251; a name holds at most " +
-                            std::to_string(kLongestName) + "; nothing written");
+        usage_error(
+            io,
+            texts::fill(
+                role == NameRole::New ? words.trn("the new name {name} is {bytes} byte long in "
+                                                  "Windows-1251; a name holds at most {most}; "
+                                                  "nothing written",
+                                                  "the new name {name} is {bytes} bytes long in "
+                                                  "Windows-1251; a name holds at most {most}; "
+                                                  "nothing written",
+                                                  bytes->size())
+                                      : words.trn("the old name {name} is {bytes} byte long in "
+                                                  "Windows-1251; a name holds at most {most}; "
+                                                  "nothing written",
+                                                  "the old name {name} is {bytes} bytes long in "
+                                                  "Windows-1251; a name holds at most {most}; "
+                                                  "nothing written",
+                                                  bytes->size()),
+                {{"name", quoted(utf8)}, {"bytes", bytes->size()}, {"most", kLongestName}}));
         bytes.reset();
     }
     return bytes;
 }
 
 std::optional<std::string> new_name_operand(const std::string& utf8, CliIo& io) {
-    std::optional<std::string> bytes = name_operand(utf8, "the new name", io);
+    std::optional<std::string> bytes = name_operand(utf8, NameRole::New, io);
     if (bytes && is_blank(*bytes)) {
-        usage_error(io, bytes->empty() ? "the new name is empty; nothing written"
-                                       : "the new name " + quoted(utf8) +
-                                             " holds only spaces; nothing written");
+        usage_error(io, bytes->empty()
+                            ? std::string(io.words.tr("the new name is empty; nothing written"))
+                            : texts::fill(io.words.tr("the new name {name} holds only spaces; "
+                                                      "nothing written"),
+                                          {{"name", quoted(utf8)}}));
         bytes.reset();
     }
     return bytes;
 }
 
-std::string too_long(const std::string& new_name, const std::string& stored, const char* whose) {
-    if (stored.empty()) return kEmptyStoredName;
-    return "the new name " + quoted_name(new_name) + " is " + std::to_string(new_name.size()) +
-           " bytes long, longer than " + whose + " " + quoted_name(stored) + " (" +
-           std::to_string(stored.size()) + (stored.size() == 1 ? " byte" : " bytes") +
-           "); --grow keeps it whole, rewriting the file; nothing written";
+std::string too_long(const std::string& new_name, const std::string& stored, NameRole role,
+                     const texts::Words& words) {
+    if (stored.empty()) return empty_stored_name(words);
+    const char* pattern =
+        role == NameRole::Old
+            ? words.trn(
+                  "the new name {name} is {bytes} bytes long, longer than the old name "
+                  "{stored} ({length} byte); --grow keeps it whole, rewriting the file; "
+                  "nothing written",
+                  "the new name {name} is {bytes} bytes long, longer than the old name "
+                  "{stored} ({length} bytes); --grow keeps it whole, rewriting the file; "
+                  "nothing written",
+                  stored.size())
+            : words.trn(
+                  "the new name {name} is {bytes} bytes long, longer than the stored name "
+                  "{stored} ({length} byte); --grow keeps it whole, rewriting the file; "
+                  "nothing written",
+                  "the new name {name} is {bytes} bytes long, longer than the stored name "
+                  "{stored} ({length} bytes); --grow keeps it whole, rewriting the file; "
+                  "nothing written",
+                  stored.size());
+    return texts::fill(pattern, {{"name", quoted_name(new_name)},
+                                 {"bytes", new_name.size()},
+                                 {"stored", quoted_name(stored)},
+                                 {"length", stored.size()}});
 }
 
 AskSave terminal_question(bool yes, CliIo& io, const std::string& change_line) {
     return [yes, &io, change_line](const SaveQuestion&) {
         if (yes) return true;
         if (!io.is_tty) {
-            io.err << "duduziv-cli: not saved: standard input is no terminal, so the question "
-                      "cannot be asked; pass --yes to save without asking\n";
+            io.err << "duduziv-cli: "
+                   << io.words.tr(
+                          "not saved: standard input is no terminal, so the question "
+                          "cannot be asked; pass --yes to save without asking")
+                   << '\n';
             io.err.flush();
             return false;
         }
-        io.err << change_line << '\n' << texts::kSaveQuestion << " [y/N] ";
+        io.err << change_line << '\n' << io.words.tr("Save the new name in this same file? [y/N] ");
         io.err.flush();
         std::string answer;
         if (!std::getline(io.in, answer)) return false;
@@ -109,13 +151,14 @@ int rename_command(const RenameRequest& request, CliIo& io) {
     std::optional<std::string> bytes = new_name_operand(request.new_name, io);
     if (!bytes) return kExitUsage;
     if (is_folder(request.file))
-        return usage_error(io, printable(request.file) +
-                                   " is a folder: to rename every save in it, use rename-all");
+        return usage_error(io, texts::fill(io.words.tr("{folder} is a folder: to rename every "
+                                                       "save in it, use rename-all"),
+                                           {{"folder", printable(request.file)}}));
 
     RenamingState state;
     // Read only: a call that is refused (a name too long, say) never opens the file to write;
     // the save opens it again to write.
-    LoadReport load = load_save(request.file, state, Access::Read_Only);
+    LoadReport load = load_save(request.file, state, io.words, Access::Read_Only);
     if (!load.found) {
         print(request, load_failure(request.file, load), io);
         return kExitNotDone;
@@ -123,16 +166,17 @@ int rename_command(const RenameRequest& request, CliIo& io) {
 
     const std::string stored = stored_name(state);
     if (*bytes == stored) {
-        print(request, unchanged(request.file, state), io);
+        print(request, unchanged(request.file, state, io.words), io);
         return kExitDone;
     }
     if (bytes->size() > stored.size() && !request.grow)
-        return usage_error(io, too_long(*bytes, stored, "the stored name"));
+        return usage_error(io, too_long(*bytes, stored, NameRole::Stored, io.words));
 
     const std::string change_line = printable(request.file) + ": " + change(stored, *bytes);
     std::optional<HeldSignals> held;
-    RenameReport report = save_loaded(request.file, state, *bytes, RenameOptions{request.grow},
-                                      terminal_question(request.yes, io, change_line), held);
+    RenameReport report =
+        save_loaded(request.file, state, *bytes, RenameOptions{request.grow},
+                    terminal_question(request.yes, io, change_line), held, io.words);
     print(request, report, io);
     // A signal that came meanwhile ends the program now, its outcome told.
     held.reset();

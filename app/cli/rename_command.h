@@ -19,17 +19,21 @@ struct RenameRequest {
 
 int rename_command(const RenameRequest& request, CliIo& io);
 
+// Which name a message is about: the new one, rename-all's old one, or a save's stored one.
+enum class NameRole { New, Old, Stored };
+
 // The Windows-1251 bytes of a new or old name typed on the command line, or nothing after
 // the usage error that says why it cannot be stored: a character without a Windows-1251
-// form, or more than 31 bytes. `what` names it in the message ("the old name").
-std::optional<std::string> name_operand(const std::string& utf8, const char* what, CliIo& io);
+// form, or more than 31 bytes.
+std::optional<std::string> name_operand(const std::string& utf8, NameRole role, CliIo& io);
 
 // The same for the new name, which must also hold something besides spaces.
 std::optional<std::string> new_name_operand(const std::string& utf8, CliIo& io);
 
 // Why a new name (Windows-1251) longer than the stored one is a usage error without --grow;
-// `whose` names the stored one ("the stored name", "the old name").
-std::string too_long(const std::string& new_name, const std::string& stored, const char* whose);
+// `role` (Stored or Old) names what it is compared with.
+std::string too_long(const std::string& new_name, const std::string& stored, NameRole role,
+                     const texts::Words& words);
 
 // Puts the save's question to the terminal (unless `yes`), after `change_line` (the file and
 // the change), or says why it cannot be put.

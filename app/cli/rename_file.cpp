@@ -1,12 +1,12 @@
 // Saving a new name into one loaded saved game and reporting what became of it.
 #include "app/cli/rename_file.h"
 
-#include "app/cli/error_words.h"
 #include "app/cli/json.h"
 #include "app/cli/printable.h"
-#include "app/cli/refusal_words.h"
 #include "runtime/cp1251.h"
 #include "runtime/io_error.h"
+#include "texts/error_words.h"
+#include "texts/refusal_words.h"
 
 namespace duduziv::cli {
 
@@ -27,21 +27,28 @@ const char* write_outcome_name(WriteOutcome outcome) {
 }
 
 // What the report adds about the save's other names and an earlier run's leftovers.
-std::string aside(const RenameReport& report) {
+std::string aside(const RenameReport& report, const texts::Words& words) {
     std::string text;
     if (report.other_names > 0)
-        text += "; the save's " +
-                (report.other_names == 1
-                     ? std::string("other name (a hard link) keeps")
-                     : std::to_string(report.other_names) + " other names (hard links) keep") +
-                " the old save";
+        text += texts::fill(words.trn("; the save's other name (a hard link) keeps the old save",
+                                      "; the save's {count} other names (hard links) keep the old "
+                                      "save",
+                                      report.other_names),
+                            {{"count", report.other_names}});
     for (const std::string& leftover : report.leftovers)
-        text += "; a new file left by an earlier run that was ended stands beside it: " +
-                printable(leftover) + " (look at it, then remove it)";
+        text += texts::fill(words.tr("; a new file left by an earlier run that was ended stands "
+                                     "beside it: {file} (look at it, then remove it)"),
+                            {{"file", printable(leftover)}});
     return text;
 }
 
 }  // namespace
+
+std::string empty_stored_name(const texts::Words& words) {
+    return words.tr(
+        "the stored name is empty, so no name fits in its place; rename with --grow to rewrite "
+        "the file with the new name");
+}
 
 std::string change(const std::string& old_name, const std::string& new_name) {
     return quoted_name(old_name) + " -> " + quoted_name(new_name);
@@ -60,27 +67,30 @@ RenameReport load_failure(const std::string& file, const LoadReport& load) {
     return report;
 }
 
-RenameReport unchanged(const std::string& file, const RenamingState& state) {
+RenameReport unchanged(const std::string& file, const RenamingState& state,
+                       const texts::Words& words) {
     RenameReport report;
     report.file = file;
     report.outcome = "unchanged";
     report.saved = true;
     report.name_bytes = stored_name(state);
-    report.line = "unchanged: the save holds " + quoted_name(*report.name_bytes) +
-                  " already; nothing written";
+    report.line = texts::fill(words.tr("unchanged: the save holds {name} already; nothing written"),
+                              {{"name", quoted_name(*report.name_bytes)}});
     return report;
 }
 
 RenameReport save_loaded(const std::string& file, RenamingState& state, const std::string& new_name,
                          const RenameOptions& options, const AskSave& ask,
-                         std::optional<HeldSignals>& held) {
+                         std::optional<HeldSignals>& held, const texts::Words& words) {
     const std::string old_name = stored_name(state);
     return saved_report(file, old_name, new_name,
-                        save_new_name(state, new_name, WriteOptions{options.grow}, ask, &held));
+                        save_new_name(state, new_name, WriteOptions{options.grow}, ask, &held),
+                        words);
 }
 
 RenameReport saved_report(const std::string& file, const std::string& old_name,
-                          const std::string& new_name, const SaveAttempt& attempt) {
+                          const std::string& new_name, const SaveAttempt& attempt,
+                          const texts::Words& words) {
     RenameReport report;
     report.file = file;
     report.name_bytes = new_name;
@@ -90,7 +100,7 @@ RenameReport saved_report(const std::string& file, const std::string& old_name,
         report.message = error.display_text();
         report.code = error.code();
         report.system_code = error.system_code();
-        report.line = io_error_sentence(error);
+        report.line = texts::io_error_sentence(error, words);
         report.line_is_error = true;
         report.names_file = true;
         return report;
@@ -104,25 +114,31 @@ RenameReport saved_report(const std::string& file, const std::string& old_name,
     report.other_names = result.other_names;
     switch (result.outcome) {
         case WriteOutcome::Saved:
-            report.line = "saved: " + change(old_name, new_name);
-            if (result.rewritten)
-                report.line += " (the file rewritten; the original kept as " +
-                               (report.backup ? printable(*report.backup) : "nothing") + ")";
+            report.line = result.rewritten
+                              ? texts::fill(words.tr("saved: {change} (the file rewritten; the "
+                                                     "original kept as {backup})"),
+                                            {{"change", change(old_name, new_name)},
+                                             {"backup", report.backup ? printable(*report.backup)
+                                                                      : words.tr("nothing")}})
+                              : texts::fill(words.tr("saved: {change}"),
+                                            {{"change", change(old_name, new_name)}});
             break;
         case WriteOutcome::Declined:
-            report.line = "declined: nothing written";
+            report.line = words.tr("declined: nothing written");
             break;
         case WriteOutcome::Nothing_Pending:
-            report.line = "nothing written: the new name is empty";
+            report.line = words.tr("nothing written: the new name is empty");
             break;
         case WriteOutcome::Refused:
-            report.message = refusal_message(*result.refusal);
-            report.refusal = refusal_token(result.refusal->kind);
-            report.line = "refused: " + printable(refusal_sentence(*result.refusal));
+            report.message = texts::refusal_message(*result.refusal);
+            report.refusal = texts::refusal_token(result.refusal->kind);
+            report.line =
+                texts::fill(words.tr("refused: {why}"),
+                            {{"why", printable(texts::refusal_sentence(*result.refusal, words))}});
             report.line_is_error = true;
             break;
     }
-    report.line += aside(report);
+    report.line += aside(report, words);
     return report;
 }
 

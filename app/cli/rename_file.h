@@ -16,9 +16,7 @@ inline constexpr std::size_t kLongestName = kNameBytesRead;
 
 // Why a save whose stored name is empty takes no new name without --grow (show tells it, and
 // rename refuses the call).
-inline constexpr const char* kEmptyStoredName =
-    "the stored name is empty, so no name fits in its place; rename with --grow to rewrite "
-    "the file with the new name";
+std::string empty_stored_name(const texts::Words& words);
 
 struct RenameOptions {
     bool grow = false;  // a new name longer than the stored one rewrites the file
@@ -50,19 +48,22 @@ RenameReport load_failure(const std::string& file, const LoadReport& load);
 std::string change(const std::string& old_name, const std::string& new_name);
 
 // The report of a save that holds the new name already: nothing is written.
-RenameReport unchanged(const std::string& file, const RenamingState& state);
+RenameReport unchanged(const std::string& file, const RenamingState& state,
+                       const texts::Words& words);
 
 // Saves `new_name` (Windows-1251, 1 to 31 bytes; longer than the stored name only with
 // `grow`) into the loaded `state` after `ask`. I/O errors become the outcome io_error. Once
 // the user has said yes, a Ctrl-C, kill or hang-up is held in `held` until the caller has
-// printed the report and lets it go: the program then ends, its outcome told.
+// printed the report and lets it go: the program then ends, its outcome told. The text line
+// is in the language of `words`.
 RenameReport save_loaded(const std::string& file, RenamingState& state, const std::string& new_name,
                          const RenameOptions& options, const AskSave& ask,
-                         std::optional<HeldSignals>& held);
+                         std::optional<HeldSignals>& held, const texts::Words& words);
 
 // The report of a save of `new_name` over `old_name` (both Windows-1251) that came to `attempt`.
 RenameReport saved_report(const std::string& file, const std::string& old_name,
-                          const std::string& new_name, const SaveAttempt& attempt);
+                          const std::string& new_name, const SaveAttempt& attempt,
+                          const texts::Words& words);
 
 // The report as one JSON object: file, outcome, name, name_bytes, message, rewritten,
 // backup (and backup_bytes where it is not UTF-8), other_names, leftovers, and code with

@@ -16,72 +16,109 @@ namespace duduziv::cli {
 
 namespace {
 
+using texts::fill;
+
 constexpr const char* kVersion = "duduziv-cli " DUDUZIV_VERSION_TEXT;
 
-constexpr const char* kUsage =
-    "Usage: duduziv-cli show [--json] [FILE|FOLDER...]\n"
-    "       duduziv-cli list [--json] [FILE|FOLDER...]\n"
-    "       duduziv-cli folders [--json]\n"
-    "       duduziv-cli rename [--yes] [--json] [--grow] FILE NEW_NAME\n"
-    "       duduziv-cli rename-all [--yes] [--json] [--grow] [--verbose]\n"
-    "                   FOLDER OLD_NAME NEW_NAME\n"
-    "       duduziv-cli --help | --version\n"
-    "\n"
-    "Shows or changes the name of the player's character in Kelvaran saved games\n"
-    "(.ess).\n"
-    "\n"
-    "  show        one line per file: the name, its length in bytes and, in hex,\n"
-    "              the offsets of the name field and of its second copy; a FOLDER\n"
-    "              stands for each *.ess file directly in it (any case of the\n"
-    "              extension); with none, every saves folder found\n"
-    "  list        one line per save, grouped by character (the most recently\n"
-    "              saved first, its saves newest first): the character, the\n"
-    "              save's own name, the place, the days passed, the file's date\n"
-    "              and time, and the backups a grow kept; a FOLDER stands for\n"
-    "              its saves; with none, every saves folder found\n"
-    "  folders     the saves folders found by themselves (in Wine prefixes, Steam\n"
-    "              libraries, Proton prefixes, bottles; on Windows on the fixed\n"
-    "              drives and where the registry points), each with how many\n"
-    "              saves of how many characters it holds\n"
-    "  rename      shows the change, asks on the terminal and writes NEW_NAME over\n"
-    "              the name at both places, in place; a NEW_NAME longer than the\n"
-    "              stored name needs --grow; one equal to it writes nothing\n"
-    "  rename-all  renames every *.ess file directly in FOLDER whose stored name\n"
-    "              is exactly OLD_NAME: lists them on standard error, asks once,\n"
-    "              renames each with a line for it, then prints a summary; files\n"
-    "              of other names are counted, and the saves that could not be\n"
-    "              read or renamed are listed after it; on a terminal a progress\n"
-    "              line (\"12/240 FILE\") shows how far it has got\n"
-    "  --grow      keeps a longer NEW_NAME whole: the file is rewritten to a new\n"
-    "              file in the same folder, checked, and put in the original's\n"
-    "              place; the original is kept beside it as a backup ending in\n"
-    "              .bak (an earlier backup is never overwritten); whatever fails,\n"
-    "              the original stays as it was; only a file whose records chain\n"
-    "              can be rewritten; a name that fits is written in place\n"
-    "  --json      one JSON object per line on standard output (rename-all: one per\n"
-    "              file, then the summary)\n"
-    "  --yes       renames without asking; without a terminal and without --yes\n"
-    "              nothing is saved\n"
-    "  --verbose   rename-all: a line for each file of another name or no save too\n"
-    "  --          ends the options (for a file whose name begins with '-')\n"
-    "  -h, --help  prints this help (so does the command help)\n"
-    "  -V, --version  prints the version\n"
-    "\n"
-    "Names are typed and shown as UTF-8 and stored in Windows-1251: 1 to 31 bytes,\n"
-    "not only spaces, and only characters that Windows-1251 has.\n"
-    "Results go to standard output; errors, refusals and questions to standard\n"
-    "error.\n"
-    "\n"
-    "Examples:\n"
-    "  duduziv-cli list\n"
-    "  duduziv-cli show ~/Kelvaran/Saves\n"
-    "  duduziv-cli rename Kendo0000.ess Dain\n"
-    "  duduziv-cli rename-all --grow ~/Kelvaran/Saves Kendo \"Kendo the Bold\"\n"
-    "\n"
-    "Exit status: 0 done (show: a name found in every file; list: every save read\n"
-    "with its facts; folders: a folder found; rename: saved, or the save held\n"
-    "NEW_NAME already; rename-all: at least one file held OLD_NAME, each of them\n"
-    "was saved and every save could be read), 1 not done, 2 usage error.\n";
+// The help, within 79 columns in either language; its examples name paths as the platform's
+// shell takes them.
+std::string help(const texts::Words& words) {
+    std::string text = words.tr(
+        "Usage: duduziv-cli show [--json] [FILE|FOLDER...]\n"
+        "       duduziv-cli list [--json] [FILE|FOLDER...]\n"
+        "       duduziv-cli folders [--json]\n"
+        "       duduziv-cli rename [--yes] [--json] [--grow] FILE NEW_NAME\n"
+        "       duduziv-cli rename-all [--yes] [--json] [--grow] [--verbose]\n"
+        "                   FOLDER OLD_NAME NEW_NAME\n"
+        "       duduziv-cli --help | --version\n"
+        "\n"
+        "Shows or changes the name of the player's character in Kelvaran saved games\n"
+        "(.ess).\n"
+        "\n"
+        "  show        one line per file: the name, its length in bytes and, in hex,\n"
+        "              the offsets of the name field and of its second copy; a FOLDER\n"
+        "              stands for each *.ess file directly in it (any case of the\n"
+        "              extension); with none, every saves folder found\n"
+        "  list        one line per save, grouped by character (the most recently\n"
+        "              saved first, its saves newest first): the character, the\n"
+        "              save's own name, the place, the days passed, the file's date\n"
+        "              and time, and the backups a grow kept; a FOLDER stands for\n"
+        "              its saves; with none, every saves folder found\n"
+        "  folders     the saves folders found by themselves (in Wine prefixes, Steam\n"
+        "              libraries, Proton prefixes, bottles; on Windows on the fixed\n"
+        "              drives and where the registry points), each with how many\n"
+        "              saves of how many characters it holds\n"
+        "  rename      shows the change, asks on the terminal and writes NEW_NAME over\n"
+        "              the name at both places, in place; a NEW_NAME longer than the\n"
+        "              stored name needs --grow; one equal to it writes nothing\n"
+        "  rename-all  renames every *.ess file directly in FOLDER whose stored name\n"
+        "              is exactly OLD_NAME: lists them on standard error, asks once,\n"
+        "              renames each with a line for it, then prints a summary; files\n"
+        "              of other names are counted, and the saves that could not be\n"
+        "              read or renamed are listed after it; on a terminal a progress\n"
+        "              line (\"12/240 FILE\") shows how far it has got\n"
+        "  --grow      keeps a longer NEW_NAME whole: the file is rewritten to a new\n"
+        "              file in the same folder, checked, and put in the original's\n"
+        "              place; the original is kept beside it as a backup ending in\n"
+        "              .bak (an earlier backup is never overwritten); whatever fails,\n"
+        "              the original stays as it was; only a file whose records chain\n"
+        "              can be rewritten; a name that fits is written in place\n"
+        "  --json      one JSON object per line on standard output (rename-all: one per\n"
+        "              file, then the summary), in English whatever the language\n"
+        "  --yes       renames without asking; without a terminal and without --yes\n"
+        "              nothing is saved\n"
+        "  --verbose   rename-all: a line for each file of another name or no save too\n"
+        "  --          ends the options (for a file whose name begins with '-')\n");
+#if defined(_WIN32)
+    text += words.tr(
+        "  -h, --help, /?  prints this help (so does the command help)\n"
+        "  -V, --version   prints the version\n");
+#else
+    text += words.tr(
+        "  -h, --help  prints this help (so does the command help)\n"
+        "  -V, --version  prints the version\n");
+#endif
+    text += words.tr(
+        "\n"
+        "Names are typed and shown as UTF-8 and stored in Windows-1251: 1 to 31 bytes,\n"
+        "not only spaces, and only characters that Windows-1251 has; a name with\n"
+        "spaces goes in quotes. Results go to standard output; errors, refusals and\n"
+        "questions to standard error. The messages are in Russian where the user's\n"
+        "language is Russian, else in English.\n"
+        "\n"
+        "Examples:\n");
+#if defined(_WIN32)
+    text += words.tr(
+        "  duduziv-cli list\n"
+        "  duduziv-cli show \"C:\\Games\\Kelvaran\\Saves\"\n"
+        "  duduziv-cli rename \"C:\\Games\\Kelvaran\\Saves\\Kendo0000.ess\" Dain\n"
+        "  duduziv-cli rename-all --grow \"C:\\Games\\Kelvaran\\Saves\" Kendo \"Sir Kendo\"\n");
+#else
+    text += words.tr(
+        "  duduziv-cli list\n"
+        "  duduziv-cli show ~/Kelvaran/Saves\n"
+        "  duduziv-cli rename Kendo0000.ess Dain\n"
+        "  duduziv-cli rename-all --grow ~/Kelvaran/Saves Kendo \"Kendo the Bold\"\n");
+#endif
+    text += words.tr(
+        "\n"
+        "Exit status: 0 done (show: a name found in every file; list: every save read\n"
+        "with its facts; folders: a folder found; rename: saved, or the save held\n"
+        "NEW_NAME already; rename-all: at least one file held OLD_NAME, each of them\n"
+        "was saved and every save could be read), 1 not done, 2 usage error.\n");
+    return text;
+}
+
+// A usage error for a command given more operands than it takes: a name with spaces that was
+// not quoted is the likely cause.
+int too_many(CliIo& io, const char* takes, std::size_t given) {
+    return usage_error(io, fill(io.words.trn("{takes}, and {count} operand was given: a name "
+                                             "with spaces goes in quotes, as \"Kendo the Bold\"",
+                                             "{takes}, and {count} operands were given: a name "
+                                             "with spaces goes in quotes, as \"Kendo the Bold\"",
+                                             given),
+                                {{"takes", takes}, {"count", given}}));
+}
 
 struct Arguments {
     std::vector<std::string> words;  // the command and its operands
@@ -129,10 +166,12 @@ Arguments parse(const std::vector<std::string>& args) {
 
 int run(const std::vector<std::string>& args, CliIo& io) {
     Arguments parsed = parse(args);
+    const texts::Words& words = io.words;
     if (!parsed.unknown.empty())
-        return usage_error(io, "unknown option " + printable(parsed.unknown));
+        return usage_error(
+            io, fill(words.tr("unknown option {option}"), {{"option", printable(parsed.unknown)}}));
     if (parsed.help || (!parsed.words.empty() && parsed.words.front() == "help")) {
-        io.out << kUsage;
+        io.out << help(words);
         io.out.flush();
         return kExitDone;
     }
@@ -141,51 +180,66 @@ int run(const std::vector<std::string>& args, CliIo& io) {
         io.out.flush();
         return kExitDone;
     }
-    if (parsed.words.empty()) return usage_error(io, "no command given");
+    if (parsed.words.empty()) return usage_error(io, words.tr("no command given"));
 
     const std::string command = parsed.words.front();
     std::vector<std::string> operands(parsed.words.begin() + 1, parsed.words.end());
     if (command == "show") {
-        if (parsed.yes) return usage_error(io, "--yes belongs to rename and rename-all only");
-        if (parsed.grow) return usage_error(io, "--grow belongs to rename and rename-all only");
-        if (parsed.verbose) return usage_error(io, "--verbose belongs to rename-all only");
+        if (parsed.yes)
+            return usage_error(io, words.tr("--yes belongs to rename and rename-all only"));
+        if (parsed.grow)
+            return usage_error(io, words.tr("--grow belongs to rename and rename-all only"));
+        if (parsed.verbose)
+            return usage_error(io, words.tr("--verbose belongs to rename-all only"));
         return show_command(operands, parsed.json, io);
     }
     if (command == "list" || command == "folders") {
-        if (parsed.yes) return usage_error(io, "--yes belongs to rename and rename-all only");
-        if (parsed.grow) return usage_error(io, "--grow belongs to rename and rename-all only");
-        if (parsed.verbose) return usage_error(io, "--verbose belongs to rename-all only");
+        if (parsed.yes)
+            return usage_error(io, words.tr("--yes belongs to rename and rename-all only"));
+        if (parsed.grow)
+            return usage_error(io, words.tr("--grow belongs to rename and rename-all only"));
+        if (parsed.verbose)
+            return usage_error(io, words.tr("--verbose belongs to rename-all only"));
         if (command == "list") return list_command(operands, parsed.json, io);
-        if (!operands.empty()) return usage_error(io, "folders takes no FILE or FOLDER");
+        if (!operands.empty()) return usage_error(io, words.tr("folders takes no FILE or FOLDER"));
         return folders_command(parsed.json, io);
     }
     if (command == "rename") {
-        if (parsed.verbose) return usage_error(io, "--verbose belongs to rename-all only");
-        if (operands.size() != 2) return usage_error(io, "rename needs FILE and NEW_NAME");
+        if (parsed.verbose)
+            return usage_error(io, words.tr("--verbose belongs to rename-all only"));
+        if (operands.size() > 2)
+            return too_many(io, words.tr("rename takes FILE and NEW_NAME only"), operands.size());
+        if (operands.size() != 2)
+            return usage_error(io, words.tr("rename needs FILE and NEW_NAME"));
         return rename_command({operands[0], operands[1], parsed.yes, parsed.json, parsed.grow}, io);
     }
     if (command == "rename-all") {
+        if (operands.size() > 3)
+            return too_many(io, words.tr("rename-all takes FOLDER, OLD_NAME and NEW_NAME only"),
+                            operands.size());
         if (operands.size() != 3)
-            return usage_error(io, "rename-all needs FOLDER, OLD_NAME and NEW_NAME");
+            return usage_error(io, words.tr("rename-all needs FOLDER, OLD_NAME and NEW_NAME"));
         return rename_all_command({operands[0], operands[1], operands[2], parsed.yes, parsed.json,
                                    parsed.grow, parsed.verbose},
                                   io);
     }
-    return usage_error(io, "unknown command " + printable(command));
+    return usage_error(
+        io, fill(words.tr("unknown command {command}"), {{"command", printable(command)}}));
 }
 
 }  // namespace
 
 int run_cli(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
-            std::ostream& err, bool is_tty, bool err_is_tty) {
-    CliIo io{in, out, err, is_tty, err_is_tty};
+            std::ostream& err, bool is_tty, bool err_is_tty, texts::Language language) {
+    const texts::Words words(language);
+    CliIo io{in, out, err, is_tty, err_is_tty, words};
     try {
         return run(args, io);
     } catch (const std::exception& error) {
         // I/O errors are caught per file; anything else (memory, say) ends the run here.
         err << "duduziv-cli: " << error.what() << '\n';
     } catch (...) {
-        err << "duduziv-cli: unexpected failure\n";
+        err << "duduziv-cli: " << words.tr("unexpected failure") << '\n';
     }
     err.flush();
     return kExitNotDone;

@@ -3,14 +3,11 @@
 
 #include <cstdio>
 
-#include "app/cli/chain_words.h"
-#include "app/cli/error_words.h"
 #include "app/cli/json.h"
 #include "app/cli/list_command.h"
 #include "app/cli/list_words.h"
 #include "app/cli/load_report.h"
 #include "app/cli/printable.h"
-#include "app/cli/refusal_words.h"
 #include "app/cli/rename_file.h"
 #include "collection/folder_saves.h"
 #include "runtime/cp1251.h"
@@ -18,10 +15,15 @@
 #include "runtime/io_error.h"
 #include "savefile/record_chain.h"
 #include "savefile/write_new_name.h"
+#include "texts/chain_words.h"
+#include "texts/error_words.h"
+#include "texts/refusal_words.h"
 
 namespace duduziv::cli {
 
 namespace {
+
+using texts::fill;
 
 std::string hex(std::int64_t value) {
     char text[24];
@@ -37,20 +39,21 @@ std::string hex(std::int64_t value) {
 struct SaveView {
     std::optional<std::string> refusal;  // the window's text, or ours where it has none
     std::string refusal_kind;            // its token
-    std::string sentence;                // its English sentence
+    std::string sentence;                // its sentence for the text line
     RecordChain chain;
 };
 
-SaveView view_of(const RenamingState& state) {
+SaveView view_of(const RenamingState& state, const texts::Words& words) {
     SaveView view;
     // The save itself would write nothing into an empty name; rename refuses it as this.
     if (state.Name_Length == 0) {
-        view.refusal = view.sentence = kEmptyStoredName;
+        view.refusal = empty_stored_name(texts::Words(texts::Language::English));
+        view.sentence = empty_stored_name(words);
         view.refusal_kind = "empty_stored_name";
     } else if (const std::optional<Refusal> refusal = save_refusal(state)) {
-        view.refusal = refusal_message(*refusal);
-        view.refusal_kind = refusal_token(refusal->kind);
-        view.sentence = refusal_sentence(*refusal);
+        view.refusal = texts::refusal_message(*refusal);
+        view.refusal_kind = texts::refusal_token(refusal->kind);
+        view.sentence = texts::refusal_sentence(*refusal, words);
     }
     ByteFile file;
     file.bind(state.Save_File.path());
@@ -64,7 +67,7 @@ SaveView view_of(const RenamingState& state) {
             const IoError error(denied);
             view.refusal = error.display_text();
             view.refusal_kind = "io_error";
-            view.sentence = io_error_sentence(error);
+            view.sentence = texts::io_error_sentence(error, words);
         }
     }
     return view;
@@ -101,7 +104,7 @@ std::string json_line(const std::string& file, const LoadReport& report, const R
                         record ? std::optional<std::string>(cp1251_to_utf8(*record)) : std::nullopt)
         .string_or_null("record_name_bytes",
                         record ? std::optional<std::string>(hex_bytes(*record)) : std::nullopt)
-        .string("records", describe_chain(view.chain))
+        .string("records", texts::describe_chain(view.chain))
         .integer_or_null(
             "record_copy_offset",
             view.chain.chains ? std::optional<std::int64_t>(view.chain.copy_offset) : std::nullopt);
@@ -109,17 +112,28 @@ std::string json_line(const std::string& file, const LoadReport& report, const R
 }
 
 std::string text_line(const std::string& file, const LoadReport& report, const RenamingState& state,
-                      const SaveView& view) {
+                      const SaveView& view, const texts::Words& words) {
     if (!report.found) return printable(file) + ": " + printable(why_not(report));
-    std::string line = printable(file) + ": " + quoted_name(stored_name(state)) + ", " +
-                       std::to_string(state.Name_Length) + " bytes, name at " +
-                       hex(state.Name_Offset) + ", copy at " +
-                       (state.Record.Copy_Found ? hex(state.Copy_Offset) : "none");
+    const char* pattern =
+        state.Record.Copy_Found
+            ? words.trn("{name}, {length} byte, name at {offset}, copy at {copy}",
+                        "{name}, {length} bytes, name at {offset}, copy at {copy}",
+                        state.Name_Length)
+            : words.trn("{name}, {length} byte, name at {offset}, copy at none",
+                        "{name}, {length} bytes, name at {offset}, copy at none",
+                        state.Name_Length);
+    std::string line = printable(file) + ": " +
+                       fill(pattern, {{"name", quoted_name(stored_name(state))},
+                                      {"length", state.Name_Length},
+                                      {"offset", hex(state.Name_Offset)},
+                                      {"copy", hex(state.Copy_Offset)}});
     // A save whose two places disagree (a write cut off between them, or another tool).
     const std::optional<std::string> record = record_name(state);
     if (record && *record != stored_name(state))
-        line += "; the player's record holds " + quoted_name(*record);
-    if (view.refusal) line += "; not writable: " + printable(view.sentence);
+        line +=
+            fill(words.tr("; the player's record holds {name}"), {{"name", quoted_name(*record)}});
+    if (view.refusal)
+        line += fill(words.tr("; not writable: {why}"), {{"why", printable(view.sentence)}});
     return line;
 }
 
@@ -136,18 +150,18 @@ int show_command(const std::vector<std::string>& named, bool json, CliIo& io) {
     };
     const auto show_file = [&](const std::string& file) {
         RenamingState state;
-        LoadReport report = load_save(file, state, Access::Read_Only);
+        LoadReport report = load_save(file, state, io.words, Access::Read_Only);
         SaveView view;
         if (report.found) {
             try {
-                view = view_of(state);
+                view = view_of(state, io.words);
             } catch (const IoError& error) {
-                report = io_error_report(error);
+                report = io_error_report(error, io.words);
             }
         }
         all_found = all_found && report.found;
-        emit(report.found,
-             json ? json_line(file, report, state, view) : text_line(file, report, state, view));
+        emit(report.found, json ? json_line(file, report, state, view)
+                                : text_line(file, report, state, view, io.words));
     };
     for (const std::string& operand : *operands) {
         std::optional<std::vector<std::string>> saves;
@@ -155,18 +169,18 @@ int show_command(const std::vector<std::string>& named, bool json, CliIo& io) {
         try {
             if (probe_path(operand) == PathKind::Folder) saves = saves_in_folder(operand);
         } catch (const IoError& error) {
-            unreadable = io_error_report(error);
+            unreadable = io_error_report(error, io.words);
         }
         if (unreadable) {
             all_found = false;
             const RenamingState none;
             emit(false, json ? json_line(operand, *unreadable, none, {})
-                             : text_line(operand, *unreadable, none, {}));
+                             : text_line(operand, *unreadable, none, {}, io.words));
         } else if (!saves) {
             show_file(operand);
         } else if (saves->empty()) {
             all_found = false;
-            emit(false, no_saves_line(operand, json));
+            emit(false, no_saves_line(operand, json, io.words));
         } else {
             for (const std::string& file : *saves) show_file(file);
         }

@@ -117,6 +117,26 @@ TEST(CliOwnConsoleTest, StartedWithNothingToDoItShowsTheHelpUntilEnterIsPressed)
               std::string::npos)
         << screen;
     EXPECT_EQ(screen.find("no command given"), std::string::npos) << screen;
+    // Every line within 79 columns, so that none wraps on the console's 80; the program's
+    // folder, which can be longer, on a line of its own, and the examples in cmd's form.
+    // (The build's path is a Linux one: under Wine the Linux root is drive Z:.)
+    std::string folder = DUDUZIV_CLI_EXE;
+    folder = folder.substr(0, folder.find_last_of('/'));
+    if (folder.front() == '/') folder = "Z:" + folder;
+    for (char& c : folder)
+        if (c == '/') c = '\\';
+    std::size_t rows = 0;
+    for (std::size_t at = 0; at < screen.size(); ++rows) {
+        const std::size_t end = screen.find('\n', at);
+        const std::string row = screen.substr(at, end - at);
+        if (row.find(folder) == std::string::npos) EXPECT_LT(utf8_to_wide(row).size(), 80u) << row;
+        at = end + 1;
+    }
+    EXPECT_GT(rows, 40u) << screen;
+    EXPECT_NE(screen.find("\ncd /d \"" + folder + "\"\n"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("  duduziv-cli show \"C:\\Games\\Kelvaran\\Saves\"\n"), std::string::npos)
+        << screen;
+    EXPECT_EQ(screen.find("~/"), std::string::npos) << screen;
     // Still there a while later, waiting for the key.
     DWORD code = 0;
     EXPECT_FALSE(program.ended_within(500, code));

@@ -17,11 +17,11 @@
 #include "app/cli_program.h"
 #include "app/json_line.h"
 #include "app/run_program.h"
-#include "forms/texts.h"
 #include "runtime/cp1251.h"
 #include "savefile/locate_name.h"
 #include "support/save_builder.h"
 #include "support/symlink.h"
+#include "texts/window_texts.h"
 
 #if !defined(_WIN32)
 #include <sys/stat.h>
@@ -1197,13 +1197,18 @@ TEST(CliUsageTest, WrongCallsWriteNothingAndExitTwo) {
         {{"rename", "--grow", "--yes", path, std::string(32, 'x')}, "at most 31"},
         {{"show", "-x", path}, "unknown option -x"},
         {{"rename", "--yes", path}, "rename needs FILE and NEW_NAME"},
-        {{"rename", "--yes", path, "Bob", "Tom"}, "rename needs FILE and NEW_NAME"},
+        // Too many: an unquoted name with spaces, most likely.
+        {{"rename", "--yes", path, "Bob", "Tom"},
+         "rename takes FILE and NEW_NAME only, and 3 operands were given: a name with spaces "
+         "goes in quotes, as \"Kendo the Bold\""},
         {{"rename", "--yes", "--force", path, "Bob"}, "unknown option --force"},
         {{"rename", "--yes", path, "Bob\xE2\x98\x83"}, "Windows-1251 cannot write"},  // a snowman
         {{"rename", "--yes", "--json", path, "日本"}, "Windows-1251 cannot write"},
         {{"rename-all", "--yes", folder}, "rename-all needs"},
         {{"rename-all", "--yes", folder, "Marina"}, "rename-all needs"},
-        {{"rename-all", "--yes", folder, "Marina", "Olga", "x"}, "rename-all needs"},
+        {{"rename-all", "--yes", folder, "Marina", "Olga", "x"},
+         "rename-all takes FOLDER, OLD_NAME and NEW_NAME only, and 4 operands were given: a "
+         "name with spaces goes in quotes"},
         {{"rename-all", "--yes", folder, "Marina", std::string(32, 'x')}, "at most 31"},
         {{"rename-all", "--yes", folder, std::string(32, 'x'), "Olga"}, "at most 31"},
         {{"rename-all", "--yes", folder, "日本", "Olga"}, "Windows-1251 cannot write"},
@@ -1370,8 +1375,9 @@ TEST(CliRenameTest, OnATerminalTheQuestionIsAsked) {
         const std::string path = dir.write("save.ess", before);
         ProgramRun run = run_program_on_terminal(cli_path(), {"rename", path, "Bob"}, c.typed, dir);
         EXPECT_EQ(run.exit_code, c.saved ? 0 : 1);
-        // What will change, then the window's question.
-        EXPECT_EQ(run.err, path + ": \"Marina\" -> \"Bob\"\n" + texts::kSaveQuestion + " [y/N] ");
+        // What will change, then the question.
+        EXPECT_EQ(run.err,
+                  path + ": \"Marina\" -> \"Bob\"\nSave the new name in this same file? [y/N] ");
         EXPECT_EQ(run.out,
                   c.saved ? "saved: \"Marina\" -> \"Bob\"\n" : "declined: nothing written\n");
         EXPECT_EQ(read_file(path), c.saved ? renamed(before, kNameAt, kCopyAt, "Bob", 6) : before);

@@ -15,7 +15,7 @@
 #include "app/cli_program.h"
 #include "app/json_line.h"
 #include "app/run_program.h"
-#include "forms/texts.h"
+#include "texts/window_texts.h"
 #include "support/save_builder.h"
 
 namespace duduziv::test {

@@ -10,10 +10,10 @@
 #include "app/cli/json.h"
 #include "app/cli/run_cli.h"
 #include "app/json_line.h"
-#include "forms/texts.h"
 #include "runtime/io_error.h"
 #include "support/faulty_file_system.h"
 #include "support/save_builder.h"
+#include "texts/window_texts.h"
 
 namespace duduziv::cli {
 namespace {
@@ -47,10 +47,11 @@ TEST(RunCliTest, TheQuestionOnATerminalTakesOnlyYesAnswers) {
         std::ostringstream out, err;
         int code = run_cli({"rename", path, "Bob"}, in, out, err, true);
         EXPECT_EQ(code, c.saved ? 0 : 1);
-        // The file and the change first, then the window's question.
-        EXPECT_EQ(err.str().rfind(
-                      path + ": \"Marina\" -> \"Bob\"\n" + texts::kSaveQuestion + " [y/N] ", 0),
-                  0u)
+        // The file and the change first, then the question.
+        EXPECT_EQ(
+            err.str().rfind(
+                path + ": \"Marina\" -> \"Bob\"\nSave the new name in this same file? [y/N] ", 0),
+            0u)
             << err.str();
         EXPECT_EQ(out.str(),
                   c.saved ? "saved: \"Marina\" -> \"Bob\"\n" : "declined: nothing written\n");

@@ -14,15 +14,20 @@ struct ProgramRun {
     std::string err;  // standard error, as bytes
 };
 
+// Changes to the environment the program inherits: "NAME=value" sets NAME, "NAME" unsets it.
+using Environment = std::vector<std::string>;
+
 // Runs `program` with `args` (UTF-8) and `input` as its standard input, which is then a file
 // and not a terminal; the three streams pass through files in `scratch`.
 ProgramRun run_program(const std::string& program, const std::vector<std::string>& args,
-                       const std::string& input, const TempDir& scratch);
+                       const std::string& input, const TempDir& scratch,
+                       const Environment& environment = {});
 
 #if !defined(_WIN32)
 // The same with a terminal as standard input, on which `typed` has been typed ahead.
 ProgramRun run_program_on_terminal(const std::string& program, const std::vector<std::string>& args,
-                                   const std::string& typed, const TempDir& scratch);
+                                   const std::string& typed, const TempDir& scratch,
+                                   const Environment& environment = {});
 #endif
 
 }  // namespace duduziv::test

@@ -16,8 +16,24 @@ namespace duduziv::test {
 
 namespace {
 
+// This process's environment with the changes made.
+std::vector<std::string> changed_environment(const Environment& changes) {
+    const auto name_of = [](std::string_view entry) { return entry.substr(0, entry.find('=')); };
+    std::vector<std::string> entries;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        bool changed = false;
+        for (const std::string& change : changes)
+            changed = changed || name_of(*entry) == name_of(change);
+        if (!changed) entries.emplace_back(*entry);
+    }
+    for (const std::string& change : changes)
+        if (change.find('=') != std::string::npos) entries.push_back(change);
+    return entries;
+}
+
 ProgramRun spawn_and_wait(const std::string& program, const std::vector<std::string>& args,
-                          const std::string& in_path, const TempDir& scratch) {
+                          const std::string& in_path, const TempDir& scratch,
+                          const Environment& environment) {
     const std::string out_path = scratch.file(".stdout");
     const std::string err_path = scratch.file(".stderr");
 
@@ -35,8 +51,13 @@ ProgramRun spawn_and_wait(const std::string& program, const std::vector<std::str
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
 
+    std::vector<std::string> entries = changed_environment(environment);
+    std::vector<char*> envp;
+    for (std::string& entry : entries) envp.push_back(entry.data());
+    envp.push_back(nullptr);
+
     pid_t pid = 0;
-    int failed = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    int failed = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (failed != 0) throw std::runtime_error("cannot start " + program);
 
@@ -62,12 +83,14 @@ struct Descriptor {
 }  // namespace
 
 ProgramRun run_program(const std::string& program, const std::vector<std::string>& args,
-                       const std::string& input, const TempDir& scratch) {
-    return spawn_and_wait(program, args, scratch.write(".stdin", input), scratch);
+                       const std::string& input, const TempDir& scratch,
+                       const Environment& environment) {
+    return spawn_and_wait(program, args, scratch.write(".stdin", input), scratch, environment);
 }
 
 ProgramRun run_program_on_terminal(const std::string& program, const std::vector<std::string>& args,
-                                   const std::string& typed, const TempDir& scratch) {
+                                   const std::string& typed, const TempDir& scratch,
+                                   const Environment& environment) {
     Descriptor master{posix_openpt(O_RDWR | O_NOCTTY)};
     if (master.fd < 0 || grantpt(master.fd) != 0 || unlockpt(master.fd) != 0)
         throw std::runtime_error("no terminal to be had");
@@ -79,7 +102,7 @@ ProgramRun run_program_on_terminal(const std::string& program, const std::vector
         if (done <= 0) throw std::runtime_error("cannot type on the terminal");
         rest.remove_prefix(static_cast<std::size_t>(done));
     }
-    return spawn_and_wait(program, args, terminal, scratch);
+    return spawn_and_wait(program, args, terminal, scratch, environment);
 }
 
 }  // namespace duduziv::test

@@ -1,6 +1,8 @@
 // Running a program on Windows: CreateProcessW with the streams put on inheritable files.
 #include <windows.h>
 
+#include <cwchar>
+#include <cwctype>
 #include <stdexcept>
 
 #include "app/run_program.h"
@@ -53,10 +55,35 @@ HANDLE inheritable(const std::string& path, bool for_writing) {
     return h;
 }
 
+// This process's environment with the changes made, as a block for CreateProcessW (names
+// compared without case, as Windows compares them).
+std::wstring changed_environment(const Environment& changes) {
+    const auto name_of = [](const std::wstring& entry) {
+        std::wstring name = entry.substr(0, entry.find(L'=', 1));
+        for (wchar_t& c : name) c = static_cast<wchar_t>(towupper(c));
+        return name;
+    };
+    std::wstring block;
+    wchar_t* strings = GetEnvironmentStringsW();
+    for (const wchar_t* entry = strings; *entry != L'\0'; entry += wcslen(entry) + 1) {
+        bool changed = false;
+        for (const std::string& change : changes)
+            changed = changed || name_of(entry) == name_of(utf8_to_wide(change));
+        if (!changed) block.append(entry).push_back(L'\0');
+    }
+    FreeEnvironmentStringsW(strings);
+    for (const std::string& change : changes)
+        if (change.find('=') != std::string::npos)
+            block.append(utf8_to_wide(change)).push_back(L'\0');
+    block.push_back(L'\0');
+    return block;
+}
+
 }  // namespace
 
 ProgramRun run_program(const std::string& program, const std::vector<std::string>& args,
-                       const std::string& input, const TempDir& scratch) {
+                       const std::string& input, const TempDir& scratch,
+                       const Environment& environment) {
     const std::string in_path = scratch.write(".stdin", input);
     const std::string out_path = scratch.file(".stdout");
     const std::string err_path = scratch.file(".stderr");
@@ -76,8 +103,10 @@ ProgramRun run_program(const std::string& program, const std::vector<std::string
         startup.hStdOutput = out.get();
         startup.hStdError = err.get();
         PROCESS_INFORMATION process{};
+        std::wstring block = changed_environment(environment);
         if (!CreateProcessW(utf8_to_wide(program).c_str(), command_line.data(), nullptr, nullptr,
-                            TRUE, CREATE_NO_WINDOW, nullptr, nullptr, &startup, &process))
+                            TRUE, CREATE_NO_WINDOW | CREATE_UNICODE_ENVIRONMENT, block.data(),
+                            nullptr, &startup, &process))
             throw std::runtime_error("cannot start " + program);
         Handle process_handle(process.hProcess);
         Handle thread_handle(process.hThread);

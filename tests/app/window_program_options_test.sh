@@ -16,6 +16,12 @@ for option in --help -h; do
   grep -q '^Usage: duduziv \[FILE\]$' "$scratch/out" || fail "$option printed no usage: $(cat "$scratch/out")"
   [[ ! -s $scratch/err ]] || fail "$option wrote to standard error: $(cat "$scratch/err")"
 done
+# In Russian where the locale is (the window itself is Russian in every locale).
+LANG=ru_RU.UTF-8 LC_ALL= LC_MESSAGES= LANGUAGE= run --help || fail "--help in Russian ended with $?"
+grep -q '^Использование: duduziv \[ФАЙЛ\]$' "$scratch/out" ||
+  fail "--help in Russian printed: $(cat "$scratch/out")"
+LANG=C LC_ALL= run --help && grep -q '^Usage: duduziv \[FILE\]$' "$scratch/out" ||
+  fail "--help with LANG=C printed: $(cat "$scratch/out")"
 for option in --version -V; do
   run "$option" || fail "$option ended with $?: $(cat "$scratch/err")"
   [[ $(cat "$scratch/out") == "duduziv $version" ]] || fail "$option printed: $(cat "$scratch/out")"
@@ -29,4 +35,9 @@ QT_QPA_PLATFORM=offscreen timeout 3 "$program" "$scratch/missing.ess" </dev/null
 ((status == 124)) || fail "the window program with a missing file ended by itself ($status)"
 grep -qF "$scratch/missing.ess: no such file" "$scratch/err" ||
   fail "a missing file is not named on standard error: $(cat "$scratch/err")"
+status=0
+LANG=ru_RU.UTF-8 LC_ALL= QT_QPA_PLATFORM=offscreen timeout 3 "$program" "$scratch/missing.ess" \
+  </dev/null >/dev/null 2>"$scratch/err" || status=$?
+grep -qF "$scratch/missing.ess: нет такого файла; окно откроется без загруженного файла" \
+  "$scratch/err" || fail "the missing file's note in Russian: $(cat "$scratch/err")"
 finish

@@ -5,7 +5,7 @@
 
 #include "form_fixture.h"
 #include "forms/about.h"
-#include "forms/texts.h"
+#include "texts/window_texts.h"
 #include "toolkit/application.h"
 
 namespace duduziv::test {

@@ -2,12 +2,12 @@
 // breaks.
 #include <gtest/gtest.h>
 
-#include "app/cli/chain_words.h"
 #include "savefile/block_search.h"
 #include "savefile/locate_name.h"
 #include "savefile/record_chain.h"
 #include "support/faulty_file_system.h"
 #include "support/save_builder.h"
+#include "texts/chain_words.h"
 
 namespace duduziv {
 namespace {
@@ -50,8 +50,8 @@ TEST(RecordChainTest, FindsTheNameFieldAndThePlayersFnam) {
         ScopedFileSystem use(fs);
         chain = chain_of(dir, save.bytes);
     }
-    EXPECT_TRUE(chain.chains) << cli::describe_chain(chain);
-    EXPECT_EQ(cli::describe_chain(chain), "chain");
+    EXPECT_TRUE(chain.chains) << texts::describe_chain(chain);
+    EXPECT_EQ(texts::describe_chain(chain), "chain");
     EXPECT_EQ(chain.name_offset, static_cast<std::int64_t>(save.name_field));
     EXPECT_EQ(chain.player_record_offset, static_cast<std::int64_t>(save.player_record));
     EXPECT_EQ(chain.fnam_offset, static_cast<std::int64_t>(save.fnam));
@@ -135,7 +135,7 @@ TEST(RecordChainTest, SaysWhereAndWhyABrokenChainBreaks) {
         const RecordChain chain = chain_of(dir, c.bytes);
         EXPECT_FALSE(chain.chains);
         EXPECT_EQ(chain.broken.offset, static_cast<std::int64_t>(c.offset));
-        EXPECT_EQ(cli::describe_chain(chain),
+        EXPECT_EQ(texts::describe_chain(chain),
                   "breaks at offset " + std::to_string(c.offset) + ": " + c.reason);
     }
 }
@@ -214,7 +214,7 @@ TEST(RecordChainTest, TheLoadsBlocksFeedTheWalkAndTheRestIsReadOnce) {
         file.bind(path);
         OpenedFile open(file);
         const RecordChain whole = read_record_chain(*open);
-        EXPECT_EQ(whole.chains, c.chains) << cli::describe_chain(whole);
+        EXPECT_EQ(whole.chains, c.chains) << texts::describe_chain(whole);
         test::FaultyFileSystem fs;
         RecordChain finished;
         {

@@ -1,4 +1,5 @@
-// The window's words for what the load and the save report (UTF-8).
+// The window's fixed words for what the load and the save report (UTF-8): the texts of the
+// three windows, which the command line's JSON gives as its message too.
 #pragma once
 
 #include "savefile/refusal.h"

@@ -1,5 +1,5 @@
 // Which of the window's texts tells which refusal.
-#include "forms/texts.h"
+#include "texts/window_texts.h"
 
 namespace duduziv::texts {
 

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Writes a small saved game whose records chain as a real one's do, for the tests that run the
+# built programs from the shell: the header "TES3" (HEDR with the save's file type, GMDT with
+# the place, the days and the 32-byte name field, SCRD, SCRS with a 128 x 128 screenshot), a
+# record before the player's, the player's NPC_ (NAME "player", FNAM with the name, RNAM) and
+# a record after it. The name is written as its bytes are given (Windows-1251 for Cyrillic).
+# Usage: make_save.sh FILE [NAME]   (NAME: Kendo unless given; at most 31 bytes)
+set -euo pipefail
+out=$1 name=${2:-Kendo}
+LC_ALL=C
+((${#name} >= 1 && ${#name} <= 31)) || { echo "make_save.sh: a name of 1 to 31 bytes" >&2; exit 2; }
+parts=$(mktemp -d)
+trap 'rm -rf "$parts"' EXIT
+
+# Bytes for the shell's printf: a little-endian 32-bit number; a text in a field of N bytes.
+le32() { printf '\\x%02x\\x%02x\\x%02x\\x%02x' $(($1 & 255)) $(($1 >> 8 & 255)) $(($1 >> 16 & 255)) $(($1 >> 24 & 255)); }
+fixed() { printf '%s' "$1" | head -c "$2"; head -c $(($2 - ${#1} > 0 ? $2 - ${#1} : 0)) /dev/zero; }
+repeated() { head -c "$2" /dev/zero | tr '\0' "$1"; }
+# A subrecord of type $1 and a record of type $1 around the data in the file $2.
+subrecord() { printf '%s' "$1"; printf "$(le32 "$(stat -c %s "$2")")"; cat "$2"; }
+record() { printf '%s' "$1"; printf "$(le32 "$(stat -c %s "$2")")"; head -c 8 /dev/zero; cat "$2"; }
+
+{ printf '\x66\x66\xa6\x3f'; printf "$(le32 32)"; head -c 32 /dev/zero
+  fixed "Made by a test" 256; head -c 4 /dev/zero; } >"$parts/hedr"
+{ repeated '\021' 24; fixed "Balmora" 64; printf "$(le32 0)"; fixed "$name" 32; } >"$parts/gmdt"
+repeated '\001' 20 >"$parts/scrd"
+repeated '\100' 65536 >"$parts/scrs"
+{ subrecord HEDR "$parts/hedr"; subrecord GMDT "$parts/gmdt"; subrecord SCRD "$parts/scrd"
+  subrecord SCRS "$parts/scrs"; } >"$parts/header"
+printf 'Day\0' >"$parts/day"
+subrecord NAME "$parts/day" >"$parts/glob"
+printf 'player\0' >"$parts/player"
+{ printf '%s' "$name"; head -c 1 /dev/zero; } >"$parts/fnam"
+printf 'Breton\0' >"$parts/race"
+{ subrecord NAME "$parts/player"; subrecord FNAM "$parts/fnam"; subrecord RNAM "$parts/race"; } >"$parts/npc"
+printf 'Balmora\0' >"$parts/cell_name"
+subrecord NAME "$parts/cell_name" >"$parts/cell"
+{ record TES3 "$parts/header"; record GLOB "$parts/glob"; record NPC_ "$parts/npc"
+  record CELL "$parts/cell"; } >"$out"
