@@ -129,7 +129,9 @@ TEST(CliOwnConsoleTest, StartedWithNothingToDoItShowsTheHelpUntilEnterIsPressed)
     for (std::size_t at = 0; at < screen.size(); ++rows) {
         const std::size_t end = screen.find('\n', at);
         const std::string row = screen.substr(at, end - at);
-        if (row.find(folder) == std::string::npos) EXPECT_LT(utf8_to_wide(row).size(), 80u) << row;
+        if (row.find(folder) == std::string::npos) {
+            EXPECT_LT(utf8_to_wide(row).size(), 80u) << row;
+        }
         at = end + 1;
     }
     EXPECT_GT(rows, 40u) << screen;

@@ -8,22 +8,13 @@
 #include <regex>
 #include <set>
 
-#include "app/run_program.h"
+#include "app/cli_program.h"
 #include "runtime/utf8.h"
 #include "support/save_builder.h"
 
 namespace duduziv::test {
 namespace {
 
-// The program's path as this test program sees it: under Wine the Linux root is drive Z:.
-std::string cli_path() {
-    std::string path = DUDUZIV_CLI_EXE;
-#if defined(_WIN32)
-    if (path.front() == '/') path = "Z:" + path;
-    std::replace(path.begin(), path.end(), '/', '\\');
-#endif
-    return path;
-}
 
 // The locale's variables for each language. Under Wine the Russian locale must exist for the
 // system's setlocale, which Wine's choice of the interface language goes through: the test's
@@ -49,18 +40,6 @@ std::vector<const Environment*> languages() {
 ProgramRun cli(const TempDir& dir, const std::vector<std::string>& args, const Environment& env,
                const std::string& input = "") {
     return run_program(cli_path(), args, input, dir, env);
-}
-
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t at = 0;
-    while (at < text.size()) {
-        std::size_t end = text.find('\n', at);
-        if (end == std::string::npos) end = text.size();
-        lines.push_back(text.substr(at, end - at));
-        at = end + 1;
-    }
-    return lines;
 }
 
 // The test's folder as the program is given paths in it (UTF-8).
