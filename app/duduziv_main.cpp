@@ -1,10 +1,11 @@
-// The window program: the main window on this platform's backend, until it is closed; a save
-// named on the command line is loaded as soon as the window is up; --help and --version
-// print and open none.
+// The window program: the main window on this platform's backend, until it is closed, or the
+// saves window in its place (--saves, or a folder); a save named on the command line is
+// loaded as soon as the window is up; --help and --version print and open none.
 #include "app/file_argument.h"
 #include "app/window_options.h"
 #include "forms/main.h"
 #include "forms/program_icon.h"
+#include "forms/saves.h"
 #include "toolkit/application.h"
 #include "toolkit/backend.h"
 
@@ -20,14 +21,18 @@ namespace {
 
 // A failure to start (no window system, a picture that does not decode) is shown as the
 // application shows any error, and the program ends with 1.
-int run_window_program(const std::optional<std::string>& file) {
+int run_window_program(const WindowStart& start) {
     std::unique_ptr<Backend> backend;
     const bool ran = Application.Guard([&] {
         backend = create_backend();
         Application.Initialize(*backend);
         Application.Icon = program_icon();
-        TMainForm& main_form = Application.CreateForm<TMainForm>();
-        if (file) main_form.load_at_start(*file);
+        if (start.saves) {
+            Application.CreateForm<TSavesForm>().open_at_start(start.path);
+        } else {
+            TMainForm& main_form = Application.CreateForm<TMainForm>();
+            if (start.path) main_form.load_at_start(*start.path);
+        }
         Application.Run();
     });
     Application.Guard([] { Application.Shutdown(); });
@@ -41,8 +46,9 @@ int run_window_program(const std::optional<std::string>& file) {
 // UTF-16, as Explorer's "Open with" and a drop on the program's icon pass the file.
 int wmain(int argc, wchar_t** argv) {
     const std::optional<std::string> file = file_argument(argc, argv);
-    if (auto done = window_options(argc > 1 ? wide_to_utf8(argv[1]) : "", file)) return *done;
-    return run_window_program(file);
+    const std::string first = argc > 1 ? wide_to_utf8(argv[1]) : "";
+    if (auto done = window_options(first, file)) return *done;
+    return run_window_program(window_start(first, file, file_argument(argc, argv, 2)));
 }
 #else
 #include <QGuiApplication>
@@ -51,7 +57,8 @@ int main(int argc, char** argv) {
     // The desktop entry's name: Wayland's app id, and what a desktop matches the window to.
     QGuiApplication::setDesktopFileName(QStringLiteral(DUDUZIV_APP_ID));
     const std::optional<std::string> file = file_argument(argc, argv);
-    if (auto done = window_options(argc > 1 ? argv[1] : "", file)) return *done;
-    return run_window_program(file);
+    const std::string first = argc > 1 ? argv[1] : "";
+    if (auto done = window_options(first, file)) return *done;
+    return run_window_program(window_start(first, file, file_argument(argc, argv, 2)));
 }
 #endif

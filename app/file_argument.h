@@ -6,13 +6,13 @@
 
 namespace duduziv {
 
-// The first argument after the program's own name, made absolute against the current folder
-// (a later change of folder, as the open-file dialog makes, cannot move it), in UTF-8;
-// nothing when there is none or it is empty. Any further arguments are left alone.
+// The argument at `index` (the first after the program's own name by default), made absolute
+// against the current folder (a later change of folder, as the open-file dialog makes, cannot
+// move it), in UTF-8; nothing when there is none or it is empty.
 #if defined(_WIN32)
-std::optional<std::string> file_argument(int argc, const wchar_t* const* argv);
+std::optional<std::string> file_argument(int argc, const wchar_t* const* argv, int index = 1);
 #else
-std::optional<std::string> file_argument(int argc, const char* const* argv);
+std::optional<std::string> file_argument(int argc, const char* const* argv, int index = 1);
 #endif
 
 }  // namespace duduziv

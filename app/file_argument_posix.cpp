@@ -6,12 +6,12 @@
 
 namespace duduziv {
 
-std::optional<std::string> file_argument(int argc, const char* const* argv) {
-    if (argc < 2 || !argv[1] || !*argv[1]) return std::nullopt;
+std::optional<std::string> file_argument(int argc, const char* const* argv, int index) {
+    if (index < 1 || argc <= index || !argv[index] || !*argv[index]) return std::nullopt;
     std::error_code error;
-    std::filesystem::path absolute = std::filesystem::absolute(argv[1], error);
+    std::filesystem::path absolute = std::filesystem::absolute(argv[index], error);
     // Without a current folder the path is taken as given.
-    if (error) return std::string(argv[1]);
+    if (error) return std::string(argv[index]);
     return absolute.string();
 }
 

@@ -7,12 +7,12 @@
 
 namespace duduziv {
 
-std::optional<std::string> file_argument(int argc, const wchar_t* const* argv) {
-    if (argc < 2 || !argv[1] || !*argv[1]) return std::nullopt;
+std::optional<std::string> file_argument(int argc, const wchar_t* const* argv, int index) {
+    if (index < 1 || argc <= index || !argv[index] || !*argv[index]) return std::nullopt;
     std::wstring full(MAX_PATH, L'\0');
     for (;;) {
-        const DWORD n = GetFullPathNameW(argv[1], DWORD(full.size()), full.data(), nullptr);
-        if (n == 0) return wide_to_utf8(argv[1]);
+        const DWORD n = GetFullPathNameW(argv[index], DWORD(full.size()), full.data(), nullptr);
+        if (n == 0) return wide_to_utf8(argv[index]);
         if (n < full.size()) {
             full.resize(n);
             return wide_to_utf8(full);

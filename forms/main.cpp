@@ -5,9 +5,12 @@
 #include "forms/file_label.h"
 #include "forms/layout.h"
 #include "forms/query.h"
+#include "forms/saves.h"
 #include "forms/scope_exit.h"
 #include "resources/embedded.h"
 #include "runtime/cp1251.h"
+#include "runtime/file_system.h"
+#include "runtime/io_error.h"
 #include "savefile/locate_name.h"
 #include "savefile/write_new_name.h"
 #include "texts/window_texts.h"
@@ -38,6 +41,14 @@ const std::string_view kHelpText =
 namespace {
 
 constexpr const char* kOpenFilter = "Файлы сохранненых игр *.ess|*.ess";
+
+bool is_folder(const std::string& path) {
+    try {
+        return probe_path(path) == PathKind::Folder;
+    } catch (const IoError&) {
+        return false;  // the load says what is wrong with it
+    }
+}
 
 Bitmap picture(std::string_view file) {
     return file.ends_with(".jpg") ? decode_jpeg(embedded_file(file))
@@ -129,11 +140,23 @@ TMainForm::TMainForm() : TForm("MainForm") {
         load_start_file();
     };
     // A save dropped on the window loads as if chosen in the dialog; of several, the first.
-    OnDropFiles = [this](const std::vector<std::string>& files) { load_save(files.front()); };
+    OnDropFiles = [this](const std::vector<std::string>& files) { FormDropFiles(files); };
     SB_Choose_Name.OnClick = [this] { SB_Choose_NameClick(); };
     SB_Save_Changes.OnClick = [this] { SB_Save_ChangesClick(); };
     SB_Rules.OnClick = [this] { SB_RulesClick(); };
     SB_Author.OnClick = [this] { SB_AuthorClick(); };
+}
+
+void TMainForm::FormDropFiles(const std::vector<std::string>& files) {
+    if (is_folder(files.front())) {
+        // A folder: its saves, in the saves window over this one.
+        TSavesForm& saves = Application.CreateForm<TSavesForm>();
+        ScopeExit destroy([&saves] { Application.DestroyForm(saves); });
+        saves.open_folder(files.front());
+        saves.ShowModal();
+        return;
+    }
+    load_save(files.front());
 }
 
 void TMainForm::SB_ExitClick() {

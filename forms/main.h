@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "forms/renaming.h"
 #include "toolkit/controls.h"
@@ -40,6 +41,7 @@ class TMainForm : public TForm {
     TSpeedButton SB_Choose_File{*this, "SB_Choose_File"};
     TOpenDialog Open_File{"Open_File"};
 
+    void FormDropFiles(const std::vector<std::string>& files);
     void SB_ExitClick();
     void SB_Choose_FileClick();
     void FormActivate();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/file_argument.h"
+#include "app/window_options.h"
 #include "support/temp_dir.h"
 
 #if defined(_WIN32)
@@ -18,7 +19,7 @@ namespace duduziv {
 namespace {
 
 // The arguments in this platform's own form (UTF-16 on Windows), the program's name first.
-std::optional<std::string> file_of(const std::vector<std::string>& args) {
+std::optional<std::string> file_of(const std::vector<std::string>& args, int index = 1) {
 #if defined(_WIN32)
     std::vector<std::wstring> wide;
     for (const std::string& arg : args) wide.push_back(utf8_to_wide(arg));
@@ -29,7 +30,7 @@ std::optional<std::string> file_of(const std::vector<std::string>& args) {
     for (const std::string& arg : args) argv.push_back(arg.c_str());
 #endif
     argv.push_back(nullptr);
-    return file_argument(int(args.size()), argv.data());
+    return file_argument(int(args.size()), argv.data(), index);
 }
 
 // Changes the current folder for the scope.
@@ -76,6 +77,37 @@ TEST(FileArgumentTest, AnAbsolutePathIsTakenAsItIs) {
     test::TempDir dir;
     const std::string path = dir.write("Marina.ess", "TES3");
     EXPECT_EQ(file_of({"duduziv", path}), path);
+}
+
+// Which window opens, and on what: --saves with a folder, without one, with one that is not
+// there or with a save in place of its folder; a folder alone; a file.
+TEST(FileArgumentTest, TheSavesWindowOpensForSavesOrAFolderAndTheMainWindowForAFile) {
+    test::TempDir dir;
+    const std::string folder = dir.path().string();
+    const std::string save = dir.write("Marina.ess", "TES3");
+    const std::string missing = dir.file("gone");
+    struct Case {
+        std::vector<std::string> args;
+        bool saves;
+        std::optional<std::string> path;
+    };
+    const Case cases[] = {
+        {{"duduziv", "--saves"}, true, std::nullopt},
+        {{"duduziv", "--saves", folder}, true, folder},
+        {{"duduziv", "--saves", missing}, true, std::nullopt},
+        {{"duduziv", "--saves", save}, true, folder},
+        {{"duduziv", folder}, true, folder},
+        {{"duduziv", save}, false, save},
+        {{"duduziv", missing}, false, missing},
+        {{"duduziv"}, false, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        const WindowStart start =
+            window_start(c.args.size() > 1 ? c.args[1] : "", file_of(c.args), file_of(c.args, 2));
+        EXPECT_EQ(start.saves, c.saves);
+        EXPECT_EQ(start.path, c.path);
+    }
 }
 
 }  // namespace

@@ -40,4 +40,12 @@ LANG=ru_RU.UTF-8 LC_ALL= QT_QPA_PLATFORM=offscreen timeout 3 "$program" "$scratc
   </dev/null >/dev/null 2>"$scratch/err" || status=$?
 grep -qF "$scratch/missing.ess: нет такого файла; окно откроется без загруженного файла" \
   "$scratch/err" || fail "the missing file's note in Russian: $(cat "$scratch/err")"
+# The saves window on a folder that is not there: named on standard error, and the window is
+# up on the folders found (none, in a home of the test's own).
+status=0
+HOME=$scratch LANG=C LC_ALL= QT_QPA_PLATFORM=offscreen timeout 3 "$program" --saves "$scratch/no folder" \
+  </dev/null >/dev/null 2>"$scratch/err" || status=$?
+((status == 124)) || fail "the saves window on a missing folder ended by itself ($status): $(cat "$scratch/err")"
+grep -qF "$scratch/no folder: no such folder; the window shows the saves folders found" \
+  "$scratch/err" || fail "a missing folder is not named on standard error: $(cat "$scratch/err")"
 finish

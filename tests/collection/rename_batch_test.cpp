@@ -6,6 +6,7 @@
 
 #include "collection/rename_batch.h"
 #include "support/save_builder.h"
+#include "support/stored_names.h"
 
 namespace duduziv {
 namespace {
@@ -20,18 +21,6 @@ Bytes save_of(const std::string& name) {
     ChainedLayout layout;
     layout.name = name;
     return make_chained_save(layout).bytes;
-}
-
-// The name a load finds in the file now, in both places (the header's and the player's).
-std::string name_in(const std::string& path) {
-    RenamingState state;
-    Locate_Name(path, state, Access::Read_Only);
-    const std::string name(state.Old_Name.view().substr(0, state.Name_Length));
-    if (!state.Record.Fnam_Name)
-        ADD_FAILURE() << path << ": no player's name";
-    else
-        EXPECT_EQ(state.Record.Fnam_Name->view().substr(0, name.size()), name) << path;
-    return name;
 }
 
 const AskSave kYes = [](const SaveQuestion&) { return true; };
@@ -99,12 +88,12 @@ TEST(RenameBatchTest, RenamesOneFileAStepAndStopsBetweenFiles) {
 
     EXPECT_EQ(&batch.RenameNext(kYes), &batch.Files()[0]);
     EXPECT_TRUE(batch.Files()[0].save->saved());
-    EXPECT_EQ(name_in(paths[0]), "Dain");
-    EXPECT_EQ(name_in(paths[2]), "Marina");     // not yet its turn
-    EXPECT_FALSE(batch.RenameNext(kYes).save);  // another's save passes by
+    EXPECT_EQ(test::stored_name_in(paths[0]), "Dain");
+    EXPECT_EQ(test::stored_name_in(paths[2]), "Marina");  // not yet its turn
+    EXPECT_FALSE(batch.RenameNext(kYes).save);            // another's save passes by
     EXPECT_EQ(read_file(paths[1]), save_of("Olga"));
     batch.RenameNext(kYes);
-    EXPECT_EQ(name_in(paths[2]), "Dain");
+    EXPECT_EQ(test::stored_name_in(paths[2]), "Dain");
 
     batch.Stop();
     EXPECT_FALSE(batch.Renaming());
@@ -121,7 +110,7 @@ TEST(RenameBatchTest, RenamesOneFileAStepAndStopsBetweenFiles) {
     EXPECT_FALSE(stopped.Loading());
     EXPECT_FALSE(stopped.Renaming());
     EXPECT_EQ(stopped.LoadedCount(), 1u);
-    EXPECT_EQ(name_in(paths[0]), "Dain");
+    EXPECT_EQ(test::stored_name_in(paths[0]), "Dain");
 }
 
 // What each save of the character came to: the answer, the grow, and a file that another

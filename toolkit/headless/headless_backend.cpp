@@ -263,18 +263,26 @@ void HeadlessBackend::cancel_timer(int id) {
 
 void HeadlessBackend::advance(int ms) {
     const long long until = now_ms_ + ms;
-    for (;;) {
-        auto next =
-            std::min_element(timers_.begin(), timers_.end(), [](const Timer& a, const Timer& b) {
-                return a.due != b.due ? a.due < b.due : a.id < b.id;
-            });
-        if (next == timers_.end() || next->due > until) break;
-        now_ms_ = next->due;
-        std::function<void()> call = std::move(next->call);
-        timers_.erase(next);
-        Application.Guard(call);
+    while (run_timer_due_by(until)) {
     }
     now_ms_ = until;
+}
+
+bool HeadlessBackend::run_due_timer() {
+    return run_timer_due_by(now_ms_);
+}
+
+bool HeadlessBackend::run_timer_due_by(long long until) {
+    auto next =
+        std::min_element(timers_.begin(), timers_.end(), [](const Timer& a, const Timer& b) {
+            return a.due != b.due ? a.due < b.due : a.id < b.id;
+        });
+    if (next == timers_.end() || next->due > until) return false;
+    now_ms_ = next->due;
+    std::function<void()> call = std::move(next->call);
+    timers_.erase(next);
+    Application.Guard(call);
+    return true;
 }
 
 std::string headless_tip(const TForm& form) {

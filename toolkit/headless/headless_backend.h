@@ -70,6 +70,9 @@ class HeadlessBackend final : public Backend {
     void cancel_timer(int id) override;
     // Lets the time pass: the timers that fall due meanwhile run, in the order they do.
     void advance(int ms);
+    // Runs the one timer that is due first, if one is due now (one turn of the loop); false
+    // when none is.
+    bool run_due_timer();
     int message_box(const std::string& text, const std::string& caption, unsigned flags) override;
     bool open_file(TOpenDialog& dialog) override;
     bool choose_folder(TFolderDialog& dialog) override;
@@ -80,6 +83,7 @@ class HeadlessBackend final : public Backend {
         int id;
         std::function<void()> call;
     };
+    bool run_timer_due_by(long long until);
     std::vector<Timer> timers_;
     long long now_ms_ = 0;
     int next_timer_ = 1;

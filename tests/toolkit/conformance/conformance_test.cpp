@@ -25,6 +25,7 @@
 #include "forms/query.h"
 #include "forms/renaming.h"
 #include "savefile/locate_name.h"
+#include "saves_rename.h"
 #include "support/save_builder.h"
 #include "support/temp_dir.h"
 #include "toolkit/application.h"
@@ -1063,6 +1064,10 @@ TEST_F(DUDUZIV_CONFORMANCE_DRAWN, TheFolderDialogGivesTheFolderChosenAndNothingO
 // The whole rename as the user does it, on every backend.
 TEST_F(DUDUZIV_CONFORMANCE, AWholeRenameThroughTheMainWindowAsTheUserDoesIt) {
     test::rename_through_the_main_window(*driver);
+}
+
+TEST_F(DUDUZIV_CONFORMANCE, AWholeRenameThroughTheSavesWindowAsTheUserDoesIt) {
+    test::rename_through_the_saves_window(*driver);
 }
 
 }  // namespace

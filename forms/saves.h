@@ -1,0 +1,89 @@
+// The saves window: every save of a folder by character, with its picture; a character
+// renamed in all its saves, or the chosen saves, at once, a longer name too.
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "collection/rename_batch.h"
+#include "collection/save_folders.h"
+#include "forms/picture_cache.h"
+#include "forms/saves_model.h"
+#include "toolkit/controls.h"
+#include "toolkit/forms.h"
+#include "toolkit/list_box.h"
+#include "toolkit/progress_bar.h"
+
+namespace duduziv {
+
+class TSavesForm : public TForm {
+  public:
+    TSavesForm();
+    ~TSavesForm() override;
+
+    // In the order they are created and stacked, the first lowest.
+    TLabel Label_Folder_Caption{*this, "Label_Folder_Caption"};
+    TLabel Label_Folder{*this, "Label_Folder"};
+    TButton Button_Folder{*this, "Button_Folder"};
+    TListBox List_Folders{*this, "List_Folders"};
+    TLabel Label_Characters{*this, "Label_Characters"};
+    TLabel Label_Saves{*this, "Label_Saves"};
+    TListBox List_Characters{*this, "List_Characters"};
+    TListBox List_Saves{*this, "List_Saves"};
+    TLabel Label_Problems{*this, "Label_Problems"};
+    TButton Button_Problems{*this, "Button_Problems"};
+    TProgressBar Progress_Work{*this, "Progress_Work"};
+    TLabel Label_Work{*this, "Label_Work"};
+    TButton Button_Stop{*this, "Button_Stop"};
+    TButton Button_Rename{*this, "Button_Rename"};
+    TButton Button_Refresh{*this, "Button_Refresh"};
+    TButton Button_Close{*this, "Button_Close"};
+    TFolderDialog Choose_Folder{"Choose_Folder"};
+
+    void FormResize();
+    void FormKey(const TEvent& event, bool& handled);
+    void List_CharactersSelectionChange();
+    void List_SavesSelectionChange();
+    void List_FoldersSelectionChange();
+    void Button_FolderClick();
+    void Button_ProblemsClick();
+    void Button_StopClick();
+    void Button_RenameClick();
+    void Button_RefreshClick();
+    void Button_CloseClick();
+
+    // What the window shows when it comes up: the folder (UTF-8), or with none the saves
+    // folders found, the first of them open.
+    void open_at_start(std::optional<std::string> folder);
+    // Shows the folder's saves (the lists emptied and filled again).
+    void open_folder(const std::string& folder);
+
+    // Renames the saves at `paths` from `old_name` to `new_name` (Windows-1251), one file a
+    // step on the event loop, as after the dialog and the question; the summary at the end.
+    void start_rename(std::vector<std::string> paths, const std::string& old_name,
+                      const std::string& new_name);
+
+    const SavesModel& Model() const { return model_; }
+    bool Working() const { return batch_ != nullptr; }
+
+  private:
+    void fill_lists();
+    void show_saves_of(int character);
+    void rename(const std::vector<std::string>& paths, const std::string& old_name);
+    void step();
+    void finish();
+    void schedule();
+
+    SavesModel model_;
+    std::vector<FoundFolder> found_;
+    PictureCache pictures_;
+    std::unique_ptr<RenameBatch> batch_;
+    int timer_ = 0;
+    std::chrono::steady_clock::time_point progress_shown_;  // when the progress was last drawn
+    TListBox* last_list_ = nullptr;                         // the list that last held the focus
+};
+
+}  // namespace duduziv

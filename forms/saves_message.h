@@ -1,0 +1,55 @@
+// The saves window's question and summary, drawn by the toolkit, so that their buttons read
+// Да and Нет (or Закрыть) on every system: lines of text, and the buttons under them.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "toolkit/controls.h"
+#include "toolkit/forms.h"
+#include "toolkit/list_box.h"
+
+namespace duduziv {
+
+// Lines of text in a list as high as they are (up to a height, then scrolled), the buttons'
+// row under it; the form as high as both.
+class TSavesTextForm : public TForm {
+  public:
+    explicit TSavesTextForm(std::string name);
+
+    TListBox List_Lines{*this, "List_Lines"};
+
+    // Sets the lines (a text's lines, split at its line ends) and the form's height; returns
+    // where the buttons' row stands.
+    int SetText(const std::string& text);
+
+  private:
+    std::vector<std::string> lines_;
+};
+
+// A question: Да, the default, and Нет, which Escape, the close box and a box shut by the
+// system give.
+class TSavesQuestionForm : public TSavesTextForm {
+  public:
+    TSavesQuestionForm();
+    TButton Button_Yes{*this, "Button_Yes"};
+    TButton Button_No{*this, "Button_No"};
+    bool Yes = false;  // after the showing: Да was chosen
+    void Button_YesClick();
+    void Button_NoClick();
+};
+
+// What came of it: one button, Закрыть, for Enter and Escape alike.
+class TSavesSummaryForm : public TSavesTextForm {
+  public:
+    TSavesSummaryForm();
+    TButton Button_Close{*this, "Button_Close"};
+    void Button_CloseClick();
+};
+
+// Shows the question modally: whether Да was chosen.
+bool ask_saves_question(const std::string& caption, const std::string& text);
+// Shows the summary modally, until it is closed.
+void show_saves_summary(const std::string& caption, const std::string& text);
+
+}  // namespace duduziv
