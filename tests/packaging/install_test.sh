@@ -43,6 +43,13 @@ grep -qx "MimeType=$mime_type;" "$installed/share/applications/$id.desktop" ||
   fail "the entry does not open the MIME package's type \"$mime_type\""
 grep -q "<mediatype>$mime_type</mediatype>" "$installed/share/metainfo/$id.metainfo.xml" ||
   fail "the metainfo does not name the type \"$mime_type\""
+# Each picture that the metainfo shows is one in the tree (the saves window's made by
+# scripts/saves-window-picture.sh), and it shows the saves window.
+images=$(sed -n 's|.*<image>.*/screenshots/\(.*\)</image>.*|\1|p' "$installed/share/metainfo/$id.metainfo.xml")
+grep -qx saves-window.png <<<"$images" || fail "the metainfo shows no picture of the saves window"
+for image in $images; do
+  [[ -f $(dirname "$0")/../../packaging/screenshots/$image ]] || fail "no screenshots/$image in the tree"
+done
 version=$("$installed/bin/duduziv-cli" --version)
 grep -q "<release version=\"${version#duduziv-cli }\"" "$installed/share/metainfo/$id.metainfo.xml" ||
   fail "the metainfo's release is not the program's version ($version)"
@@ -76,6 +83,19 @@ matches_entry() {
     fail "the running window's $wm_class does not match StartupWMClass=$wm_class_of_entry"
 }
 QT_QPA_PLATFORM=xcb on_window=matches_entry shows_its_window "$installed/bin/duduziv" "$scratch/save.ess"
+
+# A launcher's menu offers the saves window: the entry's desktop action, whose command opens
+# that window (found by its caption) in place of the main one.
+grep -qx "Actions=saves;" "$entry" || fail "the entry names no action saves: $(grep ^Actions= "$entry")"
+action=$(sed -n '/^\[Desktop Action saves\]$/,/^\[/p' "$entry")
+grep -qx "Name\[ru\]=Все сохранения" <<<"$action" || fail "the action's Russian name: $action"
+action_exec=$(sed -n 's/^Exec=//p' <<<"$action")
+[[ $action_exec == "duduziv --saves" ]] || fail "the action's Exec is $action_exec"
+mkdir "$scratch/Saves"
+cp "$sample" "$scratch/Saves/save.ess"
+# shellcheck disable=SC2086
+HOME=$scratch QT_QPA_PLATFORM=xcb main_caption="Duduziv — все сохранения" \
+  shows_its_window "$installed/bin/"$action_exec "$scratch/Saves"
 
 # On Wayland the window's app id is what the desktop matches to its entry: the entry's name,
 # as the program gives it (its desktop file name). Seen in the protocol that the window

@@ -87,13 +87,21 @@ for row in "all users|/S|HKLM|Program Files" "one user|/S /CurrentUser|HKCU|AppD
     fail "$mode: the publisher is not Команда Duduziv: $(iconv -f UTF-16 -t UTF-8 "$scratch/uninstall.reg")"
 
   if [[ $root == HKLM ]]; then
-    link=$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start\ Menu/Programs/Duduziv.lnk
+    menu=$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start\ Menu/Programs
   else
-    link=$(ls -d "$WINEPREFIX"/drive_c/users/*/AppData/Roaming/Microsoft/Windows/Start\ Menu/Programs/Duduziv.lnk 2>/dev/null | head -n1)
+    menu=$(ls -d "$WINEPREFIX"/drive_c/users/*/AppData/Roaming/Microsoft/Windows/Start\ Menu/Programs 2>/dev/null | head -n1)
   fi
+  link=$menu/Duduziv.lnk saves_link="$menu/Duduziv — все сохранения.lnk"
   [[ -f $link ]] || fail "$mode: no Start-menu link at $link"
   grep -qF "$dir\\Duduziv.exe" <<<"$(strings -a "$link" 2>/dev/null)" ||
     fail "$mode: the Start-menu link does not lead to $dir\\Duduziv.exe"
+  # The second link opens the saves window: the same program, with --saves (its arguments
+  # are stored in UTF-16).
+  [[ -f $saves_link ]] || fail "$mode: no Start-menu link at $saves_link: $(ls "$menu")"
+  grep -qF "$dir\\Duduziv.exe" <<<"$(strings -a "$saves_link" 2>/dev/null)" ||
+    fail "$mode: the saves link does not lead to $dir\\Duduziv.exe"
+  grep -qx -- "--saves" <<<"$(strings -a -el "$saves_link" 2>/dev/null)" ||
+    fail "$mode: the saves link does not pass --saves: $(strings -a -el "$saves_link")"
 
   # "Open with": Duduziv as a program that opens .ess files, and in the type's own lists, in
   # the classes of the install's root (Wine's HKCR shows only those of HKLM). The type's
@@ -141,6 +149,7 @@ for row in "all users|/S|HKLM|Program Files" "one user|/S /CurrentUser|HKCU|AppD
   wineserver -w
   [[ ! -e $here ]] || fail "$mode: $here is still there: $(ls -A "$here")"
   [[ ! -e $link ]] || fail "$mode: the Start-menu link is still there"
+  [[ ! -e $saves_link ]] || fail "$mode: the saves link is still there"
   diff <(printf '%s\n' "$files_before") <(prefix_files) >"$scratch/files.diff" ||
     fail "$mode: files differ after the uninstall (< before, > after): $(cat "$scratch/files.diff")"
   if grep -ail duduziv "$WINEPREFIX"/*.reg >"$scratch/found"; then
