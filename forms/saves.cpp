@@ -209,6 +209,16 @@ void TSavesForm::fill_lists() {
 
 void TSavesForm::show_saves_of(int character) {
     List_Saves.SetRowCount(character < 0 ? 0 : int(model_.SavesOf(std::size_t(character)).size()));
+    update_buttons();
+}
+
+void TSavesForm::update_buttons() {
+    const bool idle = !Working();
+    Button_Rename.Enabled = idle && model_.CharacterCount() > 0;
+    Button_Refresh.Enabled = idle;
+    Button_Folder.Enabled = idle;
+    Button_Problems.Enabled = !model_.Unreadable().empty() || !model_.OtherGame().empty();
+    Button_Stop.Enabled = !idle;
 }
 
 void TSavesForm::FormKey(const TEvent& event, bool& handled) {
@@ -226,7 +236,9 @@ void TSavesForm::List_CharactersSelectionChange() {
     show_saves_of(List_Characters.ItemIndex());
 }
 
-void TSavesForm::List_SavesSelectionChange() {}
+void TSavesForm::List_SavesSelectionChange() {
+    update_buttons();
+}
 
 void TSavesForm::List_FoldersSelectionChange() {
     const int index = List_Folders.ItemIndex();
@@ -278,6 +290,7 @@ void TSavesForm::start_rename(std::vector<std::string> paths, const std::string&
     batch_ = std::make_unique<RenameBatch>(std::move(paths), old_name, new_name,
                                            WriteOptions{new_name.size() > old_name.size()});
     progress_shown_ = {};
+    update_buttons();
     Progress_Work.SetRange(0, int(2 * batch_->Size()));
     Progress_Work.SetPosition(0);
     schedule();
@@ -318,6 +331,7 @@ void TSavesForm::finish() {
     const std::string summary = rename_summary(*batch_);
     const std::string new_name = batch_->NewName();
     batch_.reset();
+    update_buttons();
     Progress_Work.SetPosition(0);
     Label_Work.SetCaption("");
     // What the files hold now, the renamed character chosen.

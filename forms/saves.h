@@ -72,6 +72,8 @@ class TSavesForm : public TForm {
   private:
     void fill_lists();
     void show_saves_of(int character);
+    // The buttons that may act now: none of the work's while it runs.
+    void update_buttons();
     void rename(const std::vector<std::string>& paths, const std::string& old_name);
     void step();
     void finish();

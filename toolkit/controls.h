@@ -56,6 +56,9 @@ class TControl {
     Property<TColor> Color{*this, clBtnFace};  // the background where the control has one
     Property<std::string> Hint{*this};         // shown as a tooltip when ShowHint is set
     Property<bool> ShowHint{*this, false};
+    // A disabled control takes no input and no focus; a disabled button is no default or
+    // cancel button either. A native child shows it as the system does.
+    Property<bool> Enabled{*this, true};
     int TabOrder = -1;  // -1: no tab stop
 
     const std::string& Caption() const { return caption_; }

@@ -228,7 +228,9 @@ bool TForm::give(TControl& control, const TEvent& event) {
 TControl* TForm::give_topmost(const TEvent& event) {
     for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {
         TControl& c = **it;
-        if (c.Drawn() && contains(c.BoundsRect(), event.x, event.y) && give(c, event)) return &c;
+        if (c.Drawn() && c.Enabled.get() && contains(c.BoundsRect(), event.x, event.y) &&
+            give(c, event))
+            return &c;
     }
     return nullptr;
 }
@@ -294,7 +296,7 @@ bool TForm::wheel(const TEvent& event) {
 void TForm::move_focus(bool forward) {
     std::vector<TControl*> stops;
     for (TControl* c : TabOrderList())
-        if (c->TabOrder >= 0) stops.push_back(c);
+        if (c->TabOrder >= 0 && c->Enabled.get()) stops.push_back(c);
     if (stops.empty()) return;
     auto it = std::find(stops.begin(), stops.end(), focus_);
     TControl* next = nullptr;
@@ -309,7 +311,7 @@ void TForm::move_focus(bool forward) {
 }
 
 bool TForm::key(const TEvent& event) {
-    if (focus_ && focus_->Drawn() && focus_->Handle(event)) return true;
+    if (focus_ && focus_->Drawn() && focus_->Enabled.get() && focus_->Handle(event)) return true;
     if (OnKey) {
         bool taken = false;
         Application.Dispatch([&] { taken = OnKey(event); });
@@ -326,6 +328,7 @@ bool TForm::key(const TEvent& event) {
     for (TControl* control : controls_) {
         if (control->Kind() != ControlKind::Button) continue;
         auto* button = static_cast<ButtonKind*>(control);
+        if (!button->Enabled.get()) continue;
         if ((event.key == TKey::Enter && button->Default) ||
             (event.key == TKey::Escape && button->Cancel)) {
             button->Click();

@@ -153,6 +153,8 @@ TEST_F(SavesFormTest, OpensWithTheCharactersListFocusedAndItsFirstRowChosen) {
     EXPECT_EQ(row.Lines[0], "Quicksave");
     EXPECT_EQ(window.Label_Problems.Caption(),
               "Не удалось прочитать: 1 файл; сохранений другой игры: 1");
+    EXPECT_TRUE(window.Button_Problems.Enabled.get());
+    EXPECT_FALSE(window.Button_Stop.Enabled.get());  // nothing at work
     // The lists grow with the window; the buttons keep to its corner. Sized back, the
     // window is as it was designed.
     const TRect designed_saves = window.List_Saves.BoundsRect();
@@ -253,6 +255,10 @@ TEST_F(SavesFormTest, AStopOrACloseTakesEffectBetweenFiles) {
         // The four loads, then the first rename (0.ess, the newest).
         for (int step = 0; step < 5; ++step) EXPECT_TRUE(backend.run_due_timer());
         EXPECT_TRUE(window.Working());
+        // While it works, only the stop acts.
+        EXPECT_TRUE(window.Button_Stop.Enabled.get());
+        EXPECT_FALSE(window.Button_Rename.Enabled.get());
+        EXPECT_FALSE(window.Button_Refresh.Enabled.get());
         EXPECT_EQ(test::stored_name_in(paths[0]), "Dain");
         EXPECT_EQ(test::stored_name_in(paths[1]), "Marina");
         if (close) {
@@ -264,6 +270,8 @@ TEST_F(SavesFormTest, AStopOrACloseTakesEffectBetweenFiles) {
             window.Button_Stop.Click();
             run_work();
             EXPECT_NE(summary_text.find("Работа остановлена."), std::string::npos) << summary_text;
+            EXPECT_FALSE(window.Button_Stop.Enabled.get());
+            EXPECT_TRUE(window.Button_Rename.Enabled.get());
             EXPECT_NE(summary_text.find("1.ess: остановлено до этого файла"), std::string::npos)
                 << summary_text;
         }

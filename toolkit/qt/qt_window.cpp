@@ -342,6 +342,7 @@ QWidget* QtWindow::widget_of(const TControl& control) const {
 void QtWindow::apply(TControl& control, QWidget& widget) {
     widget.setGeometry(control.Left, control.Top, control.Width, control.Height);
     widget.setFont(to_qfont(control.Font));  // what its text is shown in
+    widget.setEnabled(control.Enabled.get());
     switch (control.Native()) {
         case NativeKind::None:
             break;

@@ -191,6 +191,7 @@ void FormWindow::update_child(TControl& control) {
     MoveWindow(child, control.Left, control.Top, control.Width, control.Height, TRUE);
     // In the control's own font.
     SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(backend_.font(control.Font)), TRUE);
+    EnableWindow(child, control.Enabled.get() ? TRUE : FALSE);
     if (control.Native() == NativeKind::Edit) {
         const int limit = static_cast<EditKind&>(control).EffectiveMaxLength();
         SendMessageW(child, EM_SETLIMITTEXT, WPARAM(limit), 0);

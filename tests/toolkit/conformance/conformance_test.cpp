@@ -430,6 +430,25 @@ TEST_F(DUDUZIV_CONFORMANCE, ASizedWindowTellsItsFormTheNewClientSize) {
     Application.DestroyForm(sized);
 }
 
+// A disabled push button is passed over by Tab and is no default button; enabled again, it
+// is both again.
+TEST_F(DUDUZIV_CONFORMANCE, ADisabledButtonTakesNeitherTheFocusNorEnter) {
+    form->Button_Next.Default = true;
+    form->Button_Next.Enabled = false;
+    EXPECT_EQ(driver->focus(*form), "Edit_Box");
+    driver->key(*form, Key::Tab);
+    EXPECT_EQ(driver->focus(*form), "Button_Last");
+    driver->key(*form, Key::BackTab);
+    driver->key(*form, Key::Enter);
+    EXPECT_EQ(form->nexts, 0);
+    form->Button_Next.Enabled = true;
+    driver->key(*form, Key::Enter);
+    EXPECT_EQ(form->nexts, 1);
+    driver->key(*form, Key::Tab);
+    EXPECT_EQ(driver->focus(*form), "Button_Next");
+    form->Button_Next.Default = false;
+}
+
 TEST_F(DUDUZIV_CONFORMANCE, CentredOnTheDesktopByTheOuterSizeAndChildrenInTheirOwnFont) {
     const TRect outer = driver->outer(*form);
     const TSize desktop = driver->desktop();
