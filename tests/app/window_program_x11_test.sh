@@ -1,17 +1,18 @@
 #!/usr/bin/env bash
 # The Linux window program started with a file, on the X display: the window comes up exactly
 # as after choosing that file in the dialog (the same pixels), a wrong file shows its box, and
-# a missing one is named on standard error and leaves the window as at a plain start. Skipped
-# (77) without a display, the X tools or the real saves.
-# Usage: window_program_x11_test.sh DUDUZIV SAMPLES_DIR
+# a missing one is named on standard error and leaves the window as at a plain start. The save
+# is one the test makes itself. Skipped (77) without a display or the X tools.
+# Usage: window_program_x11_test.sh DUDUZIV
 set -uo pipefail
-program=$1 samples_dir=$2
+program=$1
 [[ -n ${DISPLAY:-} ]] || { echo "no X display; skipped"; exit 77; }
 command -v xdotool >/dev/null && command -v xwd >/dev/null ||
   { echo "xdotool or xwd is missing; skipped"; exit 77; }
-[[ -f $samples_dir/Kendo0000.ess ]] || { echo "no real saves in $samples_dir; skipped"; exit 77; }
 
 scratch=$(mktemp -d)
+"$(dirname "$0")/../support/make_save.sh" "$scratch/made.ess" Kendo ||
+  { echo "FAIL: the test's save could not be made" >&2; exit 1; }
 pid=
 # One client stays connected throughout: an X server that resets itself whenever its last
 # client goes refuses the programs that connect meanwhile.
@@ -37,7 +38,7 @@ fail() {
   failures=$((failures + 1))
 }
 
-cp "$samples_dir/Kendo0000.ess" "$scratch/Kendo0000.ess"
+cp "$scratch/made.ess" "$scratch/Kendo0000.ess"
 printf 'tes3 and more' >"$scratch/bad.ess"
 export QT_QPA_PLATFORM=xcb
 
@@ -158,7 +159,7 @@ stop
 # The whole rename as a user does it: the new-name dialog opened and a new name typed at once,
 # with nothing selected or deleted first, "Готово", then the save answered Yes. Both places
 # of the name hold the typed one.
-cp "$samples_dir/Kendo0000.ess" "$scratch/rename.ess"
+cp "$scratch/made.ess" "$scratch/rename.ess"
 start "$scratch/rename.ess"
 main=$(main_window) || give_up "the window did not come up with a save"
 grab_unlike "$main" "$scratch/rename_loaded.xwd" "$scratch/start.xwd"
@@ -178,7 +179,7 @@ if query=$(window_of '^Введите новое имя персонажа'); fo
     [[ $(grep -a -o Dain "$scratch/rename.ess" | wc -l) == 2 ]] ||
       fail "the save does not hold the typed name twice"
     grep -a -q KendoDain "$scratch/rename.ess" && fail "the typed name went after the old one"
-    [[ $(stat -c %s "$scratch/rename.ess") == $(stat -c %s "$samples_dir/Kendo0000.ess") ]] ||
+    [[ $(stat -c %s "$scratch/rename.ess") == $(stat -c %s "$scratch/made.ess") ]] ||
       fail "the save changed its length"
   else
     fail "the save's question did not come up with the focus"

@@ -15,7 +15,7 @@ build=build/fuzz
 if [ "$jobs" -gt 6 ]; then jobs=6; fi
 
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DDUDUZIV_FUZZ=ON -DDUDUZIV_TESTS=OFF >/dev/null
+    -DDUDUZIV_FUZZ=ON -DBUILD_TESTING=OFF >/dev/null
 # shellcheck disable=SC2086
 cmake --build "$build" --target $targets make_seeds
 

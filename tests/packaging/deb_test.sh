@@ -2,10 +2,10 @@
 # The .deb that `cmake --build BUILD --target package` made: its control fields, its files, and
 # its programs extracted with dpkg-deb -x, stripped: duduziv-cli shows a real save's name and
 # duduziv shows its window on the X display.
-# Usage: deb_test.sh DEB SAMPLES_DIR VERSION
-deb=$1 samples_dir=$2 version=$3
+# Usage: deb_test.sh DEB VERSION
+deb=$1 version=$2
 source "$(dirname "$0")/packaging_lib.sh"
-need_sample
+make_sample
 [[ -f $deb ]] || { echo "no package $deb" >&2; exit 1; }
 
 field() { dpkg-deb -f "$deb" "$1"; }

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # ./run on a fresh copy of the sources (no build folder), as a new user starts it with a save:
 # `./run FILE` or `./run --windows FILE` configures the preset (for windows, cross-building
-# libjpeg by itself, once), builds only the window program, without -Werror, and starts it
+# libjpeg by itself, once), builds the window program and duduziv-cli beside it (no test or
+# benchmark), without -Werror, and starts the window
 # with the save loaded. For windows also: with DUDUZIV_BUILD_LIBJPEG off, the configure step
 # stops with the command to run.
-# Usage: fresh_run_test.sh SOURCE_DIR linux|windows SAMPLES_DIR
-src=$1 platform=$2 samples_dir=$3
+# Usage: fresh_run_test.sh SOURCE_DIR linux|windows
+src=$1 platform=$2
 source "$(dirname "$0")/packaging_lib.sh"
-need_sample
+make_sample
 
 # A copy of the sources as a clone has them.
 fresh_copy() {
@@ -49,11 +50,11 @@ reads_seen "the program that ./run ${option[*]} started"
 log=$(cat "$scratch/window.log")
 
 build=$copy/build/$platform
-# What was built: the window program, and no test, benchmark or duduziv-cli.
+# What was built: the window program and duduziv-cli beside it, and no test or benchmark.
 built=$(cd "$build" && find . \( -path ./CMakeFiles -o -path ./wineprefix -o -path '*/_CPack_Packages' \) -prune -o \
   -type f \( -name '*.exe' -o -perm -u+x \) -print | sed 's|^\./||' | LC_ALL=C sort | tr '\n' ' ')
-expected="app/duduziv "
-[[ $platform == windows ]] && expected="app/Duduziv.exe "
+expected="app/duduziv app/duduziv-cli "
+[[ $platform == windows ]] && expected="app/Duduziv.exe app/duduziv-cli.exe "
 [[ $built == "$expected" ]] || fail "./run ${option[*]} built $built, not only $expected"
 if grep -q -- -Werror "$build/compile_commands.json"; then
   fail "a user's build treats warnings as errors"

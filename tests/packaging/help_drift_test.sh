@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# The manual page and the bash completion of duduziv-cli know every command and option that
-# its --help shows: the page has an entry for each, the completion offers each command, and
-# each command's options after it.
-# Usage: help_drift_test.sh DUDUZIV_CLI MAN_PAGE COMPLETION
-cli=$1 page=$2 completion=$3
+# The manual pages (English and Russian) and the bash completion of duduziv-cli know every
+# command and option that its --help shows: each page has an entry for each, the completion
+# offers each command, and each command's options after it.
+# Usage: help_drift_test.sh DUDUZIV_CLI MAN_PAGE RUSSIAN_MAN_PAGE COMPLETION
+cli=$1 page=$2 russian_page=$3 completion=$4
 source "$(dirname "$0")/packaging_lib.sh"
 
 help=$("$cli" --help)
@@ -13,11 +13,13 @@ commands=$(awk '$1 !~ /^-/ {print $1}' <<<"$usage" | sort -u)
 options=$(grep -oE -- '(^|[ [|])--[a-z-]*' <<<"$help" | sed -E 's/^[ [|]//' | sort -u)
 [[ -n $commands && -n $options ]] || { echo "no commands or options read from: $help" >&2; exit 1; }
 
-# The terms of the page's tagged paragraphs (.TP), its escapes and fonts taken off.
-terms=$(awk 'tagged {print; tagged = 0} /^\.TP/ {tagged = 1}' "$page" |
-  sed -E 's/\\-/-/g; s/\\f[BIRP]//g; s/^\.[A-Z]+ +//; s/"//g' | awk '{print $1}' | sort -u)
-for word in $commands $options; do
-  grep -qxF -- "$word" <<<"$terms" || fail "the manual page has no entry for $word"
+# The terms of a page's tagged paragraphs (.TP), its escapes and fonts taken off.
+for manual in "$page" "$russian_page"; do
+  terms=$(awk 'tagged {print; tagged = 0} /^\.TP/ {tagged = 1}' "$manual" |
+    sed -E 's/\\-/-/g; s/\\f[BIRP]//g; s/^\.[A-Z]+ +//; s/"//g' | awk '{print $1}' | sort -u)
+  for word in $commands $options; do
+    grep -qxF -- "$word" <<<"$terms" || fail "the manual page $manual has no entry for $word"
+  done
 done
 
 # What the completion offers for the words typed so far ($@, the last one being completed).

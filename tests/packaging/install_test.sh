@@ -3,15 +3,17 @@
 # desktop expects, its entry and metainfo validate, the programs are stripped and run from
 # there, and the running window is the one the entry names (its X11 class, its Wayland app
 # id).
-# Usage: install_test.sh BUILD_DIR SAMPLES_DIR
-build_dir=$1 samples_dir=$2
+# Usage: install_test.sh BUILD_DIR
+build_dir=$1
 source "$(dirname "$0")/packaging_lib.sh"
-need_sample
+make_sample
 
 prefix=/opt/duduziv-elsewhere
 root=$scratch/root
 install_into "$build_dir" "$root" "$prefix" --strip
 installed=$root$prefix
+# What the install put there, as its manifest lists it.
+tree_of "$installed" | sed "s|^|$installed/|" >"$scratch/install_manifest.txt"
 
 if ! diff -u <(expected_tree) <(tree_of "$installed") >"$scratch/tree.diff"; then
   fail "the installed tree differs from the expected one (- expected, + installed):"
@@ -53,9 +55,12 @@ done
 version=$("$installed/bin/duduziv-cli" --version)
 grep -q "<release version=\"${version#duduziv-cli }\"" "$installed/share/metainfo/$id.metainfo.xml" ||
   fail "the metainfo's release is not the program's version ($version)"
-for page in duduziv duduziv-cli; do
-  grep -qF "\"Duduziv ${version#duduziv-cli }\"" <<<"$(zcat "$installed/share/man/man1/$page.1.gz")" ||
+for page in man1/duduziv man1/duduziv-cli ru/man1/duduziv ru/man1/duduziv-cli; do
+  grep -qF "\"Duduziv ${version#duduziv-cli }\"" <<<"$(zcat "$installed/share/man/$page.1.gz")" ||
     fail "the manual page $page.1 does not carry the version ${version#duduziv-cli }"
+  # man reads them without a warning, in a Russian locale too.
+  warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$installed/share/man/$page.1.gz" 2>&1 >/dev/null)
+  [[ -z $warnings ]] || fail "man warns of $page.1: $warnings"
 done
 
 # Nothing of the build folder or the prefix is baked into the programs: no run path, and the
@@ -126,4 +131,30 @@ if command -v weston >/dev/null; then
 else
   echo "no weston: the Wayland app id was not checked"
 fi
+# The README's way back, its own lines run on this install: afterwards nothing of the program
+# is left, the two databases (built first, as after an install by hand) no longer name it,
+# and no folder that the install made is left empty. The manifest is this install's list
+# (the build folder's own is written by whichever test installed last).
+update-mime-database "$installed/share/mime" >/dev/null 2>&1 || fail "update-mime-database failed"
+update-desktop-database "$installed/share/applications" >/dev/null 2>&1 ||
+  fail "update-desktop-database failed"
+grep -rqs duduziv "$installed/share/applications/mimeinfo.cache" ||
+  fail "the desktop database does not name the entry after the install"
+manifest=$scratch/install_manifest.txt
+readme=$(dirname "$0")/../../README.md
+way_back=$(awk '/^The way back from an install by hand/ {on = 1} on && /^\(`rmdir -p`/ {exit}
+  on && /^    / {print}' "$readme" | sed "s|build/linux-release/install_manifest.txt|$manifest|g; s|~/.local|$installed|g")
+[[ $way_back == *xargs*rm*update-mime-database*update-desktop-database*rmdir* ]] ||
+  fail "the README's way back was not found: $way_back"
+bash -euo pipefail -c "$way_back" >"$scratch/way_back.log" 2>&1 ||
+  fail "the README's way back failed: $(cat "$scratch/way_back.log")"
+left=$(cd "$installed" && find . -path '*duduziv*' | head -n 5)
+[[ -z $left ]] || fail "the way back left files of the program: $left"
+grep -rqs -e duduziv -e kelvaran "$installed/share/mime/" "$installed/share/applications/" &&
+  fail "a database still names the program: $(grep -rls -e duduziv -e kelvaran "$installed/share")"
+# (The MIME database's own media-type folders, which update-mime-database makes and empties,
+# are the database's, not the install's.)
+empty=$(find "$root" -mindepth 1 -type d -empty -not -path "$installed/share/mime/*" 2>/dev/null |
+  head -n 5)
+[[ -z $empty ]] || fail "the way back left empty folders: $empty"
 finish

@@ -5,10 +5,10 @@
 # "Open with" entry for .ess files are there, the game's own association is left alone, the
 # registered command line opens a save in Duduziv.exe, duduziv-cli.exe runs from the
 # registered folder; the quiet uninstall string then leaves nothing behind.
-# Usage: installer_test.sh SETUP_EXE VERSION SAMPLES_DIR
-setup=$(realpath "$1") version=$2 samples_dir=$3
+# Usage: installer_test.sh SETUP_EXE VERSION
+setup=$(realpath "$1") version=$2
 source "$(dirname "$0")/packaging_lib.sh"
-need_sample
+make_sample
 [[ -f $setup ]] || { echo "no installer $setup" >&2; exit 1; }
 
 # Everything of Wine in the test's own folder: the prefix, the home that its user folders

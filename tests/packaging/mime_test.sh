@@ -4,10 +4,13 @@
 # masters, which begin with "TES3" too, and a text file what they are. gio reads only the
 # test's own trees: the install's and a base one of shared-mime-info's types, never the
 # machine's /usr/share or the user's home.
-# Usage: mime_test.sh BUILD_DIR SAMPLES_DIR
-build_dir=$1 samples_dir=$2
+# With --real-saves, the real saves of SAMPLES_DIR (skipped where they are not); else a save
+# the test makes itself.
+# Usage: mime_test.sh BUILD_DIR SAMPLES_DIR [--real-saves]
+build_dir=$1 samples_dir=$2 real_saves=${3:-}
 source "$(dirname "$0")/packaging_lib.sh"
-need_sample
+if [[ $real_saves == --real-saves ]]; then need_real_saves; fi
+make_sample
 
 root=$scratch/root
 install_into "$build_dir" "$root" /usr
@@ -35,8 +38,11 @@ patched_copy() {
 
 save_type=application/x-kelvaran-save
 mkdir "$scratch/files"
-# Every real save, under its own name, in capitals, without an extension and under another.
-for real in "$samples_dir"/*.ess; do
+# The save, or every real save, under its own name, in capitals, without an extension and
+# under another.
+saves=("$sample")
+[[ $real_saves == --real-saves ]] && saves=("$samples_dir"/*.ess)
+for real in "${saves[@]}"; do
   base_name=$(basename "$real" .ess)
   for name in "$base_name.ess" "${base_name^^}.ESS" "$base_name" "$base_name.dat"; do
     cp "$real" "$scratch/files/$name"

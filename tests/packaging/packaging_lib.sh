@@ -18,10 +18,18 @@ finish() {
   echo "all checks passed"
 }
 
-# The test is skipped (ctest's SKIP_RETURN_CODE) when the real saves are not there.
-need_sample() {
-  sample="$samples_dir/Kendo0000.ess"
-  if [[ ! -f $sample ]]; then
+# A save of the character Kendo that the test makes itself, at $sample (Kendo0000.ess in the
+# scratch folder's made/), whose records chain as a real one's do.
+make_sample() {
+  mkdir -p "$scratch/made"
+  sample=$scratch/made/Kendo0000.ess
+  "$(dirname "${BASH_SOURCE[0]}")/../support/make_save.sh" "$sample" Kendo ||
+    { echo "the test's save could not be made" >&2; exit 1; }
+}
+
+# A case about the real saves is skipped (ctest's SKIP_RETURN_CODE) when they are not there.
+need_real_saves() {
+  if ! compgen -G "$samples_dir/*.ess" >/dev/null; then
     echo "no real saved games in $samples_dir; skipped"
     exit 77
   fi
@@ -35,7 +43,8 @@ expected_tree() {
       share/bash-completion/completions/duduziv-cli share/doc/duduziv/LICENSE \
       share/doc/duduziv/NOTICES share/doc/duduziv/changelog.gz share/doc/duduziv/copyright \
       "share/icons/hicolor/scalable/apps/$id.svg" share/man/man1/duduziv-cli.1.gz \
-      share/man/man1/duduziv.1.gz "share/metainfo/$id.metainfo.xml" "share/mime/packages/$id.xml"
+      share/man/man1/duduziv.1.gz share/man/ru/man1/duduziv-cli.1.gz share/man/ru/man1/duduziv.1.gz \
+      "share/metainfo/$id.metainfo.xml" "share/mime/packages/$id.xml"
     for size in 16 24 32 48 64 128 256; do
       echo "share/icons/hicolor/${size}x$size/apps/$id.png"
     done

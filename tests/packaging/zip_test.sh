@@ -3,10 +3,10 @@
 # folder: the two programs, stripped, and their texts for Notepad, the guide in Windows' words;
 # from there, under Wine, duduziv-cli.exe shows a real save's name and Duduziv.exe shows its
 # window.
-# Usage: zip_test.sh ZIP SAMPLES_DIR (WINEPREFIX set)
-zip=$1 samples_dir=$2
+# Usage: zip_test.sh ZIP (WINEPREFIX set)
+zip=$1
 source "$(dirname "$0")/packaging_lib.sh"
-need_sample
+make_sample
 [[ -f $zip ]] || { echo "no package $zip" >&2; exit 1; }
 
 folder=$(basename "$zip" .zip)
