@@ -64,7 +64,10 @@ class OwnConsole {
         return text;
     }
     // Waits up to ten seconds for the console to show the text.
+    // The first look comes after the program's start: while this test is attached to its
+    // console, the program counts two processes there and takes it for Command Prompt's.
     bool shows(const std::string& wanted) const {
+        Sleep(2000);
         for (int waited = 0; waited < 10000; waited += 50) {
             if (screen().find(wanted) != std::string::npos) return true;
             Sleep(50);
