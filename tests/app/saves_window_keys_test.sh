@@ -4,14 +4,14 @@
 # over the offered one, Enter, Enter on the question, Enter on the summary, Escape. Every
 # save of the first character (the most recently saved) then holds the new name in both
 # places and in the player's record, in place for a name that fits and rewritten with its
-# .bak beside it for a longer one; the other character's save is untouched. Skipped (77)
-# without a display, xdotool or the real saves.
-# Usage: saves_window_keys_test.sh native|wine PROGRAM CLI SAMPLES_DIR
+# .bak beside it for a longer one; the other character's save is untouched. The saves are
+# made by the test (tests/support/make_save.sh). Skipped (77) without a display or xdotool.
+# Usage: saves_window_keys_test.sh native|wine PROGRAM CLI
 set -uo pipefail
-kind=$1 program=$2 cli=$3 samples_dir=$4
+kind=$1 program=$2 cli=$3
+make_save=$(dirname "$0")/../support/make_save.sh
 [[ -n ${DISPLAY:-} ]] || { echo "no X display; skipped"; exit 77; }
 command -v xdotool >/dev/null || { echo "xdotool is missing; skipped"; exit 77; }
-[[ -f $samples_dir/Kendo0000.ess ]] || { echo "no real saves in $samples_dir; skipped"; exit 77; }
 
 scratch=$(mktemp -d)
 pid=
@@ -93,10 +93,10 @@ for new_name in Dain "Kendo Dainovich"; do
   folder=$scratch/$new_name
   mkdir -p "$folder"
   # Kendo's two saves are the newest: his is the first row.
-  cp "$samples_dir/Kendo0000.ess" "$folder/Kendo0000.ess"
-  cp "$samples_dir/Kendo0000.ess" "$folder/Kendo0001.ess"
-  cp "$samples_dir/save010000.ess" "$folder/save010000.ess"
-  chmod u+w "$folder"/*.ess
+  "$make_save" "$scratch/kendo.ess" Kendo || give_up "make_save.sh failed"
+  cp "$scratch/kendo.ess" "$folder/Kendo0000.ess"
+  cp "$scratch/kendo.ess" "$folder/Kendo0001.ess"
+  "$make_save" "$folder/save010000.ess" garmadom || give_up "make_save.sh failed"
   touch -d '-1 hour' "$folder/save010000.ess"
   before=$(sha256sum <"$folder/save010000.ess")
   start --saves "$(as_arg "$folder")"
@@ -119,11 +119,11 @@ for new_name in Dain "Kendo Dainovich"; do
     [[ $out != *record* ]] || fail "$new_name: the player's record of $save.ess disagrees: $out"
     if ((${#new_name} > 5)); then
       [[ -f $folder/$save.ess.bak ]] || fail "$new_name: no $save.ess.bak: $(ls "$folder")"
-      cmp -s "$folder/$save.ess.bak" "$samples_dir/Kendo0000.ess" ||
+      cmp -s "$folder/$save.ess.bak" "$scratch/kendo.ess" ||
         fail "$new_name: $save.ess.bak is not the original"
     else
       [[ ! -e $folder/$save.ess.bak ]] || fail "$new_name: a backup of a rename in place"
-      [[ $(stat -c %s "$folder/$save.ess") == $(stat -c %s "$samples_dir/Kendo0000.ess") ]] ||
+      [[ $(stat -c %s "$folder/$save.ess") == $(stat -c %s "$scratch/kendo.ess") ]] ||
         fail "$new_name: $save.ess changed its length"
     fi
   done
