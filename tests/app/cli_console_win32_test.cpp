@@ -65,9 +65,26 @@ class OwnConsole {
     }
     // Waits up to ten seconds for the console to show the text.
     // The first look comes after the program's start: while this test is attached to its
-    // console, the program counts two processes there and takes it for Command Prompt's.
+    // console, the program counts two processes there and takes it for Command Prompt's. So
+    // the test waits until the program has settled (its processor time still for a second,
+    // as while it waits for a key; at least five seconds, a fresh Wine prefix being slow).
+    void wait_until_settled() const {
+        ULONGLONG last = ~0ULL;
+        int still_ms = 0;
+        for (int waited = 0; waited < 20000; waited += 100) {
+            FILETIME created, ended, kernel, user;
+            ULONGLONG now = 0;
+            if (GetProcessTimes(process_.hProcess, &created, &ended, &kernel, &user))
+                now = (ULONGLONG(kernel.dwHighDateTime) << 32 | kernel.dwLowDateTime) +
+                      (ULONGLONG(user.dwHighDateTime) << 32 | user.dwLowDateTime);
+            still_ms = now == last ? still_ms + 100 : 0;
+            last = now;
+            if (waited >= 5000 && still_ms >= 1000) return;
+            if (WaitForSingleObject(process_.hProcess, 100) == WAIT_OBJECT_0) return;
+        }
+    }
     bool shows(const std::string& wanted) const {
-        Sleep(2000);
+        wait_until_settled();
         for (int waited = 0; waited < 10000; waited += 50) {
             if (screen().find(wanted) != std::string::npos) return true;
             Sleep(50);
