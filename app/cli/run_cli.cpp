@@ -9,6 +9,7 @@
 #include "app/cli/printable.h"
 #include "app/cli/rename_all_command.h"
 #include "app/cli/rename_command.h"
+#include "app/cli/restore_command.h"
 #include "app/cli/show_command.h"
 #include "app/version.h"
 
@@ -30,6 +31,7 @@ std::string help(const texts::Words& words) {
         "       duduziv-cli rename [--yes] [--json] [--grow] FILE NEW_NAME\n"
         "       duduziv-cli rename-all [--yes] [--json] [--grow] [--verbose]\n"
         "                   FOLDER OLD_NAME NEW_NAME\n"
+        "       duduziv-cli restore [--yes] [--json] FILE [BACKUP]\n"
         "       duduziv-cli --help | --version\n"
         "\n"
         "Shows or changes the name of the player's character in Kelvaran saved games\n"
@@ -57,6 +59,10 @@ std::string help(const texts::Words& words) {
         "              of other names are counted, and the saves that could not be\n"
         "              read or renamed are listed after it; on a terminal a progress\n"
         "              line (\"12/240 FILE\") shows how far it has got\n"
+        "  restore     puts a backup that --grow kept (the newest, or BACKUP) back in\n"
+        "              FILE's place, after a question that names both files and\n"
+        "              their characters, with --grow's care; FILE is kept as a\n"
+        "              backup in turn, so a second restore undoes the first\n"
         "  --grow      keeps a longer NEW_NAME whole: the file is rewritten to a new\n"
         "              file in the same folder, checked, and put in the original's\n"
         "              place; the original is kept beside it as a backup ending in\n"
@@ -65,8 +71,8 @@ std::string help(const texts::Words& words) {
         "              can be rewritten; a name that fits is written in place\n"
         "  --json      one JSON object per line on standard output (rename-all: one per\n"
         "              file, then the summary), in English whatever the language\n"
-        "  --yes       renames without asking; without a terminal and without --yes\n"
-        "              nothing is saved\n"
+        "  --yes       renames or restores without asking; without a terminal and\n"
+        "              without --yes nothing is saved\n"
         "  --verbose   rename-all: a line for each file of another name or no save too\n"
         "  --          ends the options (for a file whose name begins with '-')\n");
 #if defined(_WIN32)
@@ -105,7 +111,8 @@ std::string help(const texts::Words& words) {
         "Exit status: 0 done (show: a name found in every file; list: every save read\n"
         "with its facts; folders: a folder found; rename: saved, or the save held\n"
         "NEW_NAME already; rename-all: at least one file held OLD_NAME, each of them\n"
-        "was saved and every save could be read), 1 not done, 2 usage error.\n");
+        "was saved and every save could be read; restore: restored), 1 not done,\n"
+        "2 usage error.\n");
     return text;
 }
 
@@ -222,6 +229,21 @@ int run(const std::vector<std::string>& args, CliIo& io) {
         return rename_all_command({operands[0], operands[1], operands[2], parsed.yes, parsed.json,
                                    parsed.grow, parsed.verbose},
                                   io);
+    }
+    if (command == "restore") {
+        if (parsed.grow)
+            return usage_error(io, words.tr("--grow belongs to rename and rename-all only"));
+        if (parsed.verbose)
+            return usage_error(io, words.tr("--verbose belongs to rename-all only"));
+        if (operands.size() > 2)
+            return too_many(io, words.tr("restore takes FILE and at most one BACKUP"),
+                            operands.size());
+        if (operands.empty()) return usage_error(io, words.tr("restore needs FILE"));
+        return restore_command(
+            {operands[0],
+             operands.size() == 2 ? std::optional<std::string>(operands[1]) : std::nullopt,
+             parsed.yes, parsed.json},
+            io);
     }
     return usage_error(
         io, fill(words.tr("unknown command {command}"), {{"command", printable(command)}}));
