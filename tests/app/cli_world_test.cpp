@@ -302,6 +302,16 @@ Bytes large_save(const std::string& name) {
     return make_chained_save(named(name, 8u << 20)).bytes;
 }
 
+// `save` with every `from` in it written over by `to` and zero bytes up to `from`'s length, as a
+// rename in place leaves the name field and the player's record.
+Bytes renamed_in_place(Bytes save, const std::string& from, const std::string& to) {
+    std::string padded = to;
+    padded.resize(from.size(), '\0');
+    for (std::size_t at = save.find(from); at != Bytes::npos; at = save.find(from, at))
+        save.replace(at, from.size(), padded);
+    return save;
+}
+
 // The time a grow of `bytes` takes here, measured once.
 std::chrono::microseconds grow_time(const Bytes& bytes) {
     TempDir dir;
@@ -373,11 +383,17 @@ TEST(CliWorldTest, TwoGrowsAtOnceLoseNoRename) {
                      ended[1].out + ended[1].err);
         if (ended[0].saved() && ended[1].saved()) {
             ++both;
-            // The later one renamed the earlier one's save: its backup is that save.
-            const int later = read_file(path) == large_save(names[1]) ? 1 : 0;
-            EXPECT_EQ(read_file(path), large_save(names[later]));
+            // The later one renamed the earlier one's save. The second name is the longer: after
+            // the first, it grows that save and keeps it as its backup; the first fits in the
+            // second's save, which is renamed in place and keeps no backup.
+            const Bytes now = read_file(path);
             EXPECT_EQ(read_file(path + ".bak"), original);
-            EXPECT_EQ(read_file(path + ".1.bak"), large_save(names[1 - later]));
+            if (now == large_save(names[1])) {
+                EXPECT_EQ(read_file(path + ".1.bak"), large_save(names[0]));
+            } else {
+                EXPECT_EQ(now, renamed_in_place(large_save(names[1]), names[1], names[0]));
+                EXPECT_FALSE(std::filesystem::exists(path + ".1.bak"));
+            }
             continue;
         }
         if (!ended[0].saved() && !ended[1].saved()) {
