@@ -29,7 +29,8 @@ bool shorter_than_tag(const std::string& path) {
     try {
         ByteFile file;
         file.bind(path);
-        OpenedFile opened(file);
+        // Only read: a file that this user may not write is still told apart.
+        OpenedFile opened(file, Access::Read_Only);
         const bool short_file = opened->size() < 4;
         opened->close();
         return short_file;
@@ -71,7 +72,11 @@ const BatchFile& RenameBatch::LoadNext() {
     if (found)
         file.stored_name =
             std::string(file.state->Old_Name.view().substr(0, file.state->Name_Length));
-    if (found && file.stored_name == old_name_) {
+    if (found && file.state->Record.Fnam_Name)
+        file.record_name = std::string(file.state->Record.Fnam_Name->up_to_zero());
+    // A save of the character where either place holds the old name: one whose write was cut
+    // off between them holds it in the player's record alone, and is finished here.
+    if (found && (file.stored_name == old_name_ || file.record_name == old_name_)) {
         file.kind = BatchKind::Match;
         ++tally_.matched;
         return file;

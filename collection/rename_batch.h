@@ -30,6 +30,9 @@ struct BatchFile {
     std::optional<LoadOutcome> load;    // the load ran to its end with this outcome
     std::optional<IoError> load_error;  // or failed at a file call
     std::string stored_name;            // the name found (Windows-1251), when one was
+    // The name in the player's own record, where the load read one there; it differs from
+    // stored_name where a write was cut off between the two places.
+    std::optional<std::string> record_name;
     // The old name but for the case of its letters (Latin, Cyrillic and Ё): not taken, since
     // names are matched exactly, but worth telling.
     bool other_case = false;

@@ -2,6 +2,7 @@
 #include "app/cli/load_report.h"
 
 #include "app/cli/list_words.h"
+#include "app/cli/printable.h"
 #include "runtime/io_error.h"
 #include "savefile/other_game.h"
 #include "texts/error_words.h"
@@ -75,6 +76,20 @@ std::string why_not(const LoadReport& report) {
 
 std::string stored_name(const RenamingState& state) {
     return std::string(state.Old_Name.view().substr(0, state.Name_Length));
+}
+
+std::optional<std::string> record_name(const RenamingState& state) {
+    const std::optional<NameString>& fnam = state.Record.Fnam_Name;
+    return fnam ? std::optional<std::string>(fnam->up_to_zero()) : std::nullopt;
+}
+
+std::string places_disagree(const std::string& stored, const std::optional<std::string>& record,
+                            const texts::Words& words) {
+    if (!record || *record == stored) return {};
+    return texts::fill(
+        words.tr("; its two places disagreed: the header held {header}, the player's record "
+                 "{record}"),
+        {{"header", quoted_name(stored)}, {"record", quoted_name(*record)}});
 }
 
 }  // namespace duduziv::cli

@@ -43,4 +43,13 @@ std::string why_not(const LoadReport& report);
 // The stored name's bytes: the first Name_Length bytes of Old_Name.
 std::string stored_name(const RenamingState& state);
 
+// The name in the player's own record (Windows-1251), where the load could read it there.
+std::optional<std::string> record_name(const RenamingState& state);
+
+// Where the two places hold different names (a write cut off between them, or another tool):
+// "; its two places disagreed: the header holds "A", the player's record "B"" (as they were
+// loaded); else nothing.
+std::string places_disagree(const std::string& stored, const std::optional<std::string>& record,
+                            const texts::Words& words);
+
 }  // namespace duduziv::cli

@@ -240,8 +240,9 @@ int rename_all_command(const RenameAllRequest& request, CliIo& io) {
                     print_line(request, passed_over(file, words), progress, io);
                 continue;
             }
-            print_line(request, saved_report(file.path, *old_name, *new_name, *file.save, words),
-                       progress, io);
+            RenameReport report = saved_report(file.path, *old_name, *new_name, *file.save, words);
+            report.line += places_disagree(file.stored_name, file.record_name, words);
+            print_line(request, report, progress, io);
             // A signal that came meanwhile ends the program now, this file's outcome told.
             held.reset();
         }

@@ -165,7 +165,10 @@ int rename_command(const RenameRequest& request, CliIo& io) {
     }
 
     const std::string stored = stored_name(state);
-    if (*bytes == stored) {
+    const std::optional<std::string> record = record_name(state);
+    // Unchanged only where both places hold the new name: a save whose second write was cut
+    // off holds it in the header alone, and is finished here.
+    if (*bytes == stored && (!record || *record == stored)) {
         print(request, unchanged(request.file, state, io.words), io);
         return kExitDone;
     }
@@ -177,6 +180,7 @@ int rename_command(const RenameRequest& request, CliIo& io) {
     RenameReport report =
         save_loaded(request.file, state, *bytes, RenameOptions{request.grow},
                     terminal_question(request.yes, io, change_line), held, io.words);
+    report.line += places_disagree(stored, record, io.words);
     print(request, report, io);
     // A signal that came meanwhile ends the program now, its outcome told.
     held.reset();

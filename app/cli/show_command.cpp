@@ -73,12 +73,6 @@ SaveView view_of(const RenamingState& state, const texts::Words& words) {
     return view;
 }
 
-// The name in the player's own record (Windows-1251), where the load could read it there.
-std::optional<std::string> record_name(const RenamingState& state) {
-    const std::optional<NameString>& fnam = state.Record.Fnam_Name;
-    return fnam ? std::optional<std::string>(fnam->up_to_zero()) : std::nullopt;
-}
-
 std::string json_line(const std::string& file, const LoadReport& report, const RenamingState& state,
                       const SaveView& view) {
     JsonObject line;

@@ -729,6 +729,44 @@ TEST(CliShowTest, TwoPlacesThatDisagreeAreBothShown) {
     EXPECT_EQ(whole["record_name"], whole["name"]);
 }
 
+// A rename whose second write was cut off: the header holds the new name "Dain", the player's
+// record still the old "Kendo". Renaming it to "Dain" again finishes it (unchanged only where
+// both places hold the name), and rename-all of "Kendo" takes it too; both say which places
+// disagreed.
+TEST(CliRenameTest, ASaveWhosePlacesDisagreeIsFinishedByRenameAndRenameAll) {
+    ChainedLayout torn;
+    torn.name = "Dain";
+    torn.fnam_name = "Kendo";
+    const ChainedSave before = make_chained_save(torn);
+    // Both places "Dain", the record's FNAM keeping its six bytes.
+    const Bytes finished = with(before.bytes, before.fnam_data, std::string("Dain\0\0", 6));
+    const std::string disagreed =
+        "; its two places disagreed: the header held \"Dain\", the player's record \"Kendo\"";
+    {
+        TempDir dir;
+        const std::string path = dir.write("torn.ess", before.bytes);
+        ProgramRun run = cli(dir, {"rename", "--yes", path, "Dain"});
+        EXPECT_EQ(run.exit_code, 0) << run.err;
+        EXPECT_EQ(run.out, "saved: \"Dain\" -> \"Dain\"" + disagreed + "\n");
+        EXPECT_EQ(read_file(path), finished);
+        ProgramRun again = cli(dir, {"rename", "--yes", path, "Dain"});
+        EXPECT_EQ(again.out, "unchanged: the save holds \"Dain\" already; nothing written\n");
+    }
+    {
+        TempDir dir;
+        const std::string folder = dir.file("saves");
+        std::filesystem::create_directory(std::filesystem::u8path(folder));
+        const std::string path = in_folder(folder, "torn.ess");
+        write_file(path, before.bytes);
+        ProgramRun run = cli(dir, {"rename-all", "--yes", folder, "Kendo", "Dain"});
+        EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
+        EXPECT_NE(run.out.find(path + ": saved: \"Kendo\" -> \"Dain\"" + disagreed),
+                  std::string::npos)
+            << run.out;
+        EXPECT_EQ(read_file(path), finished);
+    }
+}
+
 TEST(CliShowTest, RecordsSayWhetherTheyChainAndWhereThePlayersNameIs) {
     TempDir dir;
     const ChainedSave chained = make_chained_save(ChainedLayout{});

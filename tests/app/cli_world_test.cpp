@@ -336,7 +336,7 @@ TEST(CliWorldTest, AGrowKilledAtAnyMomentLeavesNothingBehind) {
     const auto span = grow_time(original);
     std::mt19937 random(20261225);
     int kept = 0, done = 0, left = 0;
-    const int n = runs(30);
+    const int n = runs(20);
     for (int i = 0; i < n; ++i) {
         TempDir dir;
         const std::string path = save_in(dir, original);

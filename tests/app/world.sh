@@ -20,6 +20,6 @@ run() { # runs-per-10 filter [env...]
 run 167 GrowsOverlappingTheGamesSaveLeaveTheGamesSaveAtThePath   # 30 * 16.7 = 500
 run 167 GrowsOverlappingTheGamesSaveLeaveTheGamesSaveAtThePath DUDUZIV_WORLD_NO_LEASE=1
 run 400 InPlaceRenamesOverlappingTheGamesSaveSayOnlyWhatTheyDid  # 50 * 40 = 2000
-run 50 AGrowKilledAtAnyMomentLeavesNothingBehind                 # 30 * 5 = 150
+run 75 AGrowKilledAtAnyMomentLeavesNothingBehind                 # 20 * 7.5 = 150
 run 200 TwoGrowsAtOnceLoseNoRename                              # 10 * 20 = 200
 exit $failed

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "collection/rename_batch.h"
+#include "support/faulty_file_system.h"
 #include "support/save_builder.h"
 #include "support/stored_names.h"
 
@@ -153,6 +154,22 @@ TEST(RenameBatchTest, TellsWhatEachSaveCameTo) {
         EXPECT_EQ(batch.Tally().saved, 1u);
         EXPECT_EQ(batch.Tally().not_renamed, (std::vector<std::string>{a, b}));
     }
+}
+
+// The loads and their classification only read: no file is opened to write before the renames
+// (a save or a short file that this user may not write is still told for what it is).
+TEST(RenameBatchTest, TheLoadsOpenNoFileToWrite) {
+    TempDir dir;
+    std::vector<std::string> paths = {dir.write("a.ess", save_of("Marina")),
+                                      dir.write("empty.ess", ""), dir.write("short.ess", "TE")};
+    test::FaultyFileSystem fs;
+    ScopedFileSystem use(fs);
+    RenameBatch batch(paths, "Marina", "Olga", WriteOptions{});
+    load_all(batch);
+    EXPECT_EQ(batch.Files()[0].kind, BatchKind::Match);
+    EXPECT_EQ(batch.Files()[1].kind, BatchKind::Other);
+    EXPECT_EQ(batch.Files()[2].kind, BatchKind::Other);
+    for (const std::string& call : fs.log()) EXPECT_NE(call, "open") << "a file opened to write";
 }
 
 }  // namespace

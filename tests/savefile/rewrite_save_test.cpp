@@ -537,6 +537,45 @@ TEST(RewriteSaveTest, AGrowPastTheLargestLoadableSizeIsRefusedBeforeAnythingIsWr
     }
 }
 
+// The new file's close is its file system's last word on the writes (a network share's, say):
+// a close that fails is reported, and the save stays as it was with nothing beside it.
+TEST(RewriteSaveTest, AFailingCloseOfTheNewFileIsReported) {
+    const Bytes original = make_chained_save({}).bytes;
+    int close_at = 0;
+    {
+        TempDir dir;
+        const std::string path = dir.write("a.ess", original);
+        RenamingState state;
+        ASSERT_EQ(Locate_Name(path, state).outcome, LoadOutcome::Name_Found);
+        test::FaultyFileSystem fs;
+        ScopedFileSystem use(fs);
+        ASSERT_EQ(grow(state, kLongest).outcome, WriteOutcome::Saved);
+        // The new file's close: the first after its last write.
+        int last_write = 0;
+        for (int n = 1; n <= static_cast<int>(fs.log().size()); ++n)
+            if (fs.log()[n - 1].rfind("write ", 0) == 0) last_write = n;
+        for (int n = last_write + 1; !close_at && n <= static_cast<int>(fs.log().size()); ++n)
+            if (fs.log()[n - 1] == "close") close_at = n;
+        ASSERT_GT(close_at, 0);
+    }
+    TempDir dir;
+    const std::string path = dir.write("a.ess", original);
+    RenamingState state;
+    ASSERT_EQ(Locate_Name(path, state).outcome, LoadOutcome::Name_Found);
+    test::FaultyFileSystem fs;
+    fs.fail_call(close_at, SysError::of(1117));
+    ScopedFileSystem use(fs);
+    int error = 0;
+    try {
+        grow(state, kLongest);
+    } catch (const IoError& e) {
+        error = e.code();
+    }
+    EXPECT_EQ(error, 1117);
+    EXPECT_EQ(test::read_file(path), original);
+    EXPECT_EQ(names_in(dir), std::vector<std::string>{"a.ess"});
+}
+
 // Whichever call of a grow fails, the original is in place byte for byte with nothing beside
 // it, or the new file is complete with the original as its backup; never neither, and never
 // a temporary file left. So too where the backup is a copy, for want of hard links.

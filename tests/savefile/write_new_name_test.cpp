@@ -235,6 +235,21 @@ TEST(WriteNewNameTest, RefusesToWriteOutsideTheLoadedName) {
              load(s, d, test::make_chained_save(layout).bytes);
          },
          RefusalKind::Player_Record_Other_Name},
+        // The copy's tag, not only its size, tells a name record: "ABCD" and a size that
+        // would fit the name and its zero are other data.
+        {"the copy after another tag, with a size that fits",
+         [&](RenamingState& s, const TempDir& d) {
+             SaveLayout inga;
+             inga.name = "Inga";
+             load(s, d, with(make_save(inga), 0x800 - 8, std::string("ABCD\x05\0\0\0", 8)));
+         },
+         RefusalKind::Not_Unique},
+        {"chained, but the player's FNAM ends in no zero byte",
+         [](RenamingState& s, const TempDir& d) {
+             const test::ChainedSave save = test::make_chained_save({});
+             load(s, d, with(save.bytes, save.fnam_data + 6, "X"));  // "MarinaX"
+         },
+         RefusalKind::Player_Record_Other_Name},
         {"the copy begins a longer name's record",
          [&](RenamingState& s, const TempDir& d) {
              SaveLayout ann;
@@ -259,6 +274,24 @@ TEST(WriteNewNameTest, RefusesToWriteOutsideTheLoadedName) {
         EXPECT_EQ(test::read_file(state.Save_File.path()), before);
         EXPECT_EQ(kind_of(save_refusal(state)), c.refusal);
     }
+}
+
+// The places may stand right beside the tags: a name field at offset 4, just after "TES3",
+// with its tag at 36, is written.
+TEST(WriteNewNameTest, ANameFieldRightAfterTheFilesTagIsWritten) {
+    SaveLayout layout;
+    layout.tag_offset = 36;
+    TempDir dir;
+    RenamingState state;
+    const std::string path = dir.write("a.ess", make_save(layout));
+    ASSERT_EQ(Locate_Name(path, state).outcome, LoadOutcome::Name_Found);
+    ASSERT_EQ(state.Name_Offset, 4);
+    state.New_Name.assign("Olga");
+    Answer answer;
+    EXPECT_EQ(Write_New_Name(state, answer.ask()).outcome, WriteOutcome::Saved);
+    const Bytes now = test::read_file(path);
+    EXPECT_EQ(now.substr(0, 10), std::string("TES3Olga\0\0", 10));
+    EXPECT_EQ(now.substr(0x800, 6), std::string("Olga\0\0", 6));
 }
 
 // A new name that would put "SCRD" into the name field is refused: every later load would
