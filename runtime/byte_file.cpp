@@ -95,8 +95,8 @@ bool ByteFile::lease_broken() {
     return open_fs().lease_broken(handle_);
 }
 
-void ByteFile::drop_lease() noexcept {
-    if (open_) fs_->drop_lease(handle_);
+bool ByteFile::drop_lease() noexcept {
+    return open_ && fs_->drop_lease(handle_);
 }
 
 void ByteFile::seek(std::int64_t offset) {

@@ -52,7 +52,8 @@ class ByteFile {
     enum class Lease { Taken, Busy, None };
     Lease take_lease();
     bool lease_broken();
-    void drop_lease() noexcept;
+    // Whether another program opened the file before the lease ended.
+    bool drop_lease() noexcept;
     void seek(std::int64_t offset);
     void read_exact(void* buffer, std::size_t count);
     void write_exact(const void* buffer, std::size_t count);

@@ -55,7 +55,9 @@ bool FileSystem::lease_broken(NativeHandle) {
     return false;
 }
 
-void FileSystem::drop_lease(NativeHandle) {}
+bool FileSystem::drop_lease(NativeHandle) {
+    return false;
+}
 
 void FileSystem::sync_folder(const std::string&) {}
 

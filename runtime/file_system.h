@@ -22,7 +22,7 @@ struct FileFacts {
     std::uint32_t owner = 0;   // the user and the group; 0 on Windows
     std::uint32_t group = 0;
     std::int64_t modified_ns = 0;  // the last change of its data, in ns since 1970 (UTC)
-    std::uint32_t links = 1;  // the file's names (hard links)
+    std::uint32_t links = 1;       // the file's names (hard links)
 };
 
 inline bool same_file(const FileFacts& a, const FileFacts& b) {
@@ -114,7 +114,9 @@ class FileSystem {
     virtual SysError take_lease(NativeHandle handle, bool& taken);
     // Whether another program opened the file since the lease was taken.
     virtual bool lease_broken(NativeHandle handle);
-    virtual void drop_lease(NativeHandle handle);
+    // Ends the lease; whether another program opened the file before it ended (its notice,
+    // sent up to the moment of the end, counted).
+    virtual bool drop_lease(NativeHandle handle);
     // Windows: whether another program holds the file at the path open in a way that keeps it
     // from being replaced (kSharingViolation, kLockViolation); none elsewhere.
     virtual SysError check_replaceable(const std::string& path);

@@ -358,9 +358,13 @@ class PosixFileSystem final : public FileSystem {
         return g_lease_broken != 0 || ::fcntl(fd_of(handle), F_GETLEASE) != g_lease_kind;
     }
 
-    void drop_lease(NativeHandle handle) override {
+    bool drop_lease(NativeHandle handle) override {
+        const bool before = lease_broken(handle);
         (void)::fcntl(fd_of(handle), F_SETLEASE, F_UNLCK);
+        // A notice sent before the end is delivered by now, while its handler is in place.
+        const bool broken = before || g_lease_broken != 0;
         ::sigaction(SIGIO, &g_lease_before, nullptr);
+        return broken;
     }
 
   private:

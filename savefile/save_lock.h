@@ -22,17 +22,22 @@ std::optional<Refusal> lock_save(ByteFile& file, const std::string& path);
 class SaveLease {
   public:
     explicit SaveLease(ByteFile& save);
-    ~SaveLease() {
-        if (held_) save_.drop_lease();
-    }
+    ~SaveLease() { end(); }
     SaveLease(const SaveLease&) = delete;
     SaveLease& operator=(const SaveLease&) = delete;
     // Whether another program opened the save since the lease was taken (it may write it).
-    bool broken() { return held_ && save_.lease_broken(); }
+    bool broken() { return held_ ? save_.lease_broken() : broken_; }
+    // Ends the lease (the other program's open goes on); whether it was broken before.
+    bool end() {
+        if (held_) broken_ = save_.drop_lease();
+        held_ = false;
+        return broken_;
+    }
 
   private:
     ByteFile& save_;
     bool held_;
+    bool broken_ = false;
 };
 
 // Whether the path, links followed, names the file with these facts.

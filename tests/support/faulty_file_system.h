@@ -101,7 +101,7 @@ class FaultyFileSystem final : public FileSystem {
     }
     bool lease_broken(NativeHandle handle) override { return real_.lease_broken(handle); }
     void sync_folder(const std::string& path) override { real_.sync_folder(path); }
-    void drop_lease(NativeHandle handle) override { real_.drop_lease(handle); }
+    bool drop_lease(NativeHandle handle) override { return real_.drop_lease(handle); }
 
   private:
     // Counts the call and gives the fault planned for it, if any.
