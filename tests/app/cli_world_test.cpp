@@ -21,6 +21,7 @@
 #include <random>
 #include <thread>
 
+#include "savefile/locate_name.h"
 #include "support/save_builder.h"
 
 namespace duduziv::test {
