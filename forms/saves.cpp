@@ -12,6 +12,7 @@
 #include "runtime/cp1251.h"
 #include "runtime/io_error.h"
 #include "savefile/header_facts.h"
+#include "savefile/restore_backup.h"
 #include "texts/error_words.h"
 #include "texts/words.h"
 #include "toolkit/application.h"
@@ -71,6 +72,7 @@ TSavesForm::TSavesForm() : TForm("SavesForm"), pictures_(kPicturesKept, read_pic
         {Label_Work, {496, 477, 120, 14}, "", font},
         {Button_Stop, {624, 472, 128, 23}, "Остановить", font},
         {Button_Rename, {8, 508, 136, 25}, "Переименовать…", font},
+        {Button_Restore, {152, 508, 136, 25}, "Вернуть из копии…", font},
         {Button_Refresh, {528, 508, 108, 25}, "Обновить", font},
         {Button_Close, {644, 508, 108, 25}, "Закрыть", font},
     };
@@ -87,12 +89,13 @@ TSavesForm::TSavesForm() : TForm("SavesForm"), pictures_(kPicturesKept, read_pic
     List_Characters.TabOrder = 0;
     List_Saves.TabOrder = 1;
     Button_Rename.TabOrder = 2;
-    Button_Refresh.TabOrder = 3;
-    Button_Close.TabOrder = 4;
-    List_Folders.TabOrder = 5;
-    Button_Folder.TabOrder = 6;
-    Button_Problems.TabOrder = 7;
-    Button_Stop.TabOrder = 8;
+    Button_Restore.TabOrder = 3;
+    Button_Refresh.TabOrder = 4;
+    Button_Close.TabOrder = 5;
+    List_Folders.TabOrder = 6;
+    Button_Folder.TabOrder = 7;
+    Button_Problems.TabOrder = 8;
+    Button_Stop.TabOrder = 9;
     Button_Close.Cancel = true;
     Choose_Folder.Title = "Папка с сохранениями";
 
@@ -133,6 +136,7 @@ TSavesForm::TSavesForm() : TForm("SavesForm"), pictures_(kPicturesKept, read_pic
     Button_Problems.OnClick = [this] { Button_ProblemsClick(); };
     Button_Stop.OnClick = [this] { Button_StopClick(); };
     Button_Rename.OnClick = [this] { Button_RenameClick(); };
+    Button_Restore.OnClick = [this] { Button_RestoreClick(); };
     Button_Refresh.OnClick = [this] { Button_RefreshClick(); };
     Button_Close.OnClick = [this] { Button_CloseClick(); };
     last_list_ = &List_Characters;
@@ -155,6 +159,7 @@ void TSavesForm::FormResize() {
     Label_Work.SetBounds(w - 264, h - 63, 120, 14);
     Button_Stop.SetBounds(w - 136, h - 68, 128, 23);
     Button_Rename.SetBounds(8, h - 32, 136, 25);
+    Button_Restore.SetBounds(152, h - 32, 136, 25);
     Button_Refresh.SetBounds(w - 232, h - 32, 108, 25);
     Button_Close.SetBounds(w - 116, h - 32, 108, 25);
 }
@@ -212,9 +217,18 @@ void TSavesForm::show_saves_of(int character) {
     update_buttons();
 }
 
+const ListedSave* TSavesForm::chosen_save() const {
+    const int character = List_Characters.ItemIndex();
+    const std::vector<int> rows = List_Saves.SelectedRows();
+    if (character < 0 || rows.size() != 1) return nullptr;
+    return &model_.Save(model_.SavesOf(std::size_t(character))[std::size_t(rows.front())]);
+}
+
 void TSavesForm::update_buttons() {
     const bool idle = !Working();
+    const ListedSave* save = chosen_save();
     Button_Rename.Enabled = idle && model_.CharacterCount() > 0;
+    Button_Restore.Enabled = idle && save && !save->backups.empty();
     Button_Refresh.Enabled = idle;
     Button_Folder.Enabled = idle;
     Button_Problems.Enabled = !model_.Unreadable().empty() || !model_.OtherGame().empty();
@@ -343,6 +357,34 @@ void TSavesForm::finish() {
         }
     show_saves_of(List_Characters.ItemIndex());
     show_saves_summary("Итог", summary);
+}
+
+void TSavesForm::Button_RestoreClick() {
+    const ListedSave* save = chosen_save();
+    if (Working() || !save || save->backups.empty()) return;
+    const std::string path = save->path, backup = save->backups.front().path;
+    const std::string saved_name = save->facts.player_name;
+    RestoreSeen seen;
+    std::string backup_name;
+    try {
+        seen = look_at(path, backup);
+        backup_name = read_header_facts(backup).player_name;
+    } catch (const IoError& error) {
+        show_saves_summary(
+            "Итог", file_name_of(backup) + ": " + texts::io_error_sentence(error, russian_words()));
+        return;
+    }
+    if (!ask_saves_question("Возврат из копии",
+                            restore_question(path, saved_name, backup, backup_name)))
+        return;
+    std::string outcome;
+    try {
+        outcome = restore_summary(path, backup, restore_backup(path, backup, seen));
+    } catch (const IoError& error) {
+        outcome = file_name_of(path) + ": " + texts::io_error_sentence(error, russian_words());
+    }
+    open_folder(model_.Folder());
+    show_saves_summary("Итог", outcome);
 }
 
 void TSavesForm::Button_RefreshClick() {

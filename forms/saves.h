@@ -39,6 +39,7 @@ class TSavesForm : public TForm {
     TLabel Label_Work{*this, "Label_Work"};
     TButton Button_Stop{*this, "Button_Stop"};
     TButton Button_Rename{*this, "Button_Rename"};
+    TButton Button_Restore{*this, "Button_Restore"};
     TButton Button_Refresh{*this, "Button_Refresh"};
     TButton Button_Close{*this, "Button_Close"};
     TFolderDialog Choose_Folder{"Choose_Folder"};
@@ -52,6 +53,7 @@ class TSavesForm : public TForm {
     void Button_ProblemsClick();
     void Button_StopClick();
     void Button_RenameClick();
+    void Button_RestoreClick();
     void Button_RefreshClick();
     void Button_CloseClick();
 
@@ -72,8 +74,11 @@ class TSavesForm : public TForm {
   private:
     void fill_lists();
     void show_saves_of(int character);
-    // The buttons that may act now: none of the work's while it runs.
+    // The buttons that may act now: none of the work's while it runs, the restore for one
+    // chosen save with a backup.
     void update_buttons();
+    // The one save chosen in the saves list, or null.
+    const ListedSave* chosen_save() const;
     void rename(const std::vector<std::string>& paths, const std::string& old_name);
     void step();
     void finish();

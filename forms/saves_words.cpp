@@ -67,6 +67,41 @@ std::string rename_question(const std::string& old_name, const std::string& new_
     return text;
 }
 
+std::string restore_question(const std::string& save, const std::string& save_name,
+                             const std::string& backup, const std::string& backup_name) {
+    std::string text = "Вернуть сохранение «";
+    text += file_name_of(save);
+    text += "» из копии «";
+    text += file_name_of(backup);
+    text += "»?\nСейчас в сохранении персонаж ";
+    text += quoted(save_name);
+    text += ", в копии — ";
+    text += quoted(backup_name);
+    text += ".\nТекущий файл останется рядом как копия: возврат можно отменить тем же путём.";
+    text += "\nИгра не должна быть запущена: закройте её, прежде чем ответить «Да».";
+    return text;
+}
+
+std::string restore_summary(const std::string& save, const std::string& backup,
+                            const RestoreOutcome& outcome) {
+    std::string text = file_name_of(save);
+    text += ": ";
+    if (outcome.refusal) {
+        text += texts::refusal_sentence(*outcome.refusal, russian_words());
+        return text;
+    }
+    text += "возвращено из копии «";
+    text += file_name_of(backup);
+    text += "»";
+    if (!outcome.kept.empty()) {
+        text += "; прежний файл сохранён как «";
+        text += file_name_of(outcome.kept);
+        text += "»";
+    }
+    text += ".";
+    return text;
+}
+
 std::string not_renamed_reason(const BatchFile& file, const std::string& old_name) {
     const texts::Words& words = russian_words();
     if (file.save) {

@@ -9,6 +9,7 @@
 
 #include "collection/rename_batch.h"
 #include "forms/saves_model.h"
+#include "savefile/restore_backup.h"
 #include "texts/words.h"
 
 namespace duduziv {
@@ -34,6 +35,13 @@ std::string rename_question(const std::string& old_name, const std::string& new_
 
 // Why a file of the batch does not hold the new name now; empty when it does.
 std::string not_renamed_reason(const BatchFile& file, const std::string& old_name);
+
+// The question before a backup is put back: both files and the characters they hold.
+std::string restore_question(const std::string& save, const std::string& save_name,
+                             const std::string& backup, const std::string& backup_name);
+// What became of it.
+std::string restore_summary(const std::string& save, const std::string& backup,
+                            const RestoreOutcome& outcome);
 
 // How many were renamed, and each one that was not, with its reason.
 std::string rename_summary(const RenameBatch& batch);

@@ -283,6 +283,39 @@ TEST_F(SavesFormTest, AStopOrACloseTakesEffectBetweenFiles) {
     }
 }
 
+// A save that a grow rewrote shows its backup, and "Вернуть из копии…", enabled for that one
+// save chosen alone, puts the backup back after its question; the grown file stays as the next
+// backup, so that the same button undoes it.
+TEST_F(SavesFormTest, ABackupKeptByAGrowIsPutBackAfterItsQuestion) {
+    write_folder();
+    const Bytes before_a = read_file(a);
+    TSavesForm& window = open();
+    EXPECT_FALSE(window.Button_Restore.Enabled.get());
+    typed = "Marina Dainovna";
+    press(window, TKey::F2);
+    run_work();
+    ASSERT_TRUE(std::filesystem::exists(a + ".bak"));
+    const Bytes grown = read_file(a);
+    // The grown character's saves: a.ess, renamed last and so the newest, first, with its
+    // backup in its row.
+    headless_tab(window);
+    press(window, TKey::Down);
+    TListRow row;
+    window.List_Saves.OnGetRow(0, row);
+    EXPECT_NE(row.Lines[2].find("1 копия"), std::string::npos) << row.Lines[2];
+    EXPECT_TRUE(window.Button_Restore.Enabled.get());
+    question_text.clear();
+    window.Button_Restore.Click();
+    EXPECT_NE(question_text.find("«a.ess» из копии «a.ess.bak»"), std::string::npos)
+        << question_text;
+    EXPECT_NE(question_text.find("«Marina Dainovna», в копии — «Marina»"), std::string::npos)
+        << question_text;
+    EXPECT_EQ(read_file(a), before_a);
+    EXPECT_EQ(read_file(a + ".1.bak"), grown);
+    EXPECT_NE(summary_text.find("a.ess: возвращено из копии «a.ess.bak»"), std::string::npos)
+        << summary_text;
+}
+
 // A folder dropped onto the main window opens the saves window over it, for that folder; a
 // save dropped there still loads in the main window.
 TEST_F(SavesFormTest, AFolderDroppedOntoTheMainWindowOpensTheSavesWindowOverIt) {
