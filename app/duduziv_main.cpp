@@ -26,6 +26,7 @@ int run_window_program(const WindowStart& start) {
     const bool ran = Application.Guard([&] {
         backend = create_backend();
         Application.Initialize(*backend);
+        Application.Id = DUDUZIV_APP_ID;
         Application.Icon = program_icon();
         if (start.saves) {
             Application.CreateForm<TSavesForm>().open_at_start(start.path);
@@ -51,11 +52,7 @@ int wmain(int argc, wchar_t** argv) {
     return run_window_program(window_start(first, file, file_argument(argc, argv, 2)));
 }
 #else
-#include <QGuiApplication>
-
 int main(int argc, char** argv) {
-    // The desktop entry's name: Wayland's app id, and what a desktop matches the window to.
-    QGuiApplication::setDesktopFileName(QStringLiteral(DUDUZIV_APP_ID));
     const std::optional<std::string> file = file_argument(argc, argv);
     const std::string first = argc > 1 ? argv[1] : "";
     if (auto done = window_options(first, file)) return *done;

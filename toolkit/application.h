@@ -26,6 +26,8 @@ class TApplication {
     void Initialize(Backend& backend);
 
     std::string Title;
+    // The program's one id (org.example.duduziv): what the desktop matches its windows to.
+    std::string Id;
     Bitmap Icon;
     bool ShowHint = true;
 

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "toolkit/types.h"
+
 namespace duduziv {
 
 struct MessageBoxRules {
@@ -12,6 +14,9 @@ struct MessageBoxRules {
     int escape_answer = 0;     // what Escape and the close box give; 0: neither closes it
     int closed_answer = 0;     // the answer of a box that went without one (the system shut it)
     bool stop_icon = false;
+    // The box's face where the toolkit lays the box out (Qt); the system's own box keeps the
+    // system's font (Win32).
+    TFont font{"MS Sans Serif", 11, clWindowText};
     bool operator==(const MessageBoxRules&) const = default;
 };
 

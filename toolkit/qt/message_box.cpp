@@ -88,7 +88,7 @@ int show_message_box(QWidget* parent, const std::string& text, const std::string
     box.setTextFormat(Qt::PlainText);
     // The box's face is the dialogs' font; each line stands whole, as the system's box keeps
     // lines of this length.
-    const QFont font = to_qfont(TFont{"MS Sans Serif", 11, clWindowText});
+    const QFont font = to_qfont(rules.font);
     box.setFont(font);
     box.setText(with_expanded_tabs(message_lines(text), font));
     box.setIcon(rules.stop_icon ? QMessageBox::Critical : QMessageBox::NoIcon);

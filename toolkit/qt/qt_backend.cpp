@@ -1,4 +1,4 @@
-// The Qt backend and this platform's backend factory.
+// The Qt backend.
 #include "toolkit/qt/qt_backend.h"
 
 #include <QLibraryInfo>
@@ -138,9 +138,5 @@ int QtBackend::wheel_scroll_lines() const {
 }
 
 }  // namespace qt
-
-std::unique_ptr<Backend> create_backend() {
-    return std::make_unique<qt::QtBackend>();
-}
 
 }  // namespace duduziv

@@ -461,6 +461,9 @@ void QtWindow::show_and_activate() {
 }
 
 void QtWindow::show() {
+    // The desktop entry's name: Wayland's app id, and what a desktop matches the window to.
+    if (!Application.Id.empty())
+        QGuiApplication::setDesktopFileName(QString::fromStdString(Application.Id));
     if (!Application.Icon.empty())
         QApplication::setWindowIcon(QPixmap::fromImage(to_qimage(Application.Icon)));
     show_and_activate();

@@ -18,6 +18,7 @@
 
 #include "../sample_form.h"
 #include "../test_pictures.h"
+#include "drawn_controls.h"
 #include "driver.h"
 #include "forms/about.h"
 #include "forms/file_label.h"
@@ -912,172 +913,27 @@ TEST_F(DUDUZIV_CONFORMANCE, TheWindowAModalShowingReturnsToIsNotActivatedAnew) {
     EXPECT_EQ(Application.FocusedForm(), form);
 }
 
-// The drawn controls that take input, in their sample form: a list of 2 000 rows, four in
-// view, each 70 pixels high below the list's one-pixel frame at y 36 (row i of the view from
-// y 37 + 70 i); a scroll bar at 260, 36 of 16 x 160 (arrows of 16, a track of 128); a
-// progress bar at 8, 326 of 202 x 16.
-class DrawnControls : public ConformanceTest {
-  protected:
-    void SetUp() override {
-        ConformanceTest::SetUp();
-        if (IsSkipped()) return;
-        lists = &Application.CreateForm<test::ListSampleForm>();
-        driver->show(*lists);
-    }
-    // A click on the middle of the row in view.
-    void click_row(int in_view, TShiftState shift = {}) {
-        driver->press(*lists, 60, 37 + 70 * in_view + 30, shift);
-        driver->release(*lists, 60, 37 + 70 * in_view + 30, shift);
-    }
-    void click(int x, int y) {
-        driver->press(*lists, x, y);
-        driver->release(*lists, x, y);
-    }
-    test::ListSampleForm* lists = nullptr;
-};
-
-class DUDUZIV_CONFORMANCE_DRAWN : public DrawnControls {};
+// The drawn controls that take input and the folder dialog, on every backend.
+class DUDUZIV_CONFORMANCE_DRAWN : public ConformanceTest {};
 
 TEST_F(DUDUZIV_CONFORMANCE_DRAWN, AListRowIsChosenByClicksKeysAndTheWheelAtLiteralPlaces) {
-    TListBox& rows = lists->Rows;
-    ASSERT_EQ(rows.VisibleRows(), 4);
-    lists->rows_asked = 0;
-    const Grab first = driver->grab(*lists);
-    EXPECT_GT(lists->rows_asked, 0);
-    EXPECT_LE(lists->rows_asked, 8) << "only the rows in view are asked for, of 2 000";
-    // The 128 x 128 chessboard at 64 x 64: every pixel the mean of two black and two white.
-    EXPECT_EQ(first.at(11 + 10, 40 + 10), 0x808080u);
-    EXPECT_EQ(first.at(11 + 63, 40 + 63), 0x808080u);
-
-    click_row(2);
-    EXPECT_EQ(driver->focus(*lists), "Rows");
-    EXPECT_EQ(rows.ItemIndex(), 2);
-    EXPECT_EQ(rows.SelectedRows(), std::vector<int>{2});
-    EXPECT_EQ(lists->selection_changes, 1);
-    EXPECT_EQ(driver->grab(*lists).at(200, 37 + 140 + 2), driver->rgb(clHighlight));
-    click_row(0, {.shift = true});
-    EXPECT_EQ(rows.SelectedRows(), (std::vector<int>{0, 1, 2}));
-    click_row(1, {.ctrl = true});
-    EXPECT_EQ(rows.SelectedRows(), (std::vector<int>{0, 2}));
-    EXPECT_EQ(lists->selection_changes, 3);
-
-    struct Step {
-        test::Key key;
-        int current, top;
-    };
-    const Step steps[] = {
-        {test::Key::Down, 2, 0},
-        {test::Key::PageDown, 6, 3},  // by the four rows in view, the current row kept in view
-        {test::Key::End, 1999, 1996},
-        {test::Key::Home, 0, 0},
-    };
-    for (const Step& step : steps) {
-        driver->key(*lists, step.key);
-        EXPECT_EQ(rows.ItemIndex(), step.current);
-        EXPECT_EQ(rows.SelectedRows(), std::vector<int>{step.current});
-        EXPECT_EQ(rows.TopRow(), step.top);
-    }
-    // One notch toward the user scrolls three rows (the system's number of lines).
-    EXPECT_EQ(driver->backend().wheel_scroll_lines(), 3);
-    driver->wheel(*lists, 100, 150, -1);
-    EXPECT_EQ(rows.TopRow(), 3);
-    driver->wheel(*lists, 100, 150, 1);
-    EXPECT_EQ(rows.TopRow(), 0);
-
-    driver->double_click(*lists, 60, 37 + 70 + 30);
-    EXPECT_EQ(lists->activated, std::vector<int>{1});
-    driver->key(*lists, test::Key::Enter);
-    EXPECT_EQ(lists->activated, (std::vector<int>{1, 1}));
+    test::list_rows_by_clicks_keys_and_wheel(*driver);
 }
 
 TEST_F(DUDUZIV_CONFORMANCE_DRAWN, TabGoesThroughTheNativeAndTheDrawnControlsAlike) {
-    EXPECT_EQ(driver->focus(*lists), "Name_Box");
-    for (const char* next : {"Rows", "Button_Go", "Name_Box"}) {
-        driver->key(*lists, test::Key::Tab);
-        EXPECT_EQ(driver->focus(*lists), next);
-    }
-    driver->key(*lists, test::Key::BackTab);
-    EXPECT_EQ(driver->focus(*lists), "Button_Go");
-    driver->key(*lists, test::Key::BackTab);
-    EXPECT_EQ(driver->focus(*lists), "Rows");
-    driver->key(*lists, test::Key::Down);
-    EXPECT_EQ(lists->Rows.ItemIndex(), 0) << "the keys go to the list that has the focus";
+    test::tab_through_native_and_drawn_controls(*driver);
 }
 
 TEST_F(DUDUZIV_CONFORMANCE_DRAWN, TheScrollBarsThumbStandsByItsPositionAndFollowsThePointer) {
-    TScrollBar& bar = lists->Bar;
-    bar.SetPosition(50);
-    // A thumb of 128 * 10 / 110 = 11 pixels; its top at (128 - 11) * 50 / 100 = 58 below the
-    // track's top at 52.
-    const Grab g = driver->grab(*lists);
-    EXPECT_EQ(g.at(265, 109), driver->rgb(clScrollBar));
-    EXPECT_EQ(g.at(265, 110), driver->rgb(clBtnHighlight));
-    EXPECT_EQ(g.at(265, 120), driver->rgb(clBtnShadow));
-    EXPECT_EQ(g.at(265, 121), driver->rgb(clScrollBar));
-    struct Step {
-        const char* what;
-        std::function<void()> act;
-        int position;
-    };
-    const Step steps[] = {
-        {"a click in the track below the thumb", [&] { click(265, 150); }, 60},
-        {"a click in the track above the thumb", [&] { click(265, 60); }, 50},
-        {"the down arrow", [&] { click(265, 190); }, 51},
-        {"the up arrow", [&] { click(265, 40); }, 50},
-        {"the thumb dragged 30 pixels down",
-         [&] {
-             driver->press(*lists, 265, 115);
-             driver->move_to(*lists, 265, 145);
-             driver->release(*lists, 265, 145);
-         },
-         75},  // its top at 88: (88 * 100 + 58) / 117, rounded down
-    };
-    int changes = 0;
-    for (const Step& step : steps) {
-        step.act();
-        EXPECT_EQ(bar.Position(), step.position) << step.what;
-        EXPECT_EQ(lists->bar_changes, ++changes) << step.what;
-    }
-    // The list's own bar, along its right side: a click low in its track scrolls a page.
-    click(8 + 242 - 1 - 8, 36 + 282 - 30);
-    EXPECT_EQ(lists->Rows.TopRow(), 4);
+    test::scroll_bar_by_thumb_track_and_arrows(*driver);
 }
 
 TEST_F(DUDUZIV_CONFORMANCE_DRAWN, TheProgressBarFillsItsShareOfTheWidthInsideItsFrame) {
-    struct Case {
-        int position, last_filled;
-    };
-    // 37 % of the 200 pixels inside the frame: 74, from x 9.
-    for (const Case& c : {Case{37, 82}, Case{100, 208}}) {
-        lists->Progress.SetPosition(c.position);
-        EXPECT_EQ(lists->Progress.FilledWidth(), c.last_filled - 8);
-        const Grab g = driver->grab(*lists);
-        EXPECT_EQ(g.at(9, 334), driver->rgb(clHighlight)) << c.position;
-        EXPECT_EQ(g.at(c.last_filled, 334), driver->rgb(clHighlight)) << c.position;
-        EXPECT_NE(g.at(c.last_filled + 1, 334), driver->rgb(clHighlight)) << c.position;
-    }
+    test::progress_bar_filled_width(*driver);
 }
 
 TEST_F(DUDUZIV_CONFORMANCE_DRAWN, TheFolderDialogGivesTheFolderChosenAndNothingOnCancel) {
-    test::TempDir dir;
-    const std::string chosen = dir.file("Сохранения");
-    const std::u8string wide_name(chosen.begin(), chosen.end());
-    const std::filesystem::path folder(wide_name);
-    std::filesystem::create_directory(folder);
-    TFolderDialog dialog("Choose_Folder");
-    dialog.Directory = dir.file("");
-    bool executed = false;
-    driver->work_windows({{test::UserStep::ChooseFolder, chosen, "", 0}},
-                         [&] { executed = dialog.Execute(); });
-    EXPECT_TRUE(executed);
-    auto same = [&](const std::string& path) {
-        return std::filesystem::equivalent(std::u8string(path.begin(), path.end()), folder);
-    };
-    EXPECT_TRUE(same(dialog.Directory)) << dialog.Directory;
-    driver->work_windows({{test::UserStep::Answer, "", "", 0}},
-                         [&] { executed = dialog.Execute(); });
-    EXPECT_FALSE(executed);
-    EXPECT_TRUE(same(dialog.Directory)) << "kept for the next time";
+    test::folder_chosen_and_cancelled(*driver);
 }
 
 // The whole rename as the user does it, on every backend.

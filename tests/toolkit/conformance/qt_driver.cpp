@@ -20,6 +20,7 @@
 #include "toolkit/application.h"
 #include "toolkit/qt/colors.h"
 #include "toolkit/qt/qt_window.h"
+#include "watchdog.h"
 
 namespace duduziv::test {
 
@@ -49,6 +50,14 @@ int answer_of(const QMessageBox& box, QAbstractButton* button) {
     }
 }
 
+// Where the keyboard focus is; in a window the compositor never activated (Wayland), the
+// window's own focus.
+QWidget* focus_widget(TForm& form) {
+    if (QWidget* focused = QApplication::focusWidget()) return focused;
+    QWidget& window = qt::form_widget(form);
+    return window.focusWidget() ? window.focusWidget() : &window;
+}
+
 class QtDriver final : public Driver {
   public:
     bool drop(TForm& form, const std::vector<std::string>& paths) override {
@@ -59,6 +68,7 @@ class QtDriver final : public Driver {
     Backend& backend() override { return qt::test_backend(); }
     void settle() override { QTest::qWait(1); }
     void show(TForm& form) override {
+        qt::waiting_for("the window " + form.Name() + " to come up");
         form.Show();
         QWidget& window = qt::form_widget(form);
         (void)QTest::qWaitFor([&] { return qt::is_up(window); }, 5000);
@@ -93,7 +103,7 @@ class QtDriver final : public Driver {
                          Qt::NoModifier, Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(window, &turn);
     }
-    void key(TForm&, Key key) override {
+    void key(TForm& form, Key key) override {
         Qt::Key qt_key = Qt::Key_Tab;
         Qt::KeyboardModifiers held;
         switch (key) {
@@ -128,10 +138,10 @@ class QtDriver final : public Driver {
                 qt_key = Qt::Key_F5;
                 break;
         }
-        QTest::keyClick(QApplication::focusWidget(), qt_key, held);
+        QTest::keyClick(focus_widget(form), qt_key, held);
     }
     std::string focus(TForm& form) override {
-        QWidget* widget = QApplication::focusWidget();
+        QWidget* widget = focus_widget(form);
         // The form's own widget holds the focus for a drawn control.
         if (widget && widget == &qt::form_widget(form))
             return form.FocusedControl() ? form.FocusedControl()->Name() : "";
@@ -162,6 +172,7 @@ class QtDriver final : public Driver {
         action();
     }
     std::vector<Shown> close_windows(int count, const std::function<void()>& action) override {
+        qt::waiting_for(std::to_string(count) + " windows to come up and be closed");
         std::vector<Shown> shown;
         QPointer<QWidget> closed;  // the last one closed, until it has gone
         int waited = 0;
@@ -191,6 +202,8 @@ class QtDriver final : public Driver {
     }
     std::vector<Shown> work_windows(const std::vector<UserStep>& steps,
                                     const std::function<void()>& action) override {
+        qt::waiting_for("the windows of " + std::to_string(steps.size()) +
+                        " user steps to come up and be worked");
         std::vector<Shown> shown;
         std::size_t next = 0;
         QPointer<QWidget> worked;  // the last one worked, until it has gone

@@ -98,7 +98,7 @@ void expect_placed(const TForm& form, QSize client, const std::vector<Placed>& t
         if (p.family) {
             // What the window draws the text in, or the native child shows it in.
             const QFontInfo font(control.Drawn() ? to_qfont(control.Font)
-                                                   : control_widget(form, p.name).font());
+                                                 : control_widget(form, p.name).font());
             EXPECT_EQ(font.pixelSize(), p.pixels);
             if (tahoma) {
                 EXPECT_EQ(font.family().toStdString(), p.family);

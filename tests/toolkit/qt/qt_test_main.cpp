@@ -10,7 +10,9 @@
 
 #include "qt_test_support.h"
 #include "toolkit/application.h"
+#include "watchdog.h"
 #include "weston_session.h"
+#include "xvfb_session.h"
 
 namespace duduziv::qt {
 
@@ -44,6 +46,7 @@ int main(int argc, char** argv) {
     if (testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
     const std::string platform = DUDUZIV_QT_PLATFORM;
     std::unique_ptr<qt::WestonSession> weston;
+    std::unique_ptr<qt::XvfbSession> xvfb;
     if (platform == "wayland") {
         // Its own runtime folder and socket: no desktop session of the user's is touched.
         weston = std::make_unique<qt::WestonSession>();
@@ -64,11 +67,19 @@ int main(int argc, char** argv) {
         } else {
             setenv("QT_QPA_PLATFORM", "offscreen", 1);
         }
-    } else {
-        // The X tests need a display; without one they are skipped on the offscreen platform.
+        // No wait on the compositor may hang the run: past a minute a test fails, saying what
+        // it waited for, and the compositor goes with the program.
+        qt::WestonSession* compositor = weston.get();
+        qt::start_watchdog(60, [compositor] { compositor->kill_now(); });
+    } else if (platform == "xcb") {
+        // A display of the program's own, that no other program's windows share; without
+        // Xvfb, the one given, else the tests are skipped on the offscreen platform.
+        xvfb = std::make_unique<qt::XvfbSession>();
+        if (xvfb->running()) setenv("DISPLAY", xvfb->display().c_str(), 1);
         const char* display = std::getenv("DISPLAY");
-        const bool x11 = platform == "xcb" && display && *display;
-        setenv("QT_QPA_PLATFORM", x11 ? "xcb" : "offscreen", 1);
+        setenv("QT_QPA_PLATFORM", display && *display ? "xcb" : "offscreen", 1);
+    } else {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
     }
     auto backend = std::make_unique<qt::QtBackend>();
     qt::g_backend = backend.get();

@@ -1,6 +1,8 @@
 // Helpers of the Qt window tests.
 #include "qt_test_support.h"
 
+#include "watchdog.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
@@ -121,6 +123,7 @@ bool is_up(const QWidget& window) {
 }
 
 void when_modal(std::function<void(QWidget& modal)> step) {
+    waiting_for("a modal window to come up for the test's step");
     QTimer* poll = polls().emplace_back(std::make_unique<QTimer>()).get();
     poll->setInterval(10);
     QObject::connect(poll, &QTimer::timeout, [poll, step] {

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QToolTip>
 
+#include "../conformance/drawn_controls.h"
 #include "../conformance/whole_rename.h"
 #include "forms/about.h"
 #include "forms/main.h"
@@ -42,6 +43,11 @@ std::string text_of(const TControl& control) {
 // The whole rename as on every backend, the windows never activated.
 TEST_F(WaylandTest, AWholeRenameThroughTheMainWindowAsTheUserDoesIt) {
     test::rename_through_the_main_window(*test::make_driver());
+}
+
+// The list, the scroll bar, the progress bar and the folder dialog as on every backend.
+TEST_F(WaylandTest, TheDrawnControlsAndTheFolderDialogAsOnEveryBackend) {
+    test::drive_the_drawn_controls(*test::make_driver());
 }
 
 // A tooltip, a real save dropped on the window, a Cyrillic name typed at once into the new-name

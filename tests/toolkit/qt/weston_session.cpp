@@ -1,6 +1,8 @@
 // Starting and stopping weston's headless backend.
 #include "weston_session.h"
 
+#include "child_process.h"
+
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
@@ -125,21 +127,12 @@ WestonSession::~WestonSession() {
 }
 
 void WestonSession::stop() {
-    if (pid_ <= 0) return;
-    // A weston that does not end within a few seconds of SIGTERM (seen under load, with a
-    // client still going) is killed, so that a test never waits on it for ever.
-    kill(pid_, SIGTERM);
-    int status = 0;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (waitpid(pid_, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() >= until) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, &status, 0);
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    stop_child(pid_);
     pid_ = -1;
+}
+
+void WestonSession::kill_now() noexcept {
+    if (pid_ > 0) kill(pid_, SIGKILL);
 }
 
 }  // namespace duduziv::qt

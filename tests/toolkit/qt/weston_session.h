@@ -24,6 +24,8 @@ class WestonSession {
     // The values for XDG_RUNTIME_DIR and WAYLAND_DISPLAY.
     const std::string& runtime_dir() const { return runtime_dir_; }
     const std::string& display() const { return display_; }
+    // Kills the compositor at once (from any thread), for a program that must end now.
+    void kill_now() noexcept;
 
   private:
     void stop();

@@ -1,6 +1,7 @@
-// A smoke run on a real X display (Xvfb in ./test): the main window through Application.Run,
-// drawn, clicked and closed, and placed by its outer size under whatever window manager runs;
-// skipped when there is no display.
+// A smoke run on a real X display (an Xvfb of the test's own): the main window through
+// Application.Run, drawn, clicked and closed, and placed by its outer size under whatever
+// window manager runs, and the drawn controls' conformance cases; skipped when there is no
+// display.
 #include <QApplication>
 #include <QScreen>
 #include <QTest>
@@ -8,6 +9,8 @@
 #include <QWindow>
 #include <algorithm>
 
+#include "../conformance/drawn_controls.h"
+#include "../conformance/driver.h"
 #include "forms/about.h"
 #include "forms/main.h"
 #include "forms/program_icon.h"
@@ -108,6 +111,12 @@ TEST_F(X11SmokeTest, MainWindowIsCentredByItsFrameOnceAndThenStaysWhereItIsMoved
     ASSERT_TRUE(wait_active(window));
     QTest::qWait(100);
     EXPECT_EQ(window.frameGeometry().topLeft(), QPoint(40, 30));
+}
+
+// The list, the scroll bar, the progress bar and the folder dialog as on every backend, on
+// the X display.
+TEST_F(X11SmokeTest, TheDrawnControlsAndTheFolderDialogAsOnEveryBackend) {
+    test::drive_the_drawn_controls(*test::make_driver());
 }
 
 }  // namespace
