@@ -25,6 +25,7 @@
 #include "forms/main.h"
 #include "forms/query.h"
 #include "forms/renaming.h"
+#include "main_window_scenarios.h"
 #include "savefile/locate_name.h"
 #include "saves_rename.h"
 #include "support/save_builder.h"
@@ -830,6 +831,8 @@ TEST_F(DUDUZIV_CONFORMANCE, TheFramesButtonsAreThoseTheBorderStyleAndIconsGive) 
         driver->show(other);
         EXPECT_EQ(other.FrameButtons(), c.buttons);
         EXPECT_EQ(driver->frame_buttons(other), c.buttons);
+        const Grab client = driver->grab(other);
+        EXPECT_EQ((TSize{client.width, client.height}), (TSize{200, 100})) << "its client size";
         Application.DestroyForm(other);
     }
 }
@@ -934,6 +937,15 @@ TEST_F(DUDUZIV_CONFORMANCE_DRAWN, TheProgressBarFillsItsShareOfTheWidthInsideIts
 
 TEST_F(DUDUZIV_CONFORMANCE_DRAWN, TheFolderDialogGivesTheFolderChosenAndNothingOnCancel) {
     test::folder_chosen_and_cancelled(*driver);
+}
+
+// The main window started with a file named, and files dropped on it, on every backend.
+TEST_F(DUDUZIV_CONFORMANCE, AFileNamedAtStartLoadsAsAfterTheDialogOrShowsItsBox) {
+    test::file_named_at_start(*driver);
+}
+
+TEST_F(DUDUZIV_CONFORMANCE, DroppedFilesLoadTheFirstAndNothingWhileAModalWindowIsUp) {
+    test::files_dropped_on_the_main_window(*driver);
 }
 
 // The whole rename as the user does it, on every backend.

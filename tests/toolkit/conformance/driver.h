@@ -57,9 +57,10 @@ inline void PrintTo(const BoxSeen& s, std::ostream* out) {
 // answers a message box with one of its buttons.
 struct UserStep {
     // Unanswered: the box ends without a button, as when the program is told to quit while it
-    // is up.
-    enum Kind { ChooseFile, ChooseFolder, TypeAndClick, Answer, Unanswered } kind;
-    std::string text;    // the file's or folder's path; what is typed
+    // is up. DropAndClose: the file is dropped on the main form's window, then the window that
+    // is up is closed (a box with its close box or Escape, a form with its close box).
+    enum Kind { ChooseFile, ChooseFolder, TypeAndClick, Answer, Unanswered, DropAndClose } kind;
+    std::string text;    // the file's or folder's path; what is typed; the file dropped
     std::string button;  // the form's button, by its control's name
     int answer = 0;      // the message box's button
 };

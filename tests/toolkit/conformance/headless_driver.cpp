@@ -115,11 +115,19 @@ class HeadlessDriver final : public Driver {
         backend_.on_message_box = [&](const MessageBoxCall& box) {
             shown.push_back({box.caption, box.text});
             if (step(UserStep::Unanswered)) return 0;
+            if (const UserStep* s = step(UserStep::DropAndClose)) {
+                Application.MainForm()->NativeFilesDropped({s->text});
+                return message_box_rules(box.flags).closed_answer;
+            }
             const UserStep* s = step(UserStep::Answer);
             return s ? s->answer : message_box_rules(box.flags).closed_answer;
         };
         backend_.on_modal_form = [&](TForm& form) {
             shown.push_back({form.Caption, ""});
+            if (const UserStep* s = step(UserStep::DropAndClose)) {
+                Application.MainForm()->NativeFilesDropped({s->text});
+                return form.Close();
+            }
             const UserStep* s = step(UserStep::TypeAndClick);
             if (!s) return form.Close();
             if (auto* edit = dynamic_cast<EditKind*>(headless_focus(form)))

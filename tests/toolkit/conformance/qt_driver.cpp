@@ -216,6 +216,16 @@ class QtDriver final : public Driver {
                 return;
             worked = modal;
             const UserStep& step = steps[next++];
+            if (step.kind == UserStep::DropAndClose) {
+                if (auto* box = qobject_cast<QMessageBox*>(modal))
+                    shown.push_back({box->windowTitle().toStdString(), box->text().toStdString()});
+                else
+                    shown.push_back({modal->windowTitle().toStdString(), ""});
+                qt::drop_files(qt::form_widget(*Application.MainForm()), {step.text});
+                QCoreApplication::processEvents();
+                if (auto* dialog = qobject_cast<QDialog*>(modal)) return dialog->reject();
+                return (void)modal->close();
+            }
             if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
                 auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
                 const bool folder = dialog->fileMode() == QFileDialog::Directory;

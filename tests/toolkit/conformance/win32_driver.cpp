@@ -132,6 +132,14 @@ void CALLBACK work_active_window(HWND, UINT, UINT_PTR, DWORD) {
     if (kind != L"#32770" && !(form && form->form().Modal())) return;
     worker.worked = active;
     const UserStep& step = (*worker.steps)[worker.next++];
+    if (step.kind == UserStep::DropAndClose) {
+        worker.shown.push_back(
+            {wide_to_utf8(window_text(active)), kind == L"#32770" ? box_text(active) : ""});
+        // Posted before the close: the drop reaches the main window while this one is up.
+        drop_files(hwnd_of(*Application.MainForm()), {utf8_to_wide(step.text)});
+        PostMessageW(active, WM_SYSCOMMAND, SC_CLOSE, 0);
+        return;
+    }
     if (kind == L"#32770" && GetDlgItem(active, 0x47C)) {  // the file dialog's name box
         SetDlgItemTextW(active, 0x47C, utf8_to_wide(step.text).c_str());
         PostMessageW(GetDlgItem(active, IDOK), BM_CLICK, 0, 0);

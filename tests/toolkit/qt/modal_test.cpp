@@ -96,44 +96,5 @@ TEST_F(ModalTest, CloseBoxEndsAModalShowingAndTheMainFormEndsTheProgram) {
     EXPECT_TRUE(Application.Terminated());
 }
 
-TEST_F(ModalTest, WindowSettings) {
-    struct Case {
-        const char* name;
-        Qt::WindowFlags wanted, unwanted;
-    };
-    auto& modal = Application.CreateForm<ModalForm>();
-    modal.Show();
-    ASSERT_TRUE(wait_active(form_widget(modal)));
-    const Case cases[] = {
-        {"SampleForm", Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint,
-         Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint},
-        {"ModalForm", Qt::CustomizeWindowHint | Qt::WindowTitleHint,
-         Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint |
-             Qt::WindowMaximizeButtonHint},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const TForm& form =
-            c.name == std::string("SampleForm") ? static_cast<TForm&>(*main) : modal;
-        const QWidget& window = form_widget(form);
-        EXPECT_EQ(window.windowFlags() & c.wanted, c.wanted);
-        EXPECT_FALSE(window.windowFlags() & c.unwanted);
-        EXPECT_EQ(window.minimumSize(), window.maximumSize());  // not resizable
-        EXPECT_EQ(window.size(), QSize(form.ClientWidth, form.ClientHeight));
-        EXPECT_EQ(window.windowTitle().toStdString(), form.Caption);
-    }
-    // The main form centred on the desktop, the dialog over the main form.
-    const QWidget& window = form_widget(*main);
-    const QSize desktop = QGuiApplication::primaryScreen()->virtualGeometry().size();
-    const QSize outer = window.frameGeometry().size();
-    EXPECT_EQ(window.frameGeometry().topLeft(),
-              QPoint(std::max(0, (desktop.width() - outer.width()) / 2),
-                     std::max(0, (desktop.height() - outer.height()) / 2)));
-    const QRect dialog = form_widget(modal).frameGeometry();
-    EXPECT_EQ(dialog.topLeft(),
-              window.frameGeometry().topLeft() + QPoint((outer.width() - dialog.width()) / 2,
-                                                        (outer.height() - dialog.height()) / 2));
-}
-
 }  // namespace
 }  // namespace duduziv::qt

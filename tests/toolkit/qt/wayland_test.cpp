@@ -11,6 +11,7 @@
 #include <QToolTip>
 
 #include "../conformance/drawn_controls.h"
+#include "../conformance/main_window_scenarios.h"
 #include "../conformance/whole_rename.h"
 #include "forms/about.h"
 #include "forms/main.h"
@@ -140,31 +141,13 @@ TEST_F(WaylandTest, TooltipsDialogsAndBoxesWhereTheCompositorPutsThem) {
 }
 
 // Started with a file named, the window comes up with it loaded, or with the load's box, though
-// the compositor never activates it.
+// the compositor never activates it; files dropped on it, as on every backend.
 TEST_F(WaylandTest, AFileNamedAtStartLoadsOrShowsItsBox) {
-    test::TempDir folder;
-    const std::string save = folder.write("Marina.ess", test::make_save({.name = "Marina"}));
-    const std::string wrong = folder.write("wrong.ess", "tes3 and more");
-    {
-        auto& main = Application.CreateForm<TMainForm>();
-        main.load_at_start(save);
-        Application.ShowMainForm();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form_widget(main)));
-        EXPECT_EQ(text_of(main.Label_Filename), "Marina.ess");
-        EXPECT_EQ(text_of(main.Label_Old_Name), "Marina");
-        Application.Shutdown();
-    }
-    auto& main = Application.CreateForm<TMainForm>();
-    main.load_at_start(wrong);
-    std::string box_text;
-    when_modal([&](QWidget& modal) {
-        box_text = static_cast<QMessageBox&>(modal).text().toStdString();
-        QTest::keyClick(&modal, Qt::Key_Return);
-    });
-    Application.ShowMainForm();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !box_text.empty(); }));
-    EXPECT_EQ(box_text, "Файл не является сохранной игрой!");
-    EXPECT_EQ(text_of(main.Label_Old_Name), "(имени нет)");
+    test::file_named_at_start(*test::make_driver());
+}
+
+TEST_F(WaylandTest, DroppedFilesLoadTheFirstAndNothingWhileAModalWindowIsUp) {
+    test::files_dropped_on_the_main_window(*test::make_driver());
 }
 
 }  // namespace
