@@ -10,6 +10,8 @@ namespace duduziv {
 
 ListBoxKind::ListBoxKind(TForm& owner, std::string name)
     : TControl(owner, std::move(name), ControlKind::ListBox) {
+    // As the program's windows: their texts' Tahoma on the window colour.
+    Font = TFont{"Tahoma", 13, clWindowText};
     Color = clWindow;
     bar_.OnScroll = [this](int position) {
         top_ = position;

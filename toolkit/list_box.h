@@ -19,7 +19,8 @@ struct TListRow {
     std::string Lines[3];
 };
 
-// Inside a one-pixel frame, rows of RowHeight pixels from the top; the scroll bar along the
+// In Tahoma of 13 pixels unless its Font says otherwise, on the window colour. Inside a
+// one-pixel frame, rows of RowHeight pixels from the top; the scroll bar along the
 // right side while the rows do not all fit. A row's picture is scaled smoothly into
 // PictureSize (its shape kept, centred) two pixels from the row's left; its lines follow four
 // pixels right of that, one under the other in the list's font, the block centred in the row.
