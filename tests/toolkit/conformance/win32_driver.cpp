@@ -42,6 +42,7 @@ std::string box_text(HWND box) {
 // The user of close_windows(): a timer on the program's own thread, which runs in every loop
 // that a box or a modal form runs, closes the active window once it is up.
 struct WindowCloser {
+    Win32Backend* backend = nullptr;
     HWND main = nullptr;
     int count = 0;
     std::vector<Shown> shown;
@@ -56,6 +57,9 @@ void CALLBACK close_active_window(HWND, UINT, UINT_PTR, DWORD) {
     if (active == closer.closed && IsWindowVisible(active)) return;
     const std::wstring kind = class_of(active);
     if (!IsWindowVisible(active) || (kind != L"#32770" && kind != L"DuduzivForm")) return;
+    // Of the program's own windows only a modal one waits for the user: another form that is
+    // up and active (a second main window) is not closed.
+    if (FormWindow* form = closer.backend->window_of(active); form && !form->form().Modal()) return;
     closer.closed = active;
     closer.shown.push_back(
         {wide_to_utf8(window_text(active)), kind == L"#32770" ? box_text(active) : std::string()});
@@ -273,7 +277,7 @@ class Win32Driver final : public Driver {
         pump();
     }
     std::vector<Shown> close_windows(int count, const std::function<void()>& action) override {
-        WindowCloser closer{hwnd_of(*Application.MainForm()), count, {}, nullptr};
+        WindowCloser closer{backend_.get(), hwnd_of(*Application.MainForm()), count, {}, nullptr};
         g_closer = &closer;
         const UINT_PTR timer = SetTimer(nullptr, 0, 10, close_active_window);
         action();
