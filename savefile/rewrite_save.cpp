@@ -20,20 +20,27 @@ constexpr std::size_t kCopyBlock = 1024 * 1024;
 // A fingerprint of the bytes copied from the save, to tell afterwards whether the save still
 // holds them (its times alone cannot tell: the clock is coarse, and FAT's is two seconds).
 struct Fingerprint {
-    std::uint64_t value = 0xCBF29CE484222325ull;
+    // Four lanes, each its own chain of multiplications, so that they run side by side.
+    std::uint64_t lanes[4] = {0xCBF29CE484222325ull, 0x84222325CBF29CE4ull, 0x9E3779B97F4A7C15ull,
+                              0xC2B2AE3D27D4EB4Full};
+    std::uint64_t tail = 0;
 
     void add(const char* bytes, std::size_t n) {
         std::size_t i = 0;
-        for (; i + 8 <= n; i += 8) {
-            std::uint64_t word;
-            std::memcpy(&word, bytes + i, 8);
-            mix(word);
+        for (; i + 32 <= n; i += 32) {
+            std::uint64_t words[4];
+            std::memcpy(words, bytes + i, 32);
+            for (int k = 0; k < 4; ++k) lanes[k] = mix(lanes[k], words[k]);
         }
-        for (; i < n; ++i) mix(static_cast<unsigned char>(bytes[i]));
+        for (; i < n; ++i) tail = mix(tail, static_cast<unsigned char>(bytes[i]));
     }
-    void mix(std::uint64_t word) {
+    static std::uint64_t mix(std::uint64_t value, std::uint64_t word) {
         value ^= word;
-        value = (value << 29 | value >> 35) * 0x9E3779B97F4A7C15ull;
+        return (value << 29 | value >> 35) * 0x9E3779B97F4A7C15ull;
+    }
+    bool operator==(const Fingerprint& other) const {
+        return std::equal(std::begin(lanes), std::end(lanes), std::begin(other.lanes)) &&
+               tail == other.tail;
     }
 };
 
@@ -138,7 +145,7 @@ RewriteOutcome rewrite_save(RenamingState& state, const NamePlaces& before, std:
         Fingerprint now;
         for (const auto& [begin, end] : kept)
             copy_range(*original, nullptr, begin, end, buffer.get(), now);
-        return now.value == copied.value;
+        return now == copied;
     };
     PutOutcome put = put_in_place(path, *original, read, content);
     // Only read: whatever its close says, nothing of it was written.
