@@ -170,11 +170,12 @@ std::optional<Refusal> held_open(const IoError& error) {
 
 // Windows: the one call that keeps what the save carries replaces it and makes the backup.
 PutOutcome replace_keeping(const std::string& path, ByteFile& save, const FileFacts& read,
-                           NewFile& out, const NewContent& content, PutOutcome outcome) {
+                           NewFile& out, const NewContent& content, bool by_bytes,
+                           PutOutcome outcome) {
     out.file.close();
     // What the system allowed on the save stays: its attributes.
     copy_permissions(path, out.path);
-    if (!content.save_unchanged() || !path_names(path, read)) {
+    if (!content.save_unchanged(by_bytes) || !path_names(path, read)) {
         outcome.refusal = changed();
         return outcome;
     }
@@ -201,7 +202,7 @@ PutOutcome replace_keeping(const std::string& path, ByteFile& save, const FileFa
     };
     bool unchanged = false;
     try {
-        unchanged = content.save_unchanged();
+        unchanged = content.save_unchanged(by_bytes);
     } catch (const IoError&) {
         try {
             undo();
@@ -239,6 +240,8 @@ PutOutcome put_in_place(const std::string& path, ByteFile& save, const FileFacts
         throw IoError(error);
     }
     SaveLease lease(save);
+    // Without a lease only the save's bytes, read again, tell whether another program wrote it.
+    const bool by_bytes = !lease.held();
     NewFile out(path, read);
     // The player's save stays theirs when root (through sudo, say) or a member of its group
     // grows it, and keeps what it carries; both are settled before anything is written.
@@ -250,19 +253,19 @@ PutOutcome put_in_place(const std::string& path, ByteFile& save, const FileFacts
         outcome.refusal = Refusal{RefusalKind::Extras_Not_Kept};
         return outcome;
     }
-    content.write(out.file);
+    content.write(out.file, by_bytes);
     out.file.flush();
     if (!content.reads_back(out.file)) {
         outcome.refusal = Refusal{RefusalKind::Rewrite_Not_Checked};
         return outcome;
     }
     if (system.replace_keeps_backup())
-        return replace_keeping(path, save, read, out, content, outcome);
+        return replace_keeping(path, save, read, out, content, by_bytes, outcome);
 
     // (An unnamed file has them from the extras already.)
     if (!out.unnamed) copy_permissions(path, out.path);
     // Written or replaced by another program since it was read: it is left as it came.
-    if (lease.broken() || !content.save_unchanged() || !path_names(path, read)) {
+    if (lease.broken() || !content.save_unchanged(by_bytes) || !path_names(path, read)) {
         outcome.refusal = changed();
         return outcome;
     }
@@ -332,7 +335,7 @@ PutOutcome put_in_place(const std::string& path, ByteFile& save, const FileFacts
             save_name = backup.path;
             out.path.clear();
         }
-        if (!content.save_unchanged()) {
+        if (!content.save_unchanged(by_bytes)) {
             undo();
             outcome.refusal = changed();
             return outcome;

@@ -15,14 +15,18 @@ namespace duduziv {
 
 // What the new file holds, and the checks around it; each throws IoError on a failing call.
 struct NewContent {
-    // Writes the new file's bytes into `out` (open, empty, positioned at 0).
-    std::function<void(ByteFile& out)> write;
+    // Writes the new file's bytes into `out` (open, empty, positioned at 0). `by_bytes`:
+    // whether the save's bytes are to be told apart afterwards (no lease on the save tells
+    // of another program's writes), so what is copied is remembered as it goes.
+    std::function<void(ByteFile& out, bool by_bytes)> write;
     // Whether `out`, written and flushed, reads back as it was meant to.
     std::function<bool(ByteFile& out)> reads_back;
     // Whether the save (open, as the caller holds it) still holds exactly what was copied
-    // from it: its size and its bytes. Asked before the replace and after it (when the new
-    // file is at the path, and another program may be writing it already).
-    std::function<bool()> save_unchanged;
+    // from it: its size and the places that change, and, `by_bytes`, every byte (where a
+    // lease held since before the copy is whole, no other program has opened the save to
+    // write it, and reading it all again tells nothing more). Asked before the replace and
+    // after it (when the new file is at the path, and another program may be writing it).
+    std::function<bool(bool by_bytes)> save_unchanged;
 };
 
 struct PutOutcome {

@@ -25,6 +25,8 @@ class SaveLease {
     ~SaveLease() { end(); }
     SaveLease(const SaveLease&) = delete;
     SaveLease& operator=(const SaveLease&) = delete;
+    // Whether a lease was taken and has not been ended.
+    bool held() const { return held_; }
     // Whether another program opened the save since the lease was taken (it may write it).
     bool broken() { return held_ ? save_.lease_broken() : broken_; }
     // Ends the lease (the other program's open goes on); whether it was broken before.

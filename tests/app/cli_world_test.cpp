@@ -131,37 +131,77 @@ const std::string kChanged = "refused: the save was changed by another program s
 // Another program puts its save at the path, or writes it into the save, at the last moment
 // before the grow's replace or the in-place save's flush, or just as the lock is taken: that
 // save stays at the path, and the grow or the rename is refused as changed, never "saved".
+// The same character's newer save differs only in bytes away from the places: where the grow
+// holds no lease its bytes tell, and where it holds one the game's open of the file tells.
 TEST(CliWorldTest, ASaveWrittenAtTheLastMomentStaysAtThePath) {
+    enum class Game { Renames_Over, Writes_Into, Writes_Into_Leased };
     struct Case {
         const char* what;
         const char* name;  // grown when longer than "Marina"
         const char* before;
-        bool in_place;  // the newer save written into the file, else renamed over it
+        Game game;
+        bool same_character;  // the game's save holds "Marina" too, a day later
     };
     const Case cases[] = {
-        {"grow: put at the path before the exchange", "Marina the Bold", "exchange", false},
-        {"grow: written into it before the exchange", "Marina the Bold", "exchange", true},
-        {"grow: put at the path as the lock is taken", "Marina the Bold", "flock", false},
-        {"in place: put at the path before the flush", "Olga", "fdatasync", false},
-        {"in place: written into it before the flush", "Olga", "fdatasync", true},
-        {"in place: put at the path as the lock is taken", "Olga", "flock", false},
+        {"grow: put at the path before the exchange", "Marina the Bold", "exchange",
+         Game::Renames_Over, false},
+        {"grow: written into it before the exchange", "Marina the Bold", "exchange",
+         Game::Writes_Into, false},
+        {"grow: the same character's, written into it before the exchange", "Marina the Bold",
+         "exchange", Game::Writes_Into, true},
+        {"grow, leased: the same character's, written into it before the exchange",
+         "Marina the Bold", "exchange", Game::Writes_Into_Leased, true},
+        {"grow: put at the path as the lock is taken", "Marina the Bold", "flock",
+         Game::Renames_Over, false},
+        {"in place: put at the path before the flush", "Olga", "fdatasync", Game::Renames_Over,
+         false},
+        {"in place: written into it before the flush", "Olga", "fdatasync", Game::Writes_Into,
+         false},
+        {"in place: put at the path as the lock is taken", "Olga", "flock", Game::Renames_Over,
+         false},
     };
     const Bytes original = make_chained_save({}).bytes;
-    const Bytes newer = make_chained_save(named("Dagny")).bytes;
+    ChainedLayout a_day_later;
+    a_day_later.days_passed = 4;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        const Bytes newer =
+            make_chained_save(c.same_character ? a_day_later : named("Dagny")).bytes;
+        if (c.same_character) {
+            ASSERT_EQ(newer.size(), original.size());
+        }
         TempDir dir;
         const std::string path = save_in(dir, original);
         const std::string folder = saves_folder(dir);
         const std::string incoming = dir.write("incoming", newer);
-        const std::string command = c.in_place ? "cat " + quoted(incoming) + " > " + quoted(path)
-                                               : "mv " + quoted(incoming) + " " + quoted(path);
-        // (A command that writes into the save would wait for the lease, which its own program
-        // holds while it waits for the command: the bytes are what tells here.)
-        const Ended run = cli(dir, {"rename", "--yes", "--grow", path, c.name},
-                              hooked(c.in_place ? "lease:11" : "", c.before, command));
+        std::string command;
+        std::string fail;
+        switch (c.game) {
+            case Game::Renames_Over:
+                command = "mv " + quoted(incoming) + " " + quoted(path);
+                break;
+            case Game::Writes_Into:
+                // (A command that writes into the save would wait for the lease, which its own
+                // program holds while it waits for the command: without it the bytes tell.)
+                command = "cat " + quoted(incoming) + " > " + quoted(path);
+                fail = "lease:11";
+                break;
+            case Game::Writes_Into_Leased:
+                // The game's open waits for the lease to end; the command goes on once the kernel
+                // shows the lease breaking, and the game writes its save after the program ends it.
+                command = "cat " + quoted(incoming) + " > " + quoted(path) + " & i=$(stat -c %i " +
+                          quoted(path) +
+                          "); n=0; until grep -q \"BREAKING.*:$i \" /proc/locks || " +
+                          "[ $n -ge 1000 ]; do sleep 0.01; n=$((n + 1)); done";
+                break;
+        }
+        const Ended run =
+            cli(dir, {"rename", "--yes", "--grow", path, c.name}, hooked(fail, c.before, command));
         EXPECT_TRUE(run.exited(1)) << run.status << run.out << run.err;
         EXPECT_EQ(run.err.rfind(kChanged, 0), 0u) << run.err;
+        // The game, its open let go, writes on after the program has ended.
+        for (int i = 0; i < 1000 && read_file(path) != newer; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         EXPECT_EQ(read_file(path), newer);
         EXPECT_EQ(names_in(std::filesystem::path(folder)), std::vector<std::string>{"a.ess"});
     }
