@@ -114,6 +114,11 @@ JsonObject& JsonObject::boolean(std::string_view key, bool value) {
     return raw(key, value ? "true" : "false");
 }
 
+JsonObject& JsonObject::object_or_null(std::string_view key,
+                                       const std::optional<JsonObject>& object) {
+    return raw(key, object ? object->text() : "null");
+}
+
 JsonObject& JsonObject::null(std::string_view key) {
     return raw(key, "null");
 }

@@ -37,6 +37,7 @@ class JsonObject {
     // A number already written as JSON writes it ("104", "14.7640638", "null").
     JsonObject& number(std::string_view key, std::string_view json_number);
     JsonObject& array(std::string_view key, const std::vector<JsonObject>& objects);
+    JsonObject& object_or_null(std::string_view key, const std::optional<JsonObject>& object);
 
     std::string text() const { return body_ + "}"; }
 

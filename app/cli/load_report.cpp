@@ -3,6 +3,7 @@
 
 #include "app/cli/list_words.h"
 #include "app/cli/printable.h"
+#include "runtime/cp1251.h"
 #include "runtime/io_error.h"
 #include "savefile/other_game.h"
 #include "texts/error_words.h"
@@ -90,6 +91,17 @@ std::string places_disagree(const std::string& stored, const std::optional<std::
         words.tr("; its two places disagreed: the header held {header}, the player's record "
                  "{record}"),
         {{"header", quoted_name(stored)}, {"record", quoted_name(*record)}});
+}
+
+std::optional<JsonObject> disagreeing_places(const std::string& stored,
+                                             const std::optional<std::string>& record) {
+    if (!record || *record == stored) return std::nullopt;
+    JsonObject places;
+    places.string("header", cp1251_to_utf8(stored))
+        .string("header_bytes", hex_bytes(stored))
+        .string("player_record", cp1251_to_utf8(*record))
+        .string("player_record_bytes", hex_bytes(*record));
+    return places;
 }
 
 }  // namespace duduziv::cli

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "app/cli/json.h"
 #include "runtime/io_error.h"
 #include "savefile/locate_name.h"
 #include "texts/words.h"
@@ -51,5 +52,11 @@ std::optional<std::string> record_name(const RenamingState& state);
 // loaded); else nothing.
 std::string places_disagree(const std::string& stored, const std::optional<std::string>& record,
                             const texts::Words& words);
+
+// The same for JSON: {"header", "header_bytes", "player_record", "player_record_bytes"}, each
+// place's name as UTF-8 and as hex bytes, where the two places hold different names; else none
+// (the member "disagreeing_places" is then null).
+std::optional<JsonObject> disagreeing_places(const std::string& stored,
+                                             const std::optional<std::string>& record);
 
 }  // namespace duduziv::cli

@@ -48,6 +48,7 @@ RenameReport passed_over(const BatchFile& file, const texts::Words& words) {
     // The JSON's message is English, as every JSON member is.
     report.message = "the stored name is " + name;
     report.line = texts::fill(words.tr("skipped: the stored name is {name}"), {{"name", name}});
+    note_disagreeing_places(report, file.stored_name, file.record_name, words);
     return report;
 }
 
@@ -241,7 +242,7 @@ int rename_all_command(const RenameAllRequest& request, CliIo& io) {
                 continue;
             }
             RenameReport report = saved_report(file.path, *old_name, *new_name, *file.save, words);
-            report.line += places_disagree(file.stored_name, file.record_name, words);
+            note_disagreeing_places(report, file.stored_name, file.record_name, words);
             print_line(request, report, progress, io);
             // A signal that came meanwhile ends the program now, this file's outcome told.
             held.reset();

@@ -180,7 +180,7 @@ int rename_command(const RenameRequest& request, CliIo& io) {
     RenameReport report =
         save_loaded(request.file, state, *bytes, RenameOptions{request.grow},
                     terminal_question(request.yes, io, change_line), held, io.words);
-    report.line += places_disagree(stored, record, io.words);
+    note_disagreeing_places(report, stored, record, io.words);
     print(request, report, io);
     // A signal that came meanwhile ends the program now, its outcome told.
     held.reset();

@@ -142,6 +142,12 @@ RenameReport saved_report(const std::string& file, const std::string& old_name,
     return report;
 }
 
+void note_disagreeing_places(RenameReport& report, const std::string& stored,
+                             const std::optional<std::string>& record, const texts::Words& words) {
+    report.line += places_disagree(stored, record, words);
+    report.disagreeing_places = disagreeing_places(stored, record);
+}
+
 std::string json_report(const RenameReport& report) {
     JsonObject line;
     line.file(report.file).string("outcome", report.outcome);
@@ -155,6 +161,7 @@ std::string json_report(const RenameReport& report) {
     add_error_codes(line, report.code, report.system_code);
     line.boolean("rewritten", report.rewritten).path_or_null("backup", report.backup);
     line.integer("other_names", report.other_names).paths("leftovers", report.leftovers);
+    line.object_or_null("disagreeing_places", report.disagreeing_places);
     return line.text();
 }
 

@@ -36,8 +36,9 @@ struct RenameReport {
     std::optional<std::string> backup;
     std::vector<std::string> leftovers;  // an earlier run's new files beside the save
     std::uint32_t other_names = 0;       // rewritten: the save's other names keep the old save
-    std::string line;                    // the text report, without the file's name
-    bool line_is_error = false;          // it goes to standard error
+    std::optional<JsonObject> disagreeing_places;  // the two places' names, where they differed
+    std::string line;                              // the text report, without the file's name
+    bool line_is_error = false;                    // it goes to standard error
     bool names_file = false;  // `rename` puts the file's name in front (the load's failures)
 };
 
@@ -65,9 +66,14 @@ RenameReport saved_report(const std::string& file, const std::string& old_name,
                           const std::string& new_name, const SaveAttempt& attempt,
                           const texts::Words& words);
 
+// Where the save's two places held different names when it was loaded (`record` is the
+// player's record's): the report's text line says so, and its JSON gives both.
+void note_disagreeing_places(RenameReport& report, const std::string& stored,
+                             const std::optional<std::string>& record, const texts::Words& words);
+
 // The report as one JSON object: file, outcome, name, name_bytes, message, rewritten,
-// backup (and backup_bytes where it is not UTF-8), other_names, leftovers, and code with
-// system_code for an I/O error.
+// backup (and backup_bytes where it is not UTF-8), other_names, leftovers,
+// disagreeing_places, and code with system_code for an I/O error.
 std::string json_report(const RenameReport& report);
 
 // The report's text line as `rename` prints it, and with the file's name always in front

@@ -98,6 +98,7 @@ std::string json_line(const std::string& file, const LoadReport& report, const R
                         record ? std::optional<std::string>(cp1251_to_utf8(*record)) : std::nullopt)
         .string_or_null("record_name_bytes",
                         record ? std::optional<std::string>(hex_bytes(*record)) : std::nullopt)
+        .object_or_null("disagreeing_places", disagreeing_places(stored_name(state), record))
         .string("records", texts::describe_chain(view.chain))
         .integer_or_null(
             "record_copy_offset",

@@ -725,8 +725,12 @@ TEST(CliShowTest, TwoPlacesThatDisagreeAreBothShown) {
     EXPECT_EQ(o["name"], "Kendo");
     EXPECT_EQ(o["record_name"], "Dain");
     EXPECT_EQ(o["record_name_bytes"], "4461696e");
+    EXPECT_EQ(o["disagreeing_places"],
+              JsonObject::parse(R"({"header": "Kendo", "header_bytes": "4b656e646f",
+                                    "player_record": "Dain", "player_record_bytes": "4461696e"})"));
     JsonObject whole = read_json_object(objects[1]);
     EXPECT_EQ(whole["record_name"], whole["name"]);
+    EXPECT_TRUE(whole["disagreeing_places"].is_null()) << objects[1];
 }
 
 // A rename whose second write was cut off: the header holds the new name "Dain", the player's
@@ -742,6 +746,8 @@ TEST(CliRenameTest, ASaveWhosePlacesDisagreeIsFinishedByRenameAndRenameAll) {
     const Bytes finished = with(before.bytes, before.fnam_data, std::string("Dain\0\0", 6));
     const std::string disagreed =
         "; its two places disagreed: the header held \"Dain\", the player's record \"Kendo\"";
+    const JsonObject disagreed_json = JsonObject::parse(R"({"header": "Dain", "header_bytes":
+        "4461696e", "player_record": "Kendo", "player_record_bytes": "4b656e646f"})");
     {
         TempDir dir;
         const std::string path = dir.write("torn.ess", before.bytes);
@@ -751,6 +757,16 @@ TEST(CliRenameTest, ASaveWhosePlacesDisagreeIsFinishedByRenameAndRenameAll) {
         EXPECT_EQ(read_file(path), finished);
         ProgramRun again = cli(dir, {"rename", "--yes", path, "Dain"});
         EXPECT_EQ(again.out, "unchanged: the save holds \"Dain\" already; nothing written\n");
+        EXPECT_TRUE(
+            only_object(cli(dir, {"rename", "--json", "--yes", path, "Dain"}))["disagreeing_places"]
+                .is_null());
+    }
+    {
+        TempDir dir;
+        const std::string path = dir.write("torn.ess", before.bytes);
+        JsonObject o = only_object(cli(dir, {"rename", "--json", "--yes", path, "Dain"}));
+        EXPECT_EQ(o["outcome"], "saved");
+        EXPECT_EQ(o["disagreeing_places"], disagreed_json);
     }
     {
         TempDir dir;
@@ -763,6 +779,29 @@ TEST(CliRenameTest, ASaveWhosePlacesDisagreeIsFinishedByRenameAndRenameAll) {
         EXPECT_NE(run.out.find(path + ": saved: \"Kendo\" -> \"Dain\"" + disagreed),
                   std::string::npos)
             << run.out;
+        EXPECT_EQ(read_file(path), finished);
+    }
+    {
+        TempDir dir;
+        const std::string folder = dir.file("saves");
+        std::filesystem::create_directory(std::filesystem::u8path(folder));
+        const std::string path = in_folder(folder, "torn.ess");
+        write_file(path, before.bytes);
+        // Neither place holds "Marina": passed over, and still told apart.
+        ProgramRun other = cli(dir, {"rename-all", "--json", "--yes", folder, "Marina", "Dain"});
+        std::vector<std::string> lines = lines_of(other.out);
+        ASSERT_FALSE(lines.empty()) << other.out << other.err;
+        JsonObject skipped = read_json_object(lines[0]);
+        EXPECT_EQ(skipped["outcome"], "other_name");
+        EXPECT_EQ(skipped["disagreeing_places"], disagreed_json);
+        EXPECT_EQ(read_file(path), before.bytes);
+
+        ProgramRun run = cli(dir, {"rename-all", "--json", "--yes", folder, "Kendo", "Dain"});
+        lines = lines_of(run.out);
+        ASSERT_FALSE(lines.empty()) << run.out << run.err;
+        JsonObject o = read_json_object(lines[0]);
+        EXPECT_EQ(o["outcome"], "saved");
+        EXPECT_EQ(o["disagreeing_places"], disagreed_json);
         EXPECT_EQ(read_file(path), finished);
     }
 }
