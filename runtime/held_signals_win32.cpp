@@ -1,5 +1,5 @@
 // Holding off a console's Ctrl-C, Ctrl-Break and close: a control handler waits until the
-// hold ends, then lets the default handler end the program.
+// hold ends; the program then ends where the hold ended, before it goes on to anything else.
 #include <windows.h>
 
 #include "runtime/held_signals.h"
@@ -8,40 +8,68 @@ namespace duduziv {
 
 namespace {
 
-// The event that is set whenever nothing is held, and the handler that waits for it
-// (Windows runs a control handler on a thread of its own).
-class ReleasedEvent {
+// What a program ended by a console's Ctrl-C returns (STATUS_CONTROL_C_EXIT), whichever
+// thread ends it.
+constexpr UINT kEndedByControl = 0xC000013Au;
+
+// Whether a hold is on, guarded by a lock that the handler keeps while it ends the program
+// (Windows runs a control handler on a thread of its own), so that no new hold, and no
+// write under it, begins meanwhile.
+class ControlHold {
   public:
-    static ReleasedEvent& instance() {
-        static ReleasedEvent event;
-        return event;
+    static ControlHold& instance() {
+        static ControlHold hold;
+        return hold;
     }
     void hold() {
-        if (event_) ResetEvent(event_);
+        EnterCriticalSection(&lock_);
+        held_ = true;
+        if (released_) ResetEvent(released_);
+        LeaveCriticalSection(&lock_);
     }
+    // Ends the program here where a control event came meanwhile: the thread that held it
+    // goes no further (on to the next save, say).
     void release() {
-        if (event_) SetEvent(event_);
+        EnterCriticalSection(&lock_);
+        if (came_) ExitProcess(kEndedByControl);
+        held_ = false;
+        if (released_) SetEvent(released_);
+        LeaveCriticalSection(&lock_);
     }
 
-    ReleasedEvent(const ReleasedEvent&) = delete;
-    ReleasedEvent& operator=(const ReleasedEvent&) = delete;
+    ControlHold(const ControlHold&) = delete;
+    ControlHold& operator=(const ControlHold&) = delete;
 
   private:
-    ReleasedEvent() : event_(CreateEventW(nullptr, TRUE, TRUE, nullptr)) {
-        if (event_) SetConsoleCtrlHandler(wait_for_release, TRUE);
+    ControlHold() : released_(CreateEventW(nullptr, TRUE, TRUE, nullptr)) {
+        InitializeCriticalSection(&lock_);
+        if (released_) SetConsoleCtrlHandler(on_control, TRUE);
     }
-    ~ReleasedEvent() {
-        if (!event_) return;
-        SetConsoleCtrlHandler(wait_for_release, FALSE);
-        CloseHandle(event_);
-    }
-
-    static BOOL WINAPI wait_for_release(DWORD) {
-        WaitForSingleObject(instance().event_, INFINITE);
-        return FALSE;  // the next handler, in the end the default one, ends the program
+    ~ControlHold() {
+        if (released_) {
+            SetConsoleCtrlHandler(on_control, FALSE);
+            CloseHandle(released_);
+        }
+        DeleteCriticalSection(&lock_);
     }
 
-    HANDLE event_;
+    static BOOL WINAPI on_control(DWORD) {
+        ControlHold& self = instance();
+        EnterCriticalSection(&self.lock_);
+        self.came_ = true;
+        while (self.held_) {
+            LeaveCriticalSection(&self.lock_);
+            WaitForSingleObject(self.released_, INFINITE);
+            EnterCriticalSection(&self.lock_);
+        }
+        // Nothing held: the program ends as a Ctrl-C ends it, the lock still kept.
+        ExitProcess(kEndedByControl);
+    }
+
+    CRITICAL_SECTION lock_;
+    HANDLE released_;  // set whenever nothing is held
+    bool held_ = false;
+    bool came_ = false;  // a control event came, and waits for the hold to end
 };
 
 int g_depth = 0;
@@ -49,11 +77,11 @@ int g_depth = 0;
 }  // namespace
 
 HeldSignals::HeldSignals() {
-    if (g_depth++ == 0) ReleasedEvent::instance().hold();
+    if (g_depth++ == 0) ControlHold::instance().hold();
 }
 
 HeldSignals::~HeldSignals() {
-    if (--g_depth == 0) ReleasedEvent::instance().release();
+    if (--g_depth == 0) ControlHold::instance().release();
 }
 
 }  // namespace duduziv
