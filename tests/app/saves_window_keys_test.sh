@@ -13,28 +13,7 @@ make_save=$(dirname "$0")/../support/make_save.sh
 [[ -n ${DISPLAY:-} ]] || { echo "no X display; skipped"; exit 77; }
 command -v xdotool >/dev/null || { echo "xdotool is missing; skipped"; exit 77; }
 
-scratch=$(mktemp -d)
-pid=
-xdotool sleep 100000 &
-holder=$!
-stop() {
-  if [[ -n $pid ]]; then
-    kill "$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null
-    pid=
-  fi
-}
-trap 'stop; kill "$holder"; rm -rf "$scratch"' EXIT
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
-give_up() {
-  echo "FAIL: $*; the program said:" >&2
-  cat "$scratch/program.log" >&2
-  exit 1
-}
+source "$(dirname "$0")/../support/x_program_run.sh"
 
 # A path as the program takes it: under Wine, the host's / is drive Z:.
 as_arg() {

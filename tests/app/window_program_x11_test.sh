@@ -10,33 +10,9 @@ program=$1
 command -v xdotool >/dev/null && command -v xwd >/dev/null ||
   { echo "xdotool or xwd is missing; skipped"; exit 77; }
 
-scratch=$(mktemp -d)
+source "$(dirname "$0")/../support/x_program_run.sh"
 "$(dirname "$0")/../support/make_save.sh" "$scratch/made.ess" Kendo ||
   { echo "FAIL: the test's save could not be made" >&2; exit 1; }
-pid=
-# One client stays connected throughout: an X server that resets itself whenever its last
-# client goes refuses the programs that connect meanwhile.
-xdotool sleep 100000 &
-holder=$!
-stop() {
-  if [[ -n $pid ]]; then
-    kill "$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null
-    pid=
-  fi
-}
-trap 'stop; kill "$holder"; rm -rf "$scratch"' EXIT
-failures=0
-# Ends the test at once, with what the program said.
-give_up() {
-  echo "FAIL: $*; the program said:" >&2
-  cat "$scratch/program.log" >&2
-  exit 1
-}
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
 
 cp "$scratch/made.ess" "$scratch/Kendo0000.ess"
 printf 'tes3 and more' >"$scratch/bad.ess"
