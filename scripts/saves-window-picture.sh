@@ -17,10 +17,13 @@ command -v xdotool >/dev/null && command -v xwd >/dev/null || { echo "xdotool an
 cmake --build "$build" --target duduziv >/dev/null
 
 # A home of its own with a Wine prefix where the game keeps its saves: the window finds them
-# by itself, as it does at a player's.
+# by itself, as it does at a player's. Where a mount namespace can be had, the program sees
+# that home as /home/player (the real /home stays as it is), so the picture shows a player's
+# path rather than a temporary folder's.
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-saves=$scratch/.wine/drive_c/Games/Kelvaran/Saves
+home=$scratch/home/player
+saves=$home/.wine/drive_c/Games/Kelvaran/Saves
 mkdir -p "$saves"
 stamp=("2026-12-20 21:40" "2026-12-18 19:05" "2026-12-15 23:12" "2026-12-11 17:30")
 i=0
@@ -33,8 +36,18 @@ cp "$samples/Kendo0000.ess" "$saves/Kendo0001.ess"
 touch -d "2026-12-19 20:15" "$saves/Kendo0001.ess"
 chmod u+w "$saves"/*.ess
 
+# The program, its home /home/player in a mount namespace of its own, else the scratch one.
+start_program() {
+  if unshare --map-root-user --mount true 2>/dev/null; then
+    WINEPREFIX= QT_QPA_PLATFORM=xcb unshare --map-root-user --mount sh -c \
+      'mount --bind "$1" /home && HOME=/home/player exec "$2" --saves' sh "$scratch/home" \
+      "$build/app/duduziv" >/dev/null 2>&1 &
+  else
+    HOME=$home WINEPREFIX= QT_QPA_PLATFORM=xcb "$build/app/duduziv" --saves >/dev/null 2>&1 &
+  fi
+}
 shoot() {
-  HOME=$scratch WINEPREFIX= QT_QPA_PLATFORM=xcb "$build/app/duduziv" --saves >/dev/null 2>&1 &
+  start_program
   local pid=$! id="" tries
   for ((tries = 0; tries < 100; tries++)); do
     id=$(xdotool search --onlyvisible --name '^Duduziv — все сохранения$' 2>/dev/null | head -n1 || true)
