@@ -184,7 +184,7 @@ TEST(CliWorldTest, ASaveWrittenAtTheLastMomentStaysAtThePath) {
                 // (A command that writes into the save would wait for the lease, which its own
                 // program holds while it waits for the command: without it the bytes tell.)
                 command = "cat " + quoted(incoming) + " > " + quoted(path);
-                fail = "lease:11";
+                fail = "lease:13";
                 break;
             case Game::Writes_Into_Leased:
                 // The game's open waits for the lease to end; the command goes on once the kernel
@@ -500,9 +500,10 @@ bool game_ended_well(pid_t pid) {
 
 // Grows met by the game saving at random moments: the game's save is at the path afterwards
 // every time, and a grow that says saved kept the save it read as the backup. Without the
-// lease (DUDUZIV_WORLD_NO_LEASE) the game may open the save before the replace and write after
-// the last check: then its save is in the backup only; that is counted, not failed (so too in a
-// sanitized program, which stretches the instant between the exchange and the lease's end).
+// lease (DUDUZIV_WORLD_NO_LEASE: refused as to another owner) the game may open the save before the
+// replace and write after the last check: then its save is in the backup only; that is counted, not
+// failed (so too in a sanitized program, which stretches the instant between the exchange and the
+// lease's end).
 TEST(CliWorldTest, GrowsOverlappingTheGamesSaveLeaveTheGamesSaveAtThePath) {
     const bool lease = std::getenv("DUDUZIV_WORLD_NO_LEASE") == nullptr;
     const Bytes original = large_save("Marina");
@@ -517,7 +518,7 @@ TEST(CliWorldTest, GrowsOverlappingTheGamesSaveLeaveTheGamesSaveAtThePath) {
         const std::string folder = saves_folder(dir);
         const pid_t grow =
             start(dir, DUDUZIV_CLI_EXE, {"rename", "--yes", "--grow", path, "Marina the Unbroken"},
-                  lease ? Env{} : hooked("lease:11"));
+                  lease ? Env{} : hooked("lease:13"));
         const pid_t game =
             start_game(path, game_save, some_moment(random, span), dir.file("snapshot"));
         const Ended ended = wait_for(dir, grow);
@@ -536,6 +537,10 @@ TEST(CliWorldTest, GrowsOverlappingTheGamesSaveLeaveTheGamesSaveAtThePath) {
             ++window;
             if (lease && !kStretched)
                 ADD_FAILURE() << "run " << i << ": the game's save is not at the path";
+            // Only a game that opened the save before the replace (it found the save the
+            // grow read) can have written it after the last check.
+            EXPECT_EQ(read_file(dir.file("snapshot")), original)
+                << "run " << i << ": the game opened the new file and its save is not there";
         }
     }
     std::cout << "grows met by the game" << (lease ? "" : " (no lease)") << ": " << n << ", saved "
