@@ -3,6 +3,7 @@
 #include "toolkit/win32/win32_backend.h"
 
 #include <algorithm>
+#include <climits>
 #include <stdexcept>
 #include <vector>
 
@@ -116,6 +117,7 @@ Win32Backend::Win32Backend() {
 
 Win32Backend::~Win32Backend() {
     for (const auto& [id, call] : timers_) KillTimer(nullptr, id);
+    if (next_turn_) KillTimer(nullptr, next_turn_);
     if (g_timer_owner == this) g_timer_owner = nullptr;
     application_window_.reset();
     for (auto& [key, font] : fonts_) DeleteObject(font);
@@ -293,14 +295,24 @@ bool Win32Backend::choose_folder(TFolderDialog& dialog) {
 }
 
 int Win32Backend::start_timer(int ms, std::function<void()> call) {
+    g_timer_owner = this;
+    if (ms <= 0 && turns_ > 0) {
+        const int id = next_ready_id_;
+        next_ready_id_ = next_ready_id_ == INT_MIN ? -1 : next_ready_id_ - 1;
+        ready_.emplace_back(id, std::move(call));
+        return id;
+    }
     const UINT_PTR id = SetTimer(nullptr, 0, UINT(std::max(ms, 0)), &Win32Backend::timer_fired);
     if (!id) throw std::runtime_error("cannot start a timer");
-    g_timer_owner = this;
     timers_[id] = std::move(call);
     return int(id);
 }
 
 void Win32Backend::cancel_timer(int id) {
+    if (id < 0) {
+        std::erase_if(ready_, [id](const auto& ready) { return ready.first == id; });
+        return;
+    }
     KillTimer(nullptr, UINT_PTR(id));
     timers_.erase(UINT_PTR(id));
 }
@@ -310,11 +322,39 @@ void CALLBACK Win32Backend::timer_fired(HWND, UINT, UINT_PTR id, DWORD) {
     KillTimer(nullptr, id);
     Win32Backend* self = g_timer_owner;
     if (!self) return;
+    if (id == self->next_turn_) {
+        self->next_turn_ = 0;
+        self->run_turn();
+        return;
+    }
     auto found = self->timers_.find(id);
     if (found == self->timers_.end()) return;
     std::function<void()> call = std::move(found->second);
     self->timers_.erase(found);
-    Application.Guard(call);
+    self->ready_.emplace_front(0, std::move(call));
+    self->run_turn();
+}
+
+void Win32Backend::run_turn() {
+    constexpr DWORD kTurn = 50;  // ms; then the loop looks at its messages again
+    const DWORD begun = GetTickCount();
+    ++turns_;
+    bool first = true;
+    while (!ready_.empty()) {
+        // A click on Stop, a key, the painting of what the last call changed come first.
+        if (!first &&
+            (HIWORD(GetQueueStatus(QS_INPUT | QS_PAINT)) != 0 || GetTickCount() - begun >= kTurn))
+            break;
+        first = false;
+        std::function<void()> call = std::move(ready_.front().second);
+        ready_.pop_front();
+        Application.Guard(call);
+    }
+    --turns_;
+    // What is left runs in a next turn, once the messages that wait have been handled (a
+    // timer's message comes after them), in a modal loop that a call runs too.
+    if (!ready_.empty() && !next_turn_)
+        next_turn_ = SetTimer(nullptr, 0, 0, &Win32Backend::timer_fired);
 }
 
 HFONT Win32Backend::font(const TFont& font) {

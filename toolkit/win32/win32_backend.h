@@ -2,6 +2,7 @@
 // window list its form windows share.
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -67,6 +68,15 @@ class Win32Backend final : public Backend {
     std::map<std::pair<std::wstring, int>, HFONT> fonts_;
     static void CALLBACK timer_fired(HWND, UINT, UINT_PTR id, DWORD);
     std::map<UINT_PTR, std::function<void()>> timers_;  // the thread's timers, by their id
+    // Calls started with no delay while a timer's call runs (a form's work done a step at a
+    // time): they run one after another in that turn of the message loop, for as long as no
+    // input or painting waits and a share of time lasts, rather than a timer's tick apart
+    // (10 ms and more each). Their ids are negative; what a turn leaves waits for the next.
+    void run_turn();
+    std::deque<std::pair<int, std::function<void()>>> ready_;
+    int next_ready_id_ = -1;
+    int turns_ = 0;           // turns running (a modal loop in a call runs timers too)
+    UINT_PTR next_turn_ = 0;  // the timer that starts the next turn, while one is set
     HICON icon_ = nullptr;
 };
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <functional>
 #include <memory>
 
 #include "../sample_form.h"
@@ -92,6 +93,59 @@ class Win32WindowTest : public ::testing::Test {
     }
     std::unique_ptr<Win32Backend> backend;
 };
+
+// The WM_TIMER messages the thread takes from its queue while a hook is set.
+struct TimerMessages {
+    TimerMessages() {
+        hook_ = SetWindowsHookExW(WH_GETMESSAGE, count, nullptr, GetCurrentThreadId());
+    }
+    ~TimerMessages() {
+        if (hook_) UnhookWindowsHookEx(hook_);
+    }
+    TimerMessages(const TimerMessages&) = delete;
+    TimerMessages& operator=(const TimerMessages&) = delete;
+    static LRESULT CALLBACK count(int code, WPARAM removed, LPARAM message) {
+        if (code == HC_ACTION && removed == PM_REMOVE &&
+            reinterpret_cast<const MSG*>(message)->message == WM_TIMER)
+            ++taken;
+        return CallNextHookEx(nullptr, code, removed, message);
+    }
+    static inline int taken = 0;
+    HHOOK hook_;
+};
+
+// Work done a step at a time (the saves window renames a save a step): each step started with
+// no delay from the last runs in the same turn of the loop, not a timer's tick (10 ms and more
+// on Windows) after it; a step cancelled before its turn never runs, and a quit posted from a
+// step still ends the loop.
+TEST_F(Win32WindowTest, StepsStartedWithNoDelayRunBackToBack) {
+    constexpr int kSteps = 200;
+    int done = 0;
+    int cancelled_ran = 0;
+    std::function<void()> step = [&] {
+        if (++done == kSteps) {
+            Application.Terminate();
+            return;
+        }
+        if (done == 100) {
+            // One queued behind the next, cancelled before it comes.
+            const int doomed = backend->start_timer(0, [&] { ++cancelled_ran; });
+            backend->start_timer(0, step);
+            backend->cancel_timer(doomed);
+            return;
+        }
+        backend->start_timer(0, step);
+    };
+    TimerMessages timers;
+    TimerMessages::taken = 0;
+    backend->start_timer(0, step);
+    backend->run();
+    EXPECT_EQ(done, kSteps);
+    EXPECT_EQ(cancelled_ran, 0);
+    // A turn gives way to input, painting or after a share of time; none of them comes here
+    // often enough to take a timer message a step.
+    EXPECT_LT(TimerMessages::taken, kSteps / 4) << TimerMessages::taken << " timer messages";
+}
 
 TEST_F(Win32WindowTest, FormWindowsHaveTheirStylesExactClientSizesAndPlaces) {
     auto& main = Application.CreateForm<SampleForm>();
