@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "toolkit/application.h"
+#include "toolkit/backend.h"
 
 namespace duduziv {
 
@@ -75,6 +76,48 @@ void ScrollBarPart::scroll_to(int position) {
     if (OnScroll) OnScroll(position);
 }
 
+void ScrollBarPart::step() {
+    const int page = std::max(PageSize, 1);
+    const TRect thumb = Thumb();
+    const bool in_track = inside(Track(), pointer_x_, pointer_y_);
+    switch (held_) {
+        case Part::Up:
+            if (inside(UpArrow(), pointer_x_, pointer_y_)) scroll_to(Position - 1);
+            break;
+        case Part::Down:
+            if (inside(DownArrow(), pointer_x_, pointer_y_)) scroll_to(Position + 1);
+            break;
+        case Part::PageUp:
+            if (in_track && pointer_y_ < thumb.top) scroll_to(Position - page);
+            break;
+        case Part::PageDown:
+            if (in_track && pointer_y_ >= thumb.top + thumb.height) scroll_to(Position + page);
+            break;
+        case Part::None:
+        case Part::Thumb:
+            break;
+    }
+}
+
+void ScrollBarPart::repeat_after(int ms) {
+    repeat_timer_ = Application.backend().start_timer(ms, [this] {
+        repeat_timer_ = 0;
+        if (held_ == Part::None || held_ == Part::Thumb) return;
+        step();
+        repeat_after(kScrollRepeatMs);
+    });
+}
+
+void ScrollBarPart::stop_repeating() noexcept {
+    if (repeat_timer_) {
+        try {
+            Application.backend().cancel_timer(repeat_timer_);
+        } catch (...) {
+        }
+    }
+    repeat_timer_ = 0;
+}
+
 bool ScrollBarPart::Handle(const TEvent& event, bool& changed) {
     changed = false;
     switch (event.type) {
@@ -84,26 +127,32 @@ bool ScrollBarPart::Handle(const TEvent& event, bool& changed) {
                 return false;
             if (Max <= 0) return true;
             const TRect thumb = Thumb();
+            pointer_x_ = event.x;
+            pointer_y_ = event.y;
             if (inside(UpArrow(), event.x, event.y)) {
                 held_ = Part::Up;
-                scroll_to(Position - 1);
             } else if (inside(DownArrow(), event.x, event.y)) {
                 held_ = Part::Down;
-                scroll_to(Position + 1);
             } else if (event.y < thumb.top) {
                 held_ = Part::PageUp;
-                scroll_to(Position - std::max(PageSize, 1));
             } else if (event.y >= thumb.top + thumb.height) {
                 held_ = Part::PageDown;
-                scroll_to(Position + std::max(PageSize, 1));
             } else {
                 held_ = Part::Thumb;
                 grab_ = event.y - thumb.top;
+            }
+            if (held_ != Part::Thumb) {
+                step();
+                repeat_after(kScrollRepeatFirstMs);
             }
             changed = true;
             return true;
         }
         case TEvent::Type::PointerMove: {
+            if (Held()) {
+                pointer_x_ = event.x;
+                pointer_y_ = event.y;
+            }
             if (held_ != Part::Thumb) return Held();
             const TRect track = Track(), thumb = Thumb();
             const int room = track.height - thumb.height;
@@ -119,6 +168,7 @@ bool ScrollBarPart::Handle(const TEvent& event, bool& changed) {
         case TEvent::Type::CaptureLost:
             if (!Held()) return false;
             held_ = Part::None;
+            stop_repeating();
             changed = true;
             return true;
         case TEvent::Type::PointerLeave:
@@ -135,6 +185,8 @@ bool ScrollBarPart::Handle(const TEvent& event, bool& changed) {
 ScrollBarKind::ScrollBarKind(TForm& owner, std::string name)
     : TControl(owner, std::move(name), ControlKind::ScrollBar) {
     bar_.OnScroll = [this](int) {
+        // (A held arrow's repeats come without an event to draw the bar after.)
+        changed();
         if (OnChange) Application.Dispatch(OnChange);
     };
 }

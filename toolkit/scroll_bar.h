@@ -12,6 +12,12 @@ namespace duduziv {
 inline constexpr int kScrollBarWidth = 16;
 inline constexpr int kScrollThumbMin = 8;
 
+// An arrow or the track held down goes on scrolling, first after kScrollRepeatFirstMs, then
+// every kScrollRepeatMs, while the pointer stays on what it pressed (in the track, until the
+// thumb has come to the pointer).
+inline constexpr int kScrollRepeatFirstMs = 250;
+inline constexpr int kScrollRepeatMs = 50;
+
 // Positions 0..Max, PageSize of them in view at once: the arrows move the position by one, a
 // click in the track above or below the thumb by a page, and the thumb is dragged to where
 // the pointer takes it. The thumb's length is the track's share of PageSize in
@@ -20,6 +26,11 @@ inline constexpr int kScrollThumbMin = 8;
 // clicks.
 class ScrollBarPart {
   public:
+    ScrollBarPart() = default;
+    ~ScrollBarPart() { stop_repeating(); }
+    ScrollBarPart(const ScrollBarPart&) = delete;
+    ScrollBarPart& operator=(const ScrollBarPart&) = delete;
+
     TRect Bounds;  // in the coordinates of what holds the bar
     int Max = 0;
     int PageSize = 1;
@@ -41,8 +52,14 @@ class ScrollBarPart {
   private:
     enum class Part { None, Up, Down, PageUp, PageDown, Thumb };
     void scroll_to(int position);
+    // One step of the arrow or the track held, where the pointer still stands on it.
+    void step();
+    void repeat_after(int ms);
+    void stop_repeating() noexcept;
     Part held_ = Part::None;
-    int grab_ = 0;  // where in the thumb the pointer took it
+    int grab_ = 0;                       // where in the thumb the pointer took it
+    int pointer_x_ = 0, pointer_y_ = 0;  // where the pointer is while the bar is held
+    int repeat_timer_ = 0;
 };
 
 // A vertical scroll bar as a control of its own: OnChange runs each time the user moves it.

@@ -931,6 +931,10 @@ TEST_F(DUDUZIV_CONFORMANCE_DRAWN, TheScrollBarsThumbStandsByItsPositionAndFollow
     test::scroll_bar_by_thumb_track_and_arrows(*driver);
 }
 
+TEST_F(DUDUZIV_CONFORMANCE_DRAWN, AHeldArrowOrTrackGoesOnScrollingWhileThePointerStaysOnIt) {
+    test::scroll_bar_held_goes_on(*driver);
+}
+
 TEST_F(DUDUZIV_CONFORMANCE_DRAWN, TheProgressBarFillsItsShareOfTheWidthInsideItsFrame) {
     test::progress_bar_filled_width(*driver);
 }

@@ -145,6 +145,49 @@ void scroll_bar_by_thumb_track_and_arrows(Driver& driver) {
     EXPECT_EQ(form.Rows.TopRow(), 4);
 }
 
+void scroll_bar_held_goes_on(Driver& driver) {
+    ListSampleForm& form = shown_sample(driver);
+    TScrollBar& bar = form.Bar;
+    // Polls (up to five seconds) until the bar stands at `position`.
+    auto comes_to = [&](int position) {
+        for (int i = 0; i < 100 && bar.Position() != position; ++i) driver.wait(50);
+        return bar.Position() == position;
+    };
+    // The down arrow held: one step at once, no more before the first pause (a timer never
+    // fires early), then on and on; none once the pointer has left the arrow, or let go.
+    bar.SetPosition(50);
+    driver.press(form, 265, 190);
+    EXPECT_EQ(bar.Position(), 51);
+    driver.wait(100);
+    EXPECT_EQ(bar.Position(), 51) << "not before the first pause";
+    EXPECT_TRUE(comes_to(54)) << bar.Position();
+    driver.move_to(form, 265, 100);
+    const int left_at = bar.Position();
+    driver.wait(300);
+    EXPECT_EQ(bar.Position(), left_at) << "the pointer off the arrow";
+    driver.move_to(form, 265, 190);
+    EXPECT_TRUE(comes_to(left_at + 2)) << "on the arrow again: " << bar.Position();
+    driver.release(form, 265, 190);
+    const int let_go_at = bar.Position();
+    driver.wait(300);
+    EXPECT_EQ(bar.Position(), let_go_at) << "let go";
+    // The track held below the thumb: a page at a time until the thumb has come to the
+    // pointer (at 80 the thumb stands from 145 to 155 and holds y 150), and no further.
+    bar.SetPosition(50);
+    driver.press(form, 265, 150);
+    EXPECT_EQ(bar.Position(), 60);
+    EXPECT_TRUE(comes_to(80)) << bar.Position();
+    driver.wait(300);
+    EXPECT_EQ(bar.Position(), 80) << "the thumb under the pointer";
+    driver.release(form, 265, 150);
+    // The list's own bar, its down arrow held: the rows go on scrolling, a row a step.
+    driver.press(form, 8 + 242 - 1 - 8, 36 + 282 - 4);
+    EXPECT_EQ(form.Rows.TopRow(), 1);
+    for (int i = 0; i < 100 && form.Rows.TopRow() < 3; ++i) driver.wait(50);
+    EXPECT_GE(form.Rows.TopRow(), 3);
+    driver.release(form, 8 + 242 - 1 - 8, 36 + 282 - 4);
+}
+
 void progress_bar_filled_width(Driver& driver) {
     ListSampleForm& form = shown_sample(driver);
     struct Case {
@@ -185,7 +228,7 @@ void folder_chosen_and_cancelled(Driver& driver) {
 void drive_the_drawn_controls(Driver& driver) {
     for (void (*run)(Driver&) :
          {list_rows_by_clicks_keys_and_wheel, tab_through_native_and_drawn_controls,
-          scroll_bar_by_thumb_track_and_arrows, progress_bar_filled_width,
+          scroll_bar_by_thumb_track_and_arrows, scroll_bar_held_goes_on, progress_bar_filled_width,
           folder_chosen_and_cancelled}) {
         run(driver);
         Application.Shutdown();

@@ -19,6 +19,8 @@ void tab_through_native_and_drawn_controls(Driver& driver);
 //   - the scroll bar's thumb by its position, the track, the arrows and a drag; the list's own
 //     bar;
 void scroll_bar_by_thumb_track_and_arrows(Driver& driver);
+//   - an arrow and the track held down, which go on scrolling while the pointer stays on them;
+void scroll_bar_held_goes_on(Driver& driver);
 //   - the progress bar's filled width at 37 % and at 100 %;
 void progress_bar_filled_width(Driver& driver);
 //   - a folder chosen in the folder dialog, and the dialog cancelled.
