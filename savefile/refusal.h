@@ -35,8 +35,4 @@ struct Refusal {
     bool operator==(const Refusal&) const = default;
 };
 
-inline std::optional<RefusalKind> kind_of(const std::optional<Refusal>& refusal) {
-    return refusal ? std::optional<RefusalKind>(refusal->kind) : std::nullopt;
-}
-
 }  // namespace duduziv

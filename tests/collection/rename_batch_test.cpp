@@ -6,6 +6,7 @@
 
 #include "collection/rename_batch.h"
 #include "support/faulty_file_system.h"
+#include "support/refusal_print.h"
 #include "support/save_builder.h"
 #include "support/stored_names.h"
 

@@ -11,6 +11,7 @@
 #include "savefile/locate_name.h"
 #include "savefile/write_new_name.h"
 #include "support/faulty_file_system.h"
+#include "support/refusal_print.h"
 #include "support/save_builder.h"
 
 namespace duduziv {

@@ -1,6 +1,8 @@
-// How a failing expectation shows a refusal: its kind's number and, for a broken chain, where.
+// How a failing expectation shows a refusal: its kind's number and, for a broken chain, where;
+// and a refusal's kind, or none, to compare.
 #pragma once
 
+#include <optional>
 #include <ostream>
 
 #include "savefile/refusal.h"
@@ -16,6 +18,10 @@ inline void PrintTo(const Refusal& refusal, std::ostream* out) {
     if (refusal.kind == RefusalKind::Broken_Chain)
         *out << " (break kind " << static_cast<int>(refusal.chain_break.kind) << " at "
              << refusal.chain_break.offset << ")";
+}
+
+inline std::optional<RefusalKind> kind_of(const std::optional<Refusal>& refusal) {
+    return refusal ? std::optional<RefusalKind>(refusal->kind) : std::nullopt;
 }
 
 }  // namespace duduziv
