@@ -300,6 +300,8 @@ int Win32Backend::start_timer(int ms, std::function<void()> call) {
         const int id = next_ready_id_;
         next_ready_id_ = next_ready_id_ == INT_MIN ? -1 : next_ready_id_ - 1;
         ready_.emplace_back(id, std::move(call));
+        // Where the turn is held up (a modal loop in a call), the next turn starts anyway.
+        if (!next_turn_) next_turn_ = SetTimer(nullptr, 0, 0, &Win32Backend::timer_fired);
         return id;
     }
     const UINT_PTR id = SetTimer(nullptr, 0, UINT(std::max(ms, 0)), &Win32Backend::timer_fired);

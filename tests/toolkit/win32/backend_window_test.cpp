@@ -147,6 +147,26 @@ TEST_F(Win32WindowTest, StepsStartedWithNoDelayRunBackToBack) {
     EXPECT_LT(TimerMessages::taken, kSteps / 4) << TimerMessages::taken << " timer messages";
 }
 
+// A step that waits in a message loop of its own (a modal window's) for a step it started
+// with no delay: that one runs inside the loop, as a timer's call would.
+TEST_F(Win32WindowTest, AStepStartedWhileItsTurnWaitsInAModalLoopRunsInThatLoop) {
+    bool inner_ran = false, ran_in_the_loop = false;
+    backend->start_timer(0, [&] {
+        backend->start_timer(0, [&] { inner_ran = true; });
+        // The loop gives up after five seconds, so that the test ends when the step never comes.
+        const DWORD begun = GetTickCount();
+        while (!inner_ran && GetTickCount() - begun < 5000) {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+            MSG msg;
+            while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+        }
+        ran_in_the_loop = inner_ran;
+        Application.Terminate();
+    });
+    backend->run();
+    EXPECT_TRUE(ran_in_the_loop);
+}
+
 TEST_F(Win32WindowTest, FormWindowsHaveTheirStylesExactClientSizesAndPlaces) {
     auto& main = Application.CreateForm<SampleForm>();
     Application.ShowMainForm();
