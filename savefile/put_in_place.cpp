@@ -304,9 +304,6 @@ PutOutcome put_in_place(const std::string& path, ByteFile& save, const FileFacts
     // (through whichever name it has then) where what was moved out is another program's file
     // put there at the last moment, where another program opened the save meanwhile (it may
     // write it still) or wrote it since the last check, and where a call fails on the way.
-    // The lease ends at once: a program that opened the save by its path before the exchange
-    // (its notice sent by the moment the lease ends) would write the save, now the backup.
-    const bool opened_meanwhile = lease.end();
     std::string save_name = out.path;
     auto undo = [&] {
         if (SysError error = system.exchange(save_name, path)) throw IoError(error);
@@ -324,7 +321,7 @@ PutOutcome put_in_place(const std::string& path, ByteFile& save, const FileFacts
     } synced{system, path};
     try {
         const std::optional<FileFacts> moved_out = path_facts(out.path);
-        if (!moved_out || !same_file(*moved_out, read) || opened_meanwhile) {
+        if (!moved_out || !same_file(*moved_out, read)) {
             undo();
             outcome.refusal = changed();
             return outcome;
@@ -335,7 +332,10 @@ PutOutcome put_in_place(const std::string& path, ByteFile& save, const FileFacts
             save_name = backup.path;
             out.path.clear();
         }
-        if (!content.save_unchanged(by_bytes)) {
+        // The lease ends next, the names settled: a program that opened the save by its path
+        // before the exchange (its notice sent by the moment the lease ends) would write the
+        // save, now the backup.
+        if (lease.end() || !content.save_unchanged(by_bytes)) {
             undo();
             outcome.refusal = changed();
             return outcome;

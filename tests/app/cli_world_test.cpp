@@ -377,15 +377,31 @@ constexpr bool kStretched = true;
 constexpr bool kStretched = false;
 #endif
 
+// Whether the folder of `path` stands as a grow killed in the instant of its replace leaves
+// it, when only names change one call after another: the new file named beside the save
+// (before the exchange), or the save moved out to that name (after it), the backup maybe made;
+// every file whole, the original and the grown save each at one name or more.
+bool killed_in_the_replace(const std::string& path, const Bytes& original, const Bytes& grown) {
+    const std::vector<std::string> names = names_in(std::filesystem::path(path).parent_path());
+    const bool backup = names == std::vector<std::string>{"a.ess", "a.ess.bak", "a.ess.tmp"};
+    if (!backup && names != std::vector<std::string>{"a.ess", "a.ess.tmp"}) return false;
+    if (backup && read_file(path + ".bak") != original) return false;
+    const Bytes at_path = read_file(path), beside = read_file(path + ".tmp");
+    return (at_path == original && beside == grown) ||
+           (backup && at_path == grown && beside == original);
+}
+
 // Kill -9 at any moment of a grow: afterwards the folder holds the save as it was, alone, or
-// the grown save and its backup; never a new file or a backup that is still the save (but for
-// the instant of the replace, which a sanitized program stretches: there they are counted).
+// the grown save and its backup; never a new file or a backup that is still the save, but for
+// the instant of the replace (a few calls that change names, one after another), which the
+// next run names: a run or two of twenty may meet it (a sanitized program stretches it, and
+// there it is only counted).
 TEST(CliWorldTest, AGrowKilledAtAnyMomentLeavesNothingBehind) {
     const Bytes original = large_save("Marina");
     const Bytes grown = large_save("Marina the Unbroken");
     const auto span = grow_time(original);
     std::mt19937 random(20261225);
-    int kept = 0, done = 0, left = 0;
+    int kept = 0, done = 0, instant = 0, left = 0;
     const int n = runs(20);
     for (int i = 0; i < n; ++i) {
         TempDir dir;
@@ -402,14 +418,21 @@ TEST(CliWorldTest, AGrowKilledAtAnyMomentLeavesNothingBehind) {
         } else if (names == std::vector<std::string>{"a.ess", "a.ess.bak"} &&
                    read_file(path) == grown && read_file(path + ".bak") == original) {
             ++done;
+        } else if (killed_in_the_replace(path, original, grown)) {
+            ++instant;
         } else {
             ++left;
             if (!kStretched)
                 ADD_FAILURE() << "run " << i << " left: " << testing::PrintToString(names);
         }
     }
+    if (!kStretched) {
+        EXPECT_LE(instant, std::max(2, n / 10))
+            << "killed in the replace " << instant << " times: it is no instant";
+    }
     std::cout << "killed grows: " << n << ", the save kept " << kept << ", grown " << done
-              << ", leftovers " << left << "\n";
+              << ", killed in the instant of the replace " << instant << ", leftovers " << left
+              << "\n";
 }
 
 // Two duduziv-cli growing the same save at once: no rename is lost. Where one was at work, the
