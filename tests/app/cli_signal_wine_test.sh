@@ -16,30 +16,18 @@ fail() {
   failures=$((failures + 1))
 }
 
-# Two chained saves of "Marina", each with a record of 64 MiB after the player's, so that a
-# grow takes long enough to be caught half-way; and the same saves grown to the longer name.
-python3 - "$scratch" <<'PY'
-import struct, sys
-def sub(t, d): return t + struct.pack('<I', len(d)) + d
-def rec(t, d): return t + struct.pack('<I', len(d)) + b'\0' * 8 + d
-def save(name, filler):
-    gmdt = b'\x11' * 92 + name.ljust(32, b'\0')
-    header = sub(b'HEDR', b'\0' * 300) + sub(b'GMDT', gmdt) + sub(b'SCRD', b'\x01' * 20) + \
-        sub(b'SCRS', b'\x40' * 512)
-    player = sub(b'NAME', b'player\0') + sub(b'FNAM', name + b'\0') + sub(b'RNAM', b'Breton\0')
-    return rec(b'TES3', header) + rec(b'NPC_', player) + rec(b'CELL', filler)
-for tag, byte in (('a', b'\x5a'), ('b', b'\x6b')):
-    filler = byte * (64 << 20)
-    open(f'{sys.argv[1]}/{tag}.orig', 'wb').write(save(b'Marina', filler))
-    open(f'{sys.argv[1]}/{tag}.grown', 'wb').write(save(b'Marina the Bold', filler))
-PY
+# A chained save of "Marina" with a record of 64 MiB after the player's, so that a grow
+# takes long enough to be caught half-way; and the same save grown to the longer name.
+make_save=$(dirname "$0")/../support/make_save.sh
+"$make_save" "$scratch/orig" Marina $((64 << 20))
+"$make_save" "$scratch/grown" "Marina the Bold" $((64 << 20))
 
 # The Windows program's process: Wine runs it in the process it was started as.
 for run in $(seq 1 "$runs"); do
   saves=$scratch/saves
   rm -f "$saves"/*
-  cp "$scratch/a.orig" "$saves/a.ess"
-  cp "$scratch/b.orig" "$saves/b.ess"
+  cp "$scratch/orig" "$saves/a.ess"
+  cp "$scratch/orig" "$saves/b.ess"
   # (A program ended before its output is opened must not leave the last run's to be read.)
   : >"$scratch/out"
   # Odd runs: the event comes while the first grow copies (its new file stands beside the
@@ -66,12 +54,12 @@ for run in $(seq 1 "$runs"); do
   [[ -z $left ]] || fail "left behind: $left"
   grown=0
   for tag in a b; do
-    if cmp -s "$saves/$tag.ess" "$scratch/$tag.orig"; then
+    if cmp -s "$saves/$tag.ess" "$scratch/orig"; then
       [[ ! -e $saves/$tag.ess.bak ]] || fail "$tag.ess untouched, yet $tag.ess.bak was made"
       ! grep -q "$tag.ess: saved" "$scratch/out" || fail "$tag.ess untouched, yet told as saved"
-    elif cmp -s "$saves/$tag.ess" "$scratch/$tag.grown"; then
+    elif cmp -s "$saves/$tag.ess" "$scratch/grown"; then
       grown=$((grown + 1))
-      cmp -s "$saves/$tag.ess.bak" "$scratch/$tag.orig" || fail "$tag.ess grown without its backup"
+      cmp -s "$saves/$tag.ess.bak" "$scratch/orig" || fail "$tag.ess grown without its backup"
       grep -q "$tag.ess: saved: \"Marina\" -> \"Marina the Bold\"" "$scratch/out" ||
         fail "$tag.ess grown, its outcome not told: $(cat "$scratch/out")"
     else

@@ -4,9 +4,10 @@
 # the place, the days and the 32-byte name field, SCRD, SCRS with a 128 x 128 screenshot), a
 # record before the player's, the player's NPC_ (NAME "player", FNAM with the name, RNAM) and
 # a record after it. The name is written as its bytes are given (Windows-1251 for Cyrillic).
-# Usage: make_save.sh FILE [NAME]   (NAME: Kendo unless given; at most 31 bytes)
+# Usage: make_save.sh FILE [NAME [FILLER]]   (NAME: Kendo unless given; at most 31 bytes;
+# FILLER: the size of a DATA subrecord of 'Z' bytes in the last record, to make a large save)
 set -euo pipefail
-out=$1 name=${2:-Kendo}
+out=$1 name=${2:-Kendo} filler=${3:-0}
 LC_ALL=C
 ((${#name} >= 1 && ${#name} <= 31)) || { echo "make_save.sh: a name of 1 to 31 bytes" >&2; exit 2; }
 parts=$(mktemp -d)
@@ -35,5 +36,9 @@ printf 'Breton\0' >"$parts/race"
 { subrecord NAME "$parts/player"; subrecord FNAM "$parts/fnam"; subrecord RNAM "$parts/race"; } >"$parts/npc"
 printf 'Balmora\0' >"$parts/cell_name"
 subrecord NAME "$parts/cell_name" >"$parts/cell"
+if ((filler > 0)); then
+  repeated Z "$filler" >"$parts/filler"
+  subrecord DATA "$parts/filler" >>"$parts/cell"
+fi
 { record TES3 "$parts/header"; record GLOB "$parts/glob"; record NPC_ "$parts/npc"
   record CELL "$parts/cell"; } >"$out"
