@@ -243,7 +243,9 @@ bool Win32Backend::open_file(TOpenDialog& dialog) {
     ofn.nMaxFile = DWORD(file.size());
     ofn.lpstrTitle = title.empty() ? nullptr : title.c_str();
     ofn.lpstrInitialDir = initial_dir.empty() ? nullptr : initial_dir.c_str();
-    ofn.Flags = OFN_EXPLORER | (dialog.HideReadOnly ? OFN_HIDEREADONLY : 0) |
+    // The folder chosen is not made the program's current one: a process's current folder
+    // cannot be removed or renamed while it runs, and the saves' folder is the player's.
+    ofn.Flags = OFN_EXPLORER | OFN_NOCHANGEDIR | (dialog.HideReadOnly ? OFN_HIDEREADONLY : 0) |
                 (dialog.EnableSizing ? OFN_ENABLESIZING : 0);
     OtherWindowsDisabled others(*this, ofn.hwndOwner);
     if (!GetOpenFileNameW(&ofn)) return false;
@@ -270,7 +272,8 @@ bool Win32Backend::choose_folder(TFolderDialog& dialog) {
     } release_picker{picker};
     FILEOPENDIALOGOPTIONS options = 0;
     picker->GetOptions(&options);
-    picker->SetOptions(options | FOS_PICKFOLDERS | FOS_FORCEFILESYSTEM | FOS_PATHMUSTEXIST);
+    picker->SetOptions(options | FOS_PICKFOLDERS | FOS_FORCEFILESYSTEM | FOS_PATHMUSTEXIST |
+                       FOS_NOCHANGEDIR);
     if (!dialog.Title.empty()) picker->SetTitle(utf8_to_wide(dialog.Title).c_str());
     if (!dialog.Directory.empty()) {
         IShellItem* start = nullptr;

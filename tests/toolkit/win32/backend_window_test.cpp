@@ -447,6 +447,12 @@ TEST_F(Win32WindowTest, OpenFileDialogIsExplorerStyleAndKeepsTheLastPath) {
     };
     const Step steps[] = {
         {chosen, "", true}, {"", chosen, false}, {dir.file("нет такого.ess"), chosen, true}};
+    const auto current_folder = [] {
+        wchar_t folder[MAX_PATH] = {};
+        GetCurrentDirectoryW(MAX_PATH, folder);
+        return std::wstring(folder);
+    };
+    const std::wstring started_in = current_folder();
     for (const Step& step : steps) {
         bool result = false;
         test::run_with_script(
@@ -474,6 +480,8 @@ TEST_F(Win32WindowTest, OpenFileDialogIsExplorerStyleAndKeepsTheLastPath) {
             });
         EXPECT_EQ(result, step.chosen);
         EXPECT_EQ(dialog.FileName, step.type.empty() ? step.offered : step.type);
+        // The chosen file's folder stays free to be renamed or removed.
+        EXPECT_EQ(current_folder(), started_in);
     }
     EXPECT_EQ(main.activations, 1);
 }
