@@ -656,7 +656,8 @@ TEST(CliGrowTest, AResultTooLargeToLoadIsRefused) {
     std::filesystem::create_directory(std::filesystem::u8path(folder));
     const std::string path = in_folder(folder, "big.ess");
     constexpr std::uint64_t kLargest = std::numeric_limits<std::int32_t>::max();
-    write_large_chained_save(path, ChainedLayout{}, kLargest);
+    if (!write_large_chained_save(path, ChainedLayout{}, kLargest))
+        GTEST_SKIP() << no_room_for(kLargest);
     ProgramRun run = cli(dir, {"rename", "--grow", path, "Marina the Unbroken"});
     EXPECT_EQ(run.exit_code, 1);
     EXPECT_EQ(run.err,

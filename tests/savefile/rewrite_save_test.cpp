@@ -500,7 +500,8 @@ TEST(RewriteSaveTest, AGrowPastTheLargestLoadableSizeIsRefusedBeforeAnythingIsWr
         TempDir dir;
         const std::int64_t size = grown_size - growth;
         const std::string path = dir.file("a.ess");
-        test::write_large_chained_save(path, {}, static_cast<std::uint64_t>(size));
+        if (!test::write_large_chained_save(path, {}, static_cast<std::uint64_t>(size)))
+            GTEST_SKIP() << test::no_room_for(static_cast<std::uint64_t>(size));
         RenamingState state;
         ASSERT_EQ(Locate_Name(path, state).outcome, LoadOutcome::Name_Found);
         test::FaultyFileSystem fs;

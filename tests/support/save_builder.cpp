@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <system_error>
 
 namespace duduziv::test {
 
@@ -89,13 +90,22 @@ ChainedSave make_chained_save(const ChainedLayout& layout) {
     return save;
 }
 
-void write_large_chained_save(const std::string& path, ChainedLayout layout, std::uint64_t size) {
+bool write_large_chained_save(const std::string& path, ChainedLayout layout, std::uint64_t size) {
     layout.after_player += record("CELL", "");
     Bytes head = make_chained_save(layout).bytes;
     head = with(head, head.size() - 12, le32(static_cast<std::size_t>(size - head.size())));
     const std::filesystem::path file = std::filesystem::u8path(path);
     std::ofstream(file, std::ios::binary).write(head.data(), std::ssize(head));
-    std::filesystem::resize_file(file, size);
+    std::error_code ec;
+    std::filesystem::resize_file(file, size, ec);
+    if (ec == std::errc::file_too_large || ec == std::errc::no_space_on_device) return false;
+    if (ec) throw std::filesystem::filesystem_error("cannot make the large save", file, ec);
+    return true;
+}
+
+std::string no_room_for(std::uint64_t size) {
+    return "the disk has no room for a file of " + std::to_string(size) +
+           " bytes, whose whole length this system reserves";
 }
 
 Bytes without_screenshot(const Bytes& save) {

@@ -56,8 +56,13 @@ ChainedSave make_chained_save(const ChainedLayout& layout);
 
 // Writes at `path` the chained save of `layout` followed by a record that takes it to `size`
 // bytes, whose data is a hole: a sparse file where the file system makes one, so that a save
-// of gigabytes is made without writing them.
-void write_large_chained_save(const std::string& path, ChainedLayout layout, std::uint64_t size);
+// of gigabytes is made without writing them. False where the file system cannot give the file
+// that length: Windows (and Wine) reserve a file's whole length, so there it needs that much
+// free space.
+[[nodiscard]] bool write_large_chained_save(const std::string& path, ChainedLayout layout,
+                                            std::uint64_t size);
+// Why a test that needs such a file cannot run here.
+std::string no_room_for(std::uint64_t size);
 
 // A real save as the game writes it without a picture: the header's SCRD and SCRS taken out
 // and its size made to fit; every other byte as it was.

@@ -20,6 +20,7 @@ class Symlink {
 
   private:
     std::string link_;
+    bool ran_ = false;  // the link was asked for, and may stand though it cannot be seen
     bool made_ = false;
 };
 

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <random>
 #include <stdexcept>
+#include <thread>
 
 namespace duduziv::test {
 
@@ -42,6 +43,16 @@ TempDir::~TempDir() {
          it.increment(ec))
         fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
     fs::remove_all(path_, ec);
+#if defined(_WIN32)
+    // A program the test ran may be gone while the console host Windows started for it still
+    // holds the streams it inherited, and a file held open cannot be removed: try again while
+    // that host ends.
+    for (int tries = 0; ec && tries < 100; ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        ec.clear();
+        fs::remove_all(path_, ec);
+    }
+#endif
 }
 
 std::string TempDir::file(std::string_view name) const {
