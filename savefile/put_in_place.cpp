@@ -253,7 +253,10 @@ PutOutcome put_in_place(const std::string& path, ByteFile& save, const FileFacts
         outcome.refusal = Refusal{RefusalKind::Extras_Not_Kept};
         return outcome;
     }
-    content.write(out.file, by_bytes);
+    if (!content.write(out.file, by_bytes)) {
+        outcome.refusal = changed();
+        return outcome;
+    }
     out.file.flush();
     if (!content.reads_back(out.file)) {
         outcome.refusal = Refusal{RefusalKind::Rewrite_Not_Checked};

@@ -17,8 +17,10 @@ namespace duduziv {
 struct NewContent {
     // Writes the new file's bytes into `out` (open, empty, positioned at 0). `by_bytes`:
     // whether the save's bytes are to be told apart afterwards (no lease on the save tells
-    // of another program's writes), so what is copied is remembered as it goes.
-    std::function<void(ByteFile& out, bool by_bytes)> write;
+    // of another program's writes), so what is copied is remembered as it goes. False where
+    // the save ended before what it was to copy from it: another program cut it short since
+    // it was checked (the game saving again), which is no damage.
+    std::function<bool(ByteFile& out, bool by_bytes)> write;
     // Whether `out`, written and flushed, reads back as it was meant to.
     std::function<bool(ByteFile& out)> reads_back;
     // Whether the save (open, as the caller holds it) still holds exactly what was copied

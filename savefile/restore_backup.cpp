@@ -148,7 +148,10 @@ RestoreOutcome restore_backup(const std::string& save, const std::string& backup
         return outcome;
     }
     NewContent content;
-    content.write = [&](ByteFile& out, bool) { copy_all(*from, out, size); };
+    content.write = [&](ByteFile& out, bool) {
+        copy_all(*from, out, size);
+        return true;
+    };
     content.reads_back = [&](ByteFile& out) { return same_bytes(out, *from, size); };
     content.save_unchanged = [&](bool) {
         return unchanged(current->facts(), current->size(), read, read_size);

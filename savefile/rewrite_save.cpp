@@ -45,17 +45,25 @@ struct Fingerprint {
 };
 
 // The bytes from `begin` to `end` of `from`, into `to` and into `print` where they are given.
-void copy_range(ByteFile& from, ByteFile* to, std::int64_t begin, std::int64_t end, char* buffer,
+// False where `from` ends before `end`: its size was checked before, so another program has
+// cut it short since.
+bool copy_range(ByteFile& from, ByteFile* to, std::int64_t begin, std::int64_t end, char* buffer,
                 Fingerprint* print) {
     from.seek(begin);
     while (begin < end) {
         const auto n = static_cast<std::size_t>(
             std::min<std::int64_t>(static_cast<std::int64_t>(kCopyBlock), end - begin));
-        from.read_exact(buffer, n);
+        try {
+            from.read_exact(buffer, n);
+        } catch (const IoError& error) {
+            if (error.code() == kShortRead) return false;
+            throw;
+        }
         if (print) print->add(buffer, n);
         if (to) to->write_exact(buffer, n);
         begin += static_cast<std::int64_t>(n);
     }
+    return true;
 }
 
 // The new file read back: its records chain, with the new name at both places.
@@ -126,27 +134,36 @@ RewriteOutcome rewrite_save(RenamingState& state, const NamePlaces& before, std:
         Fingerprint* print = by_bytes ? &copied : nullptr;
         const auto record_bytes = le32_bytes(static_cast<std::uint32_t>(record_size));
         const auto fnam_size_bytes = le32_bytes(static_cast<std::uint32_t>(fnam.size()));
-        copy_range(*original, &out, kept[0].first, kept[0].second, buffer.get(), print);
+        if (!copy_range(*original, &out, kept[0].first, kept[0].second, buffer.get(), print))
+            return false;
         out.write_exact(field.data(), field.size());
-        copy_range(*original, &out, kept[1].first, kept[1].second, buffer.get(), print);
+        if (!copy_range(*original, &out, kept[1].first, kept[1].second, buffer.get(), print))
+            return false;
         out.write_exact(record_bytes.data(), record_bytes.size());
-        copy_range(*original, &out, kept[2].first, kept[2].second, buffer.get(), print);
+        if (!copy_range(*original, &out, kept[2].first, kept[2].second, buffer.get(), print))
+            return false;
         out.write_exact(fnam_size_bytes.data(), fnam_size_bytes.size());
         out.write_exact(fnam.data(), fnam.size());
-        copy_range(*original, &out, kept[3].first, kept[3].second, buffer.get(), print);
+        return copy_range(*original, &out, kept[3].first, kept[3].second, buffer.get(), print);
     };
     content.reads_back = [&](ByteFile& out) {
         return reads_back(out, chain, new_size, field, fnam);
     };
     content.save_unchanged = [&](bool by_bytes) {
-        if (original->size() != chain.file_size ||
-            read_at(*original, chain.player_record_offset, 8) != player ||
-            !places_unchanged(*original, state, before, {}))
-            return false;
+        try {
+            if (original->size() != chain.file_size ||
+                read_at(*original, chain.player_record_offset, 8) != player ||
+                !places_unchanged(*original, state, before, {}))
+                return false;
+        } catch (const IoError& error) {
+            // Cut short between the size and the reads.
+            if (error.code() == kShortRead) return false;
+            throw;
+        }
         if (!by_bytes) return true;
         Fingerprint now;
         for (const auto& [begin, end] : kept)
-            copy_range(*original, nullptr, begin, end, buffer.get(), &now);
+            if (!copy_range(*original, nullptr, begin, end, buffer.get(), &now)) return false;
         return now == copied;
     };
     PutOutcome put = put_in_place(path, *original, read, content);

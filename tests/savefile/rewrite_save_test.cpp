@@ -448,6 +448,69 @@ TEST(RewriteSaveTest, ASaveReplacedOrRewrittenDuringTheGrowIsLeftAsItCame) {
     }
 }
 
+// The game truncating the save while the grow reads it and writing its newer save of the same
+// size straight after: the grow's read finds the save ending early, and whatever looks at the
+// file next finds the size the load found. That is the game's save arriving, not damage:
+// refused as changed, the game's save at the path. Both reads that can meet it: the copy's,
+// and the look again before the replace (its bytes read again where no lease tells).
+TEST(RewriteSaveTest, ASaveCutShortWhileTheGrowReadsItIsRefusedAsChanged) {
+    const Bytes original = make_chained_save({}).bytes;
+    const Bytes newcomer = make_chained_save(named("Dagnya")).bytes;
+    ASSERT_EQ(newcomer.size(), original.size());
+    // The reads of a grow as the log lists them: those before its first write, and those
+    // between the new file's flush and the exchange.
+    std::vector<int> copy_reads, later_reads;
+    {
+        TempDir dir;
+        const std::string path = dir.write("a.ess", original);
+        RenamingState state;
+        ASSERT_EQ(Locate_Name(path, state).outcome, LoadOutcome::Name_Found);
+        test::FaultyFileSystem fs;
+        // (No lease here, as for another owner's save: the bytes are read again.)
+        ScopedFileSystem use(fs);
+        ASSERT_EQ(grow(state, kLongest).outcome, WriteOutcome::Saved);
+        int reads = 0;
+        bool written = false, flushed = false, exchanged = false;
+        for (const std::string& entry : fs.log()) {
+            written = written || entry.rfind("write ", 0) == 0;
+            flushed = flushed || entry == "flush";
+            exchanged = exchanged || entry.rfind("exchange", 0) == 0;
+            if (entry.rfind("read ", 0) != 0) continue;
+            ++reads;
+            if (!written) copy_reads.push_back(reads);
+            // (The new file's reads back come first; the save's last.)
+            if (flushed && !exchanged) later_reads.push_back(reads);
+        }
+        ASSERT_FALSE(copy_reads.empty());
+        ASSERT_FALSE(later_reads.empty());
+    }
+    struct Case {
+        const char* what;
+        int read;
+    };
+    const Case cases[] = {
+        {"while it is copied", copy_reads.back()},
+        {"when it is read again before the replace", later_reads.back()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const std::string path = dir.write("a.ess", original);
+        RenamingState state;
+        ASSERT_EQ(Locate_Name(path, state).outcome, LoadOutcome::Name_Found);
+        test::FaultyFileSystem fs;
+        fs.before(Call::Read, c.read, [&] { test::write_file(path, newcomer); });
+        fs.shorten(Call::Read, c.read, 0);  // it met the moment of the truncation
+        ScopedFileSystem use(fs);
+        const WriteResult result = grow(state, kLongest);
+        EXPECT_EQ(result.outcome, WriteOutcome::Refused);
+        EXPECT_EQ(kind_of(result.refusal), RefusalKind::Changed_Since_Load);
+        EXPECT_EQ(fs.open_handles(), 0);
+        EXPECT_EQ(test::read_file(path), newcomer);
+        EXPECT_EQ(names_in(dir), std::vector<std::string>{"a.ess"});
+    }
+}
+
 // The game opened the save before the exchange and writes it through that handle after it:
 // what was moved out is the save, so only its bytes tell; the exchange is undone, and the
 // game's save (the same file) stands at the path again.
