@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <map>
 #include <random>
@@ -489,13 +490,43 @@ TEST(CliWorldTest, TwoGrowsAtOnceLoseNoRename) {
               << ", neither " << none << "\n";
 }
 
+// Whether the process `pid` is still at work: not ended, nor waiting to be reaped.
+bool running(pid_t pid) {
+    std::ifstream stat_file("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat_line;
+    if (!std::getline(stat_file, stat_line)) return false;
+    // The state follows the name, which is in parentheses and may hold any byte.
+    const std::size_t after_name = stat_line.rfind(')');
+    return after_name != std::string::npos && after_name + 2 < stat_line.size() &&
+           stat_line[after_name + 2] != 'Z';
+}
+
+// Whether the process `pid` holds a lock of its own (flock) on the file at `path`.
+bool holds_lock(pid_t pid, const std::string& path) {
+    struct stat facts {};
+    if (stat(path.c_str(), &facts) != 0) return false;
+    std::ifstream locks("/proc/locks");
+    const std::string owner = " " + std::to_string(pid) + " ";
+    const std::string inode = ":" + std::to_string(facts.st_ino) + " ";
+    for (std::string line; std::getline(locks, line);)
+        if (line.find("FLOCK") != std::string::npos && line.find(owner) != std::string::npos &&
+            line.find(inode) != std::string::npos)
+            return true;
+    return false;
+}
+
 // Another program (the game) saving into the same file at a random moment: it opens the file
-// by its path, truncates it and writes its save. Returns its process; `snapshot` gets what it
-// found in the file before it wrote.
+// by its path, truncates it and writes its save. The moment is counted from when `writer`
+// holds its lock on the file, where one is given (it has loaded the save by then: a load
+// meeting the game's half-written save is another story), or from the start. Returns its
+// process; `snapshot` gets what it found in the file before it wrote.
 pid_t start_game(const std::string& path, const Bytes& save, std::chrono::microseconds delay,
-                 const std::string& snapshot) {
+                 const std::string& snapshot, pid_t writer = 0) {
     const pid_t pid = fork();
     if (pid != 0) return pid;
+    // A writer that ends (or is refused) before the game sees its lock lets the game go then.
+    while (writer && !holds_lock(writer, path) && running(writer))
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
     std::this_thread::sleep_for(delay);
     const int fd = open(path.c_str(), O_RDWR);
     if (fd < 0) _exit(2);
@@ -521,12 +552,13 @@ bool game_ended_well(pid_t pid) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// Grows met by the game saving at random moments: the game's save is at the path afterwards
-// every time, and a grow that says saved kept the save it read as the backup. Without the
-// lease (DUDUZIV_WORLD_NO_LEASE: refused as to another owner) the game may open the save before the
-// replace and write after the last check: then its save is in the backup only; that is counted, not
-// failed (so too in a sanitized program, which stretches the instant between the exchange and the
-// lease's end).
+// Grows met by the game saving at random moments once the grow holds its lock (from then to a
+// quarter of a whole grow's time later, the most of them while it copies and replaces): the
+// game's save is at the path afterwards every time, and a grow that says saved kept the save it
+// read as the backup. Without the lease (DUDUZIV_WORLD_NO_LEASE: refused as to another owner)
+// the game may open the save before the replace and write after the last check: then its save
+// is in the backup only; that is counted, not failed (so too in a sanitized program, which
+// stretches the instant between the exchange and the lease's end).
 TEST(CliWorldTest, GrowsOverlappingTheGamesSaveLeaveTheGamesSaveAtThePath) {
     const bool lease = std::getenv("DUDUZIV_WORLD_NO_LEASE") == nullptr;
     const Bytes original = large_save("Marina");
@@ -543,7 +575,7 @@ TEST(CliWorldTest, GrowsOverlappingTheGamesSaveLeaveTheGamesSaveAtThePath) {
             start(dir, DUDUZIV_CLI_EXE, {"rename", "--yes", "--grow", path, "Marina the Unbroken"},
                   lease ? Env{} : hooked("lease:13"));
         const pid_t game =
-            start_game(path, game_save, some_moment(random, span), dir.file("snapshot"));
+            start_game(path, game_save, some_moment(random, span / 6), dir.file("snapshot"), grow);
         const Ended ended = wait_for(dir, grow);
         ASSERT_TRUE(game_ended_well(game));
         const Bytes now = read_file(path);
