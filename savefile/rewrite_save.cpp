@@ -66,15 +66,21 @@ bool copy_range(ByteFile& from, ByteFile* to, std::int64_t begin, std::int64_t e
     return true;
 }
 
-// The new file read back: its records chain, with the new name at both places.
+// The new file read back: its records chain, with the new name at both places. One that ends
+// before what was written into it does not read back.
 bool reads_back(ByteFile& file, const RecordChain& old, std::int64_t size, const std::string& field,
                 const std::string& fnam) {
-    const RecordChain chain = read_record_chain(file);
-    return chain.chains && chain.file_size == size && chain.name_offset == old.name_offset &&
-           chain.player_record_offset == old.player_record_offset &&
-           chain.fnam_offset == old.fnam_offset && chain.fnam_size == fnam.size() &&
-           read_at(file, chain.name_offset, field.size()) == field &&
-           read_at(file, chain.copy_offset, fnam.size()) == fnam;
+    try {
+        const RecordChain chain = read_record_chain(file);
+        return chain.chains && chain.file_size == size && chain.name_offset == old.name_offset &&
+               chain.player_record_offset == old.player_record_offset &&
+               chain.fnam_offset == old.fnam_offset && chain.fnam_size == fnam.size() &&
+               read_at(file, chain.name_offset, field.size()) == field &&
+               read_at(file, chain.copy_offset, fnam.size()) == fnam;
+    } catch (const IoError& error) {
+        if (error.code() == kShortRead) return false;
+        throw;
+    }
 }
 
 }  // namespace

@@ -139,18 +139,6 @@ WriteResult write_in_place(RenamingState& state, const NamePlaces& before) {
     return result;
 }
 
-// Whether the file now has another size than the load found.
-bool cut_since_load(const RenamingState& state) {
-    try {
-        ByteFile save;
-        save.bind(state.Save_File.path());
-        OpenedFile file(save, Access::Read_Only);
-        return file->size() != state.Record.File_Size;
-    } catch (const IoError&) {
-        return false;
-    }
-}
-
 }  // namespace
 
 std::optional<Refusal> save_refusal(const RenamingState& state, const WriteOptions& options) {
@@ -202,10 +190,11 @@ WriteResult Write_New_Name(RenamingState& state, const AskSave& ask, const Write
         result.other_names = done.other_names;
         return result;
     } catch (const IoError& error) {
-        // A file that ends before the places the load found was cut short by another program
-        // since (the game saving again), not damaged.
-        if (error.code() == kShortRead && cut_since_load(state))
-            return refused(Refusal{RefusalKind::Changed_Since_Load});
+        // Every read here is of places the load found, or within a size checked just before
+        // through the same handle: one that ends early met another program cutting the file
+        // short since (the game saving again, which may have written a save of the same size
+        // by the time anything looks), not damage.
+        if (error.code() == kShortRead) return refused(Refusal{RefusalKind::Changed_Since_Load});
         throw;
     }
 }

@@ -234,8 +234,10 @@ TEST(RewriteSaveTest, WithoutHardLinksTheBackupIsACopy) {
 TEST(RewriteSaveTest, ANewFileThatReadsBackWrongIsRemovedAndTheOriginalStays) {
     const Bytes original = make_chained_save({}).bytes;
     // The writes of a grow, in order, from a run without faults: the name field and the
-    // player's FNAM data are the two writes of 32 bytes, its record size the first of 4.
+    // player's FNAM data are the two writes of 32 bytes, its record size the first of 4. The
+    // new file's reading back is the first read after its flush.
     std::vector<std::string> writes;
+    int read_back = 0;
     {
         TempDir dir;
         const std::string path = dir.write("a.ess", original);
@@ -244,8 +246,13 @@ TEST(RewriteSaveTest, ANewFileThatReadsBackWrongIsRemovedAndTheOriginalStays) {
         test::FaultyFileSystem fs;
         ScopedFileSystem use(fs);
         ASSERT_EQ(grow(state, kLongest).outcome, WriteOutcome::Saved);
-        for (const std::string& entry : fs.log())
+        int reads = 0;
+        bool flushed = false;
+        for (const std::string& entry : fs.log()) {
             if (entry.rfind("write ", 0) == 0) writes.push_back(entry);
+            flushed = flushed || entry == "flush";
+            if (entry.rfind("read ", 0) == 0 && ++reads && flushed && !read_back) read_back = reads;
+        }
     }
     auto nth_write = [&](const std::string& entry, int occurrence) {
         for (std::size_t i = 0; i < writes.size(); ++i)
@@ -254,21 +261,25 @@ TEST(RewriteSaveTest, ANewFileThatReadsBackWrongIsRemovedAndTheOriginalStays) {
     };
     const struct {
         const char* what;
-        int write;
+        int write;  // the write whose first byte lands flipped
+        int read;   // or the read that ends early
     } cases[] = {
-        {"the name field", nth_write("write 32", 1)},
-        {"the player's record size", nth_write("write 4", 1)},
-        {"the player's FNAM data", nth_write("write 32", 2)},
+        {"the name field", nth_write("write 32", 1), 0},
+        {"the player's record size", nth_write("write 4", 1), 0},
+        {"the player's FNAM data", nth_write("write 32", 2), 0},
+        // (a file system that lost the file's end: no damage of the save, nor its change)
+        {"the new file shorter than written", 0, read_back},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_GT(c.write, 0);
+        ASSERT_GT(c.write + c.read, 0);
         TempDir dir;
         const std::string path = dir.write("a.ess", original);
         RenamingState state;
         ASSERT_EQ(Locate_Name(path, state).outcome, LoadOutcome::Name_Found);
         test::FaultyFileSystem fs;
-        fs.corrupt_write(c.write);
+        if (c.write) fs.corrupt_write(c.write);
+        if (c.read) fs.shorten(Call::Read, c.read, 0);
         ScopedFileSystem use(fs);
         const WriteResult result = grow(state, kLongest);
         EXPECT_EQ(result.outcome, WriteOutcome::Refused);

@@ -206,5 +206,57 @@ TEST(SaveLockTest, AFileCutShortAtAnyReadAfterTheQuestionIsRefusedAsChanged) {
     }
 }
 
+// The game's way of saving met at any read of the save in place after the question: it
+// truncates the file and writes its newer save of the same size at once, so the read ends
+// early while the size is the loaded one again when asked. Refused as changed, the game's
+// save left as it wrote it.
+TEST(SaveLockTest, ASaveTruncatedAndWrittenAgainAtAnyReadInPlaceIsRefusedAsChanged) {
+    const Bytes original = make_chained_save({}).bytes;
+    const Bytes newcomer = make_chained_save(named("Dagnya")).bytes;
+    ASSERT_EQ(newcomer.size(), original.size());
+    const Way& in_place = kWays[0];
+    int asked_at = 0, reads = 0;
+    {
+        TempDir dir;
+        const std::string path = dir.write("a.ess", original);
+        RenamingState state;
+        ASSERT_EQ(Locate_Name(path, state).outcome, LoadOutcome::Name_Found);
+        FaultyFileSystem fs;
+        ScopedFileSystem use(fs);
+        state.New_Name.assign(in_place.name);
+        ASSERT_EQ(Write_New_Name(state,
+                                 [&](const SaveQuestion&) {
+                                     asked_at = fs.count(Call::Read);
+                                     return true;
+                                 },
+                                 {})
+                      .outcome,
+                  WriteOutcome::Saved);
+        reads = fs.count(Call::Read);
+    }
+    ASSERT_LT(asked_at, reads);
+    for (int n = asked_at + 1; n <= reads; ++n) {
+        SCOPED_TRACE("read " + std::to_string(n));
+        TempDir dir;
+        const std::string path = dir.write("a.ess", original);
+        RenamingState state;
+        ASSERT_EQ(Locate_Name(path, state).outcome, LoadOutcome::Name_Found);
+        FaultyFileSystem fs;
+        fs.before(Call::Read, n, [&] { test::write_file(path, newcomer); });
+        fs.shorten(Call::Read, n, 0);
+        ScopedFileSystem use(fs);
+        WriteResult result;
+        try {
+            result = save_as(state, in_place);
+        } catch (const IoError& error) {
+            ADD_FAILURE() << "I/O error " << error.code() << " in place of the refusal";
+        }
+        EXPECT_EQ(result.outcome, WriteOutcome::Refused);
+        EXPECT_EQ(kind_of(result.refusal), RefusalKind::Changed_Since_Load);
+        EXPECT_EQ(test::read_file(path), newcomer);
+        EXPECT_EQ(fs.open_handles(), 0);
+    }
+}
+
 }  // namespace
 }  // namespace duduziv
