@@ -43,6 +43,19 @@ WriteResult grow(RenamingState& state, std::string_view name) {
     return Write_New_Name(state, kYes, WriteOptions{.grow = true});
 }
 
+// The calls of a grow of `save` to the longest name with no faults, as the faulty file system
+// logs them ("open", "read 31", "flush", ...): where the fault tests find their moments.
+std::vector<std::string> fault_free_grow_log(const Bytes& save) {
+    TempDir dir;
+    const std::string path = dir.write("a.ess", save);
+    RenamingState state;
+    EXPECT_EQ(Locate_Name(path, state).outcome, LoadOutcome::Name_Found);
+    test::FaultyFileSystem fs;
+    ScopedFileSystem use(fs);
+    EXPECT_EQ(grow(state, kLongest).outcome, WriteOutcome::Saved);
+    return fs.log();
+}
+
 #if defined(_WIN32)
 constexpr const char* kSep = "\\";
 #else
@@ -237,22 +250,12 @@ TEST(RewriteSaveTest, ANewFileThatReadsBackWrongIsRemovedAndTheOriginalStays) {
     // player's FNAM data are the two writes of 32 bytes, its record size the first of 4. The
     // new file's reading back is the first read after its flush.
     std::vector<std::string> writes;
-    int read_back = 0;
-    {
-        TempDir dir;
-        const std::string path = dir.write("a.ess", original);
-        RenamingState state;
-        ASSERT_EQ(Locate_Name(path, state).outcome, LoadOutcome::Name_Found);
-        test::FaultyFileSystem fs;
-        ScopedFileSystem use(fs);
-        ASSERT_EQ(grow(state, kLongest).outcome, WriteOutcome::Saved);
-        int reads = 0;
-        bool flushed = false;
-        for (const std::string& entry : fs.log()) {
-            if (entry.rfind("write ", 0) == 0) writes.push_back(entry);
-            flushed = flushed || entry == "flush";
-            if (entry.rfind("read ", 0) == 0 && ++reads && flushed && !read_back) read_back = reads;
-        }
+    int read_back = 0, reads = 0;
+    bool flushed = false;
+    for (const std::string& entry : fault_free_grow_log(original)) {
+        if (entry.rfind("write ", 0) == 0) writes.push_back(entry);
+        flushed = flushed || entry == "flush";
+        if (entry.rfind("read ", 0) == 0 && ++reads && flushed && !read_back) read_back = reads;
     }
     auto nth_write = [&](const std::string& entry, int occurrence) {
         for (std::size_t i = 0; i < writes.size(); ++i)
@@ -470,31 +473,23 @@ TEST(RewriteSaveTest, ASaveCutShortWhileTheGrowReadsItIsRefusedAsChanged) {
     ASSERT_EQ(newcomer.size(), original.size());
     // The reads of a grow as the log lists them: those before its first write, and those
     // between the new file's flush and the exchange.
+    // (No lease in the faulty file system, as for another owner's save: the bytes are read
+    // again.)
     std::vector<int> copy_reads, later_reads;
-    {
-        TempDir dir;
-        const std::string path = dir.write("a.ess", original);
-        RenamingState state;
-        ASSERT_EQ(Locate_Name(path, state).outcome, LoadOutcome::Name_Found);
-        test::FaultyFileSystem fs;
-        // (No lease here, as for another owner's save: the bytes are read again.)
-        ScopedFileSystem use(fs);
-        ASSERT_EQ(grow(state, kLongest).outcome, WriteOutcome::Saved);
-        int reads = 0;
-        bool written = false, flushed = false, exchanged = false;
-        for (const std::string& entry : fs.log()) {
-            written = written || entry.rfind("write ", 0) == 0;
-            flushed = flushed || entry == "flush";
-            exchanged = exchanged || entry.rfind("exchange", 0) == 0;
-            if (entry.rfind("read ", 0) != 0) continue;
-            ++reads;
-            if (!written) copy_reads.push_back(reads);
-            // (The new file's reads back come first; the save's last.)
-            if (flushed && !exchanged) later_reads.push_back(reads);
-        }
-        ASSERT_FALSE(copy_reads.empty());
-        ASSERT_FALSE(later_reads.empty());
+    int reads = 0;
+    bool written = false, flushed = false, exchanged = false;
+    for (const std::string& entry : fault_free_grow_log(original)) {
+        written = written || entry.rfind("write ", 0) == 0;
+        flushed = flushed || entry == "flush";
+        exchanged = exchanged || entry.rfind("exchange", 0) == 0;
+        if (entry.rfind("read ", 0) != 0) continue;
+        ++reads;
+        if (!written) copy_reads.push_back(reads);
+        // (The new file's reads back come first; the save's last.)
+        if (flushed && !exchanged) later_reads.push_back(reads);
     }
+    ASSERT_FALSE(copy_reads.empty());
+    ASSERT_FALSE(later_reads.empty());
     struct Case {
         const char* what;
         int read;
@@ -616,23 +611,14 @@ TEST(RewriteSaveTest, AGrowPastTheLargestLoadableSizeIsRefusedBeforeAnythingIsWr
 // a close that fails is reported, and the save stays as it was with nothing beside it.
 TEST(RewriteSaveTest, AFailingCloseOfTheNewFileIsReported) {
     const Bytes original = make_chained_save({}).bytes;
-    int close_at = 0;
-    {
-        TempDir dir;
-        const std::string path = dir.write("a.ess", original);
-        RenamingState state;
-        ASSERT_EQ(Locate_Name(path, state).outcome, LoadOutcome::Name_Found);
-        test::FaultyFileSystem fs;
-        ScopedFileSystem use(fs);
-        ASSERT_EQ(grow(state, kLongest).outcome, WriteOutcome::Saved);
-        // The new file's close: the first after its last write.
-        int last_write = 0;
-        for (int n = 1; n <= static_cast<int>(fs.log().size()); ++n)
-            if (fs.log()[n - 1].rfind("write ", 0) == 0) last_write = n;
-        for (int n = last_write + 1; !close_at && n <= static_cast<int>(fs.log().size()); ++n)
-            if (fs.log()[n - 1] == "close") close_at = n;
-        ASSERT_GT(close_at, 0);
-    }
+    // The new file's close: the first after its last write.
+    const std::vector<std::string> grow_calls = fault_free_grow_log(original);
+    int close_at = 0, last_write = 0;
+    for (int n = 1; n <= static_cast<int>(grow_calls.size()); ++n)
+        if (grow_calls[n - 1].rfind("write ", 0) == 0) last_write = n;
+    for (int n = last_write + 1; !close_at && n <= static_cast<int>(grow_calls.size()); ++n)
+        if (grow_calls[n - 1] == "close") close_at = n;
+    ASSERT_GT(close_at, 0);
     TempDir dir;
     const std::string path = dir.write("a.ess", original);
     RenamingState state;
