@@ -562,7 +562,10 @@ bool game_ended_well(pid_t pid) {
 TEST(CliWorldTest, GrowsOverlappingTheGamesSaveLeaveTheGamesSaveAtThePath) {
     const bool lease = std::getenv("DUDUZIV_WORLD_NO_LEASE") == nullptr;
     const Bytes original = large_save("Marina");
-    const Bytes game_save = large_save("Dagny");
+    // The game's newer save has the size of the one read, as the same character's saves often
+    // have: its size tells nothing, and a read that meets its truncation finds the size again.
+    const Bytes game_save = large_save("Dagnya");
+    ASSERT_EQ(game_save.size(), original.size());
     const auto span = grow_time(original);
     std::mt19937 random(1225);
     int saved = 0, refused = 0, window = 0;

@@ -410,28 +410,52 @@ TEST(RewriteSaveTest, AFileChangedDuringTheQuestionIsNotReplaced) {
 // other bytes (the game truncates it and writes its new save into it). That newer save stays
 // as it came at the path, neither overwritten by the older copy nor taken as the backup, and
 // nothing is left beside it: found before the replace, or after the exchange, which is then
-// undone.
+// undone. The newer save has the size of the one read, so that its size gives nothing away.
+// Where a read of the grow meets the moment between the game's truncation and its write (the
+// copy's, or the save's read again before the replace, its bytes read again where no lease
+// tells, as in the faulty file system), the read ends early, and whatever looks next finds the
+// size the load found: the game's save arriving, not damage.
 TEST(RewriteSaveTest, ASaveReplacedOrRewrittenDuringTheGrowIsLeftAsItCame) {
     const Bytes original = make_chained_save({}).bytes;
-    const Bytes newcomer = make_chained_save(named("Dagny")).bytes;
+    const Bytes newcomer = make_chained_save(named("Dagnya")).bytes;
+    ASSERT_EQ(newcomer.size(), original.size());
+    // The grow's reads: the copy's last (before its first write), and the save's last before
+    // the exchange (after the new file's flush and its reading back).
+    int reads = 0, copy_read = 0, read_again = 0;
+    bool written = false, flushed = false, exchanged = false;
+    for (const std::string& entry : fault_free_grow_log(original)) {
+        written = written || entry.rfind("write ", 0) == 0;
+        flushed = flushed || entry == "flush";
+        exchanged = exchanged || entry.rfind("exchange", 0) == 0;
+        if (entry.rfind("read ", 0) != 0) continue;
+        ++reads;
+        if (!written) copy_read = reads;
+        if (flushed && !exchanged) read_again = reads;
+    }
+    ASSERT_GT(copy_read, 0);
+    ASSERT_GT(read_again, 0);
     struct Case {
         const char* what;
         bool links;     // whether the backup is a hard link, else a copy
         bool in_place;  // the save is written over in place, else another file renamed there
         Call call;      // the newer save arrives just before this call
         int nth;
-        int exchanges;  // the exchange, and its undoing
+        int exchanges;    // the exchange, and its undoing
+        bool ends_early;  // that call, a read, meets the moment of the truncation
     };
     const Case cases[] = {
-        {"while the new file is flushed", true, false, Call::Flush, 1, 0},
-        {"while the new file is flushed, written in place", true, true, Call::Flush, 1, 0},
-        {"before the backup is linked", true, false, Call::Link, 1, 0},
-        {"before the backup is copied", false, false, Call::Create, 1, 0},
-        {"at the last moment before the exchange", true, false, Call::Exchange, 1, 2},
+        {"while the new file is flushed", true, false, Call::Flush, 1, 0, false},
+        {"while the new file is flushed, written in place", true, true, Call::Flush, 1, 0, false},
+        {"before the backup is linked", true, false, Call::Link, 1, 0, false},
+        {"before the backup is copied", false, false, Call::Create, 1, 0, false},
+        {"at the last moment before the exchange", true, false, Call::Exchange, 1, 2, false},
         {"at the last moment before the exchange, a copied backup", false, false, Call::Exchange, 1,
-         2},
-        {"written in place at the last moment", true, true, Call::Exchange, 1, 2},
-        {"written in place at the last moment, a copied backup", false, true, Call::Exchange, 1, 2},
+         2, false},
+        {"written in place at the last moment", true, true, Call::Exchange, 1, 2, false},
+        {"written in place at the last moment, a copied backup", false, true, Call::Exchange, 1, 2,
+         false},
+        {"written in place while it is copied", true, true, Call::Read, copy_read, 0, true},
+        {"written in place as it is read again", true, true, Call::Read, read_again, 0, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -450,6 +474,7 @@ TEST(RewriteSaveTest, ASaveReplacedOrRewrittenDuringTheGrowIsLeftAsItCame) {
                 std::filesystem::rename(arriving, path);
             }
         });
+        if (c.ends_early) fs.shorten(c.call, c.nth, 0);
         ScopedFileSystem use(fs);
         const WriteResult result = grow(state, kLongest);
         EXPECT_EQ(result.outcome, WriteOutcome::Refused);
@@ -459,61 +484,6 @@ TEST(RewriteSaveTest, ASaveReplacedOrRewrittenDuringTheGrowIsLeftAsItCame) {
         EXPECT_EQ(names_in(dir), std::vector<std::string>{"a.ess"});
         EXPECT_EQ(fs.count(Call::Exchange), c.exchanges);
         EXPECT_EQ(fs.count(Call::Replace), 0);
-    }
-}
-
-// The game truncating the save while the grow reads it and writing its newer save of the same
-// size straight after: the grow's read finds the save ending early, and whatever looks at the
-// file next finds the size the load found. That is the game's save arriving, not damage:
-// refused as changed, the game's save at the path. Both reads that can meet it: the copy's,
-// and the look again before the replace (its bytes read again where no lease tells).
-TEST(RewriteSaveTest, ASaveCutShortWhileTheGrowReadsItIsRefusedAsChanged) {
-    const Bytes original = make_chained_save({}).bytes;
-    const Bytes newcomer = make_chained_save(named("Dagnya")).bytes;
-    ASSERT_EQ(newcomer.size(), original.size());
-    // The reads of a grow as the log lists them: those before its first write, and those
-    // between the new file's flush and the exchange.
-    // (No lease in the faulty file system, as for another owner's save: the bytes are read
-    // again.)
-    std::vector<int> copy_reads, later_reads;
-    int reads = 0;
-    bool written = false, flushed = false, exchanged = false;
-    for (const std::string& entry : fault_free_grow_log(original)) {
-        written = written || entry.rfind("write ", 0) == 0;
-        flushed = flushed || entry == "flush";
-        exchanged = exchanged || entry.rfind("exchange", 0) == 0;
-        if (entry.rfind("read ", 0) != 0) continue;
-        ++reads;
-        if (!written) copy_reads.push_back(reads);
-        // (The new file's reads back come first; the save's last.)
-        if (flushed && !exchanged) later_reads.push_back(reads);
-    }
-    ASSERT_FALSE(copy_reads.empty());
-    ASSERT_FALSE(later_reads.empty());
-    struct Case {
-        const char* what;
-        int read;
-    };
-    const Case cases[] = {
-        {"while it is copied", copy_reads.back()},
-        {"when it is read again before the replace", later_reads.back()},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        TempDir dir;
-        const std::string path = dir.write("a.ess", original);
-        RenamingState state;
-        ASSERT_EQ(Locate_Name(path, state).outcome, LoadOutcome::Name_Found);
-        test::FaultyFileSystem fs;
-        fs.before(Call::Read, c.read, [&] { test::write_file(path, newcomer); });
-        fs.shorten(Call::Read, c.read, 0);  // it met the moment of the truncation
-        ScopedFileSystem use(fs);
-        const WriteResult result = grow(state, kLongest);
-        EXPECT_EQ(result.outcome, WriteOutcome::Refused);
-        EXPECT_EQ(kind_of(result.refusal), RefusalKind::Changed_Since_Load);
-        EXPECT_EQ(fs.open_handles(), 0);
-        EXPECT_EQ(test::read_file(path), newcomer);
-        EXPECT_EQ(names_in(dir), std::vector<std::string>{"a.ess"});
     }
 }
 

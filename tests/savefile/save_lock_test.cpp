@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "savefile/locate_name.h"
 #include "savefile/write_new_name.h"
@@ -41,6 +43,34 @@ ChainedLayout named(std::string name) {
     ChainedLayout layout;
     layout.name = std::move(name);
     return layout;
+}
+
+// The reads of a save of `save` made `way` with no other program about: how many came before
+// the question, and how many in all.
+struct Reads {
+    int before_question = 0;
+    int all = 0;
+};
+Reads fault_free_reads(const Bytes& save, const Way& way) {
+    Reads reads;
+    TempDir dir;
+    const std::string path = dir.write("a.ess", save);
+    RenamingState state;
+    EXPECT_EQ(Locate_Name(path, state).outcome, LoadOutcome::Name_Found);
+    FaultyFileSystem fs;
+    ScopedFileSystem use(fs);
+    state.New_Name.assign(way.name);
+    EXPECT_EQ(Write_New_Name(
+                  state,
+                  [&](const SaveQuestion&) {
+                      reads.before_question = fs.count(Call::Read);
+                      return true;
+                  },
+                  WriteOptions{.grow = way.grow})
+                  .outcome,
+              WriteOutcome::Saved);
+    reads.all = fs.count(Call::Read);
+    return reads;
 }
 
 // Another Duduziv holds the lock (it writes the save now): the save is refused at once, as
@@ -97,7 +127,10 @@ TEST(SaveLockTest, APathReplacedAsTheLockIsTakenIsRefusedAsChanged) {
 // Another program writes the file while the name goes in (the game saving another character,
 // a sync client putting back its copy): after the flush the path must still name the file
 // written, with the size loaded and the new name at both places; else the save is refused as
-// changed, never reported saved.
+// changed, never reported saved. So too where any read after the question meets the game's
+// way of saving, truncating the file and writing its save of the same size at once: the read
+// ends early, and the size is the loaded one again when asked; the game's save is left as it
+// wrote it.
 TEST(SaveLockTest, ASaveInPlaceChangedBeforeItsFlushIsNotReportedSaved) {
     const Bytes original = make_chained_save({}).bytes;
     const Bytes other = make_chained_save(named("Dagny")).bytes;
@@ -105,25 +138,39 @@ TEST(SaveLockTest, ASaveInPlaceChangedBeforeItsFlushIsNotReportedSaved) {
     const Bytes same_size = make_chained_save(named("Kendoo")).bytes;
     ASSERT_EQ(same_size.size(), original.size());
     struct Case {
-        const char* what;
+        std::string what;
+        Call call;  // the other program acts just before this call
+        int nth;
         std::function<void(const TempDir&, const std::string&)> meanwhile;
+        const Bytes* left = nullptr;  // what the file then holds, where it is sure
+        bool ends_early = false;      // that call, a read, meets the moment of the truncation
     };
-    const Case cases[] = {
-        {"cut short",
+    std::vector<Case> cases = {
+        {"cut short", Call::Flush, 1,
          [&](const TempDir&, const std::string& path) {
              std::filesystem::resize_file(std::filesystem::u8path(path), original.size() / 2);
          }},
-        {"another save written into it",
-         [&](const TempDir&, const std::string& path) { test::write_file(path, other); }},
-        {"another save of the same size written into it",
-         [&](const TempDir&, const std::string& path) { test::write_file(path, same_size); }},
+        {"another save written into it", Call::Flush, 1,
+         [&](const TempDir&, const std::string& path) { test::write_file(path, other); }, &other},
+        {"another save of the same size written into it", Call::Flush, 1,
+         [&](const TempDir&, const std::string& path) { test::write_file(path, same_size); },
+         &same_size},
 #if !defined(_WIN32)
-        {"another file put at the path",
+        {"another file put at the path", Call::Flush, 1,
          [&](const TempDir& dir, const std::string& path) {
              std::filesystem::rename(dir.write("incoming", other), path);
-         }},
+         },
+         &other},
 #endif
     };
+    // The reads after the question, from a run with no other program.
+    const Reads reads = fault_free_reads(original, kWays[0]);
+    ASSERT_LT(reads.before_question, reads.all);
+    for (int n = reads.before_question + 1; n <= reads.all; ++n)
+        cases.push_back(
+            {"the game's save met at read " + std::to_string(n), Call::Read, n,
+             [&](const TempDir&, const std::string& path) { test::write_file(path, same_size); },
+             &same_size, true});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir dir;
@@ -131,7 +178,8 @@ TEST(SaveLockTest, ASaveInPlaceChangedBeforeItsFlushIsNotReportedSaved) {
         RenamingState state;
         ASSERT_EQ(Locate_Name(path, state).outcome, LoadOutcome::Name_Found);
         FaultyFileSystem fs;
-        fs.before(Call::Flush, 1, [&] { c.meanwhile(dir, path); });
+        fs.before(c.call, c.nth, [&] { c.meanwhile(dir, path); });
+        if (c.ends_early) fs.shorten(c.call, c.nth, 0);
         ScopedFileSystem use(fs);
         WriteResult result;
         try {
@@ -142,6 +190,9 @@ TEST(SaveLockTest, ASaveInPlaceChangedBeforeItsFlushIsNotReportedSaved) {
         EXPECT_EQ(result.outcome, WriteOutcome::Refused);
         EXPECT_EQ(kind_of(result.refusal), RefusalKind::Changed_Since_Load);
         EXPECT_EQ(fs.open_handles(), 0);
+        if (c.left) {
+            EXPECT_EQ(test::read_file(path), *c.left);
+        }
     }
 }
 
@@ -151,17 +202,7 @@ TEST(SaveLockTest, AFileCutShortAtAnyReadAfterTheQuestionIsRefusedAsChanged) {
     const Bytes original = make_chained_save({}).bytes;
     for (const Way& way : kWays) {
         SCOPED_TRACE(way.what);
-        int reads = 0;
-        {
-            TempDir dir;
-            const std::string path = dir.write("a.ess", original);
-            RenamingState state;
-            ASSERT_EQ(Locate_Name(path, state).outcome, LoadOutcome::Name_Found);
-            FaultyFileSystem fs;
-            ScopedFileSystem use(fs);
-            ASSERT_EQ(save_as(state, way).outcome, WriteOutcome::Saved);
-            reads = fs.count(Call::Read);
-        }
+        const int reads = fault_free_reads(original, way).all;
         for (int n = 1; n <= reads; ++n) {
             SCOPED_TRACE("read " + std::to_string(n));
             TempDir dir;
@@ -203,58 +244,6 @@ TEST(SaveLockTest, AFileCutShortAtAnyReadAfterTheQuestionIsRefusedAsChanged) {
             EXPECT_EQ(kind_of(result.refusal), RefusalKind::Changed_Since_Load);
             EXPECT_EQ(names_in(dir), std::vector<std::string>{"a.ess"});
         }
-    }
-}
-
-// The game's way of saving met at any read of the save in place after the question: it
-// truncates the file and writes its newer save of the same size at once, so the read ends
-// early while the size is the loaded one again when asked. Refused as changed, the game's
-// save left as it wrote it.
-TEST(SaveLockTest, ASaveTruncatedAndWrittenAgainAtAnyReadInPlaceIsRefusedAsChanged) {
-    const Bytes original = make_chained_save({}).bytes;
-    const Bytes newcomer = make_chained_save(named("Dagnya")).bytes;
-    ASSERT_EQ(newcomer.size(), original.size());
-    const Way& in_place = kWays[0];
-    int asked_at = 0, reads = 0;
-    {
-        TempDir dir;
-        const std::string path = dir.write("a.ess", original);
-        RenamingState state;
-        ASSERT_EQ(Locate_Name(path, state).outcome, LoadOutcome::Name_Found);
-        FaultyFileSystem fs;
-        ScopedFileSystem use(fs);
-        state.New_Name.assign(in_place.name);
-        ASSERT_EQ(Write_New_Name(state,
-                                 [&](const SaveQuestion&) {
-                                     asked_at = fs.count(Call::Read);
-                                     return true;
-                                 },
-                                 {})
-                      .outcome,
-                  WriteOutcome::Saved);
-        reads = fs.count(Call::Read);
-    }
-    ASSERT_LT(asked_at, reads);
-    for (int n = asked_at + 1; n <= reads; ++n) {
-        SCOPED_TRACE("read " + std::to_string(n));
-        TempDir dir;
-        const std::string path = dir.write("a.ess", original);
-        RenamingState state;
-        ASSERT_EQ(Locate_Name(path, state).outcome, LoadOutcome::Name_Found);
-        FaultyFileSystem fs;
-        fs.before(Call::Read, n, [&] { test::write_file(path, newcomer); });
-        fs.shorten(Call::Read, n, 0);
-        ScopedFileSystem use(fs);
-        WriteResult result;
-        try {
-            result = save_as(state, in_place);
-        } catch (const IoError& error) {
-            ADD_FAILURE() << "I/O error " << error.code() << " in place of the refusal";
-        }
-        EXPECT_EQ(result.outcome, WriteOutcome::Refused);
-        EXPECT_EQ(kind_of(result.refusal), RefusalKind::Changed_Since_Load);
-        EXPECT_EQ(test::read_file(path), newcomer);
-        EXPECT_EQ(fs.open_handles(), 0);
     }
 }
 
