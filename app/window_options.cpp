@@ -3,7 +3,7 @@
 #include "app/window_options.h"
 
 #include "app/version.h"
-#include "collection/save_list.h"
+#include "actions/save_list.h"
 #include "runtime/file_system.h"
 #include "runtime/io_error.h"
 #include "texts/words.h"

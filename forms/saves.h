@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "collection/rename_batch.h"
-#include "collection/save_folders.h"
+#include "actions/rename_batch.h"
+#include "actions/save_folders.h"
 #include "forms/picture_cache.h"
 #include "forms/saves_model.h"
 #include "toolkit/controls.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "collection/save_list.h"
+#include "actions/save_list.h"
 
 namespace duduziv {
 

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <string>
 
-#include "collection/rename_batch.h"
+#include "actions/rename_batch.h"
 #include "forms/saves_model.h"
 #include "savefile/restore_backup.h"
 #include "texts/words.h"

@@ -16,7 +16,7 @@ mkdir -p "$(dirname "$pot")"
 # The program's own sources (not the tests'); a message is a string marked by tr(), trn() or
 # to_translate(), as texts/words.h describes.
 cd "$root"
-mapfile -t sources < <(find app forms texts collection savefile runtime toolkit \
+mapfile -t sources < <(find app forms texts actions savefile runtime toolkit \
   -name '*.cpp' -o -name '*.h' 2>/dev/null | LC_ALL=C sort)
 xgettext --language=C++ --from-code=UTF-8 --keyword= --keyword=tr:1 --keyword=trn:1,2 \
   --keyword=to_translate:1 --add-comments=Translators: --sort-output --no-wrap \

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "collection/save_folders.h"
+#include "actions/save_folders.h"
 #include "savefile/header_facts.h"
 #include "texts/words.h"
 

@@ -6,7 +6,7 @@
 
 #include "app/cli/cli_io.h"
 #include "app/cli/load_report.h"
-#include "collection/save_attempt.h"
+#include "actions/save_attempt.h"
 #include "savefile/write_new_name.h"
 
 namespace duduziv::cli {

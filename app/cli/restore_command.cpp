@@ -5,7 +5,7 @@
 #include "app/cli/list_words.h"
 #include "app/cli/printable.h"
 #include "app/cli/rename_command.h"
-#include "collection/save_list.h"
+#include "actions/save_list.h"
 #include "runtime/cp1251.h"
 #include "runtime/file_system.h"
 #include "savefile/restore_backup.h"

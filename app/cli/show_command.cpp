@@ -9,7 +9,7 @@
 #include "app/cli/load_report.h"
 #include "app/cli/printable.h"
 #include "app/cli/rename_file.h"
-#include "collection/folder_saves.h"
+#include "actions/folder_saves.h"
 #include "runtime/cp1251.h"
 #include "runtime/file_system.h"
 #include "runtime/io_error.h"

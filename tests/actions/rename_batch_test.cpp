@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "collection/rename_batch.h"
+#include "actions/rename_batch.h"
 #include "support/faulty_file_system.h"
 #include "support/refusal_print.h"
 #include "support/save_builder.h"

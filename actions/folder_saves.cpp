@@ -1,5 +1,5 @@
 // Picking the saved games out of a folder's entries.
-#include "collection/folder_saves.h"
+#include "actions/folder_saves.h"
 
 #include "runtime/file_system.h"
 #include "runtime/folder.h"

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <map>
 
-#include "collection/save_folders.h"
+#include "actions/save_folders.h"
 #include "runtime/registry.h"
 #include "support/save_builder.h"
 #include "support/symlink.h"

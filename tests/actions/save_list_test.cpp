@@ -2,7 +2,7 @@
 // folder ends.
 #include <gtest/gtest.h>
 
-#include "collection/save_list.h"
+#include "actions/save_list.h"
 
 namespace duduziv {
 namespace {

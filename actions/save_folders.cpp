@@ -1,5 +1,5 @@
 // Finding the saves folders: fixed patterns in each Windows tree, within a bound of folders read.
-#include "collection/save_folders.h"
+#include "actions/save_folders.h"
 
 #include <algorithm>
 #include <map>
@@ -8,7 +8,7 @@
 #include <set>
 #include <utility>
 
-#include "collection/folder_saves.h"
+#include "actions/folder_saves.h"
 #include "runtime/byte_file.h"
 #include "runtime/folder.h"
 #include "runtime/io_error.h"

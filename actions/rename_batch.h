@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "collection/save_attempt.h"
+#include "actions/save_attempt.h"
 #include "runtime/io_error.h"
 #include "savefile/locate_name.h"
 #include "savefile/write_new_name.h"

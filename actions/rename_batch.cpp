@@ -1,5 +1,5 @@
 // Loading, sorting and renaming the files of a batch, one a step.
-#include "collection/rename_batch.h"
+#include "actions/rename_batch.h"
 
 #include <algorithm>
 

@@ -1,11 +1,11 @@
 // Listing saves: each one's header facts and file time, its backups beside it, and the groups.
-#include "collection/save_list.h"
+#include "actions/save_list.h"
 
 #include <algorithm>
 #include <map>
 #include <tuple>
 
-#include "collection/folder_saves.h"
+#include "actions/folder_saves.h"
 #include "runtime/byte_file.h"
 #include "runtime/file_system.h"
 #include "runtime/folder.h"

@@ -1,5 +1,5 @@
 // Saving one loaded save with the requests that end the program held off while it is written.
-#include "collection/save_attempt.h"
+#include "actions/save_attempt.h"
 
 #include "runtime/held_signals.h"
 
