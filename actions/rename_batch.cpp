@@ -60,7 +60,7 @@ RenameBatch::RenameBatch(std::vector<std::string> paths, std::string old_name, s
     }
 }
 
-const BatchFile& RenameBatch::LoadNext() {
+const BatchFile& RenameBatch::load_next() {
     BatchFile& file = files_[loaded_++];
     file.state = std::make_unique<RenamingState>();
     try {
@@ -93,11 +93,11 @@ const BatchFile& RenameBatch::LoadNext() {
     return file;
 }
 
-const BatchFile& RenameBatch::RenameNext(const AskSave& ask, std::optional<HeldSignals>* held) {
+const BatchFile& RenameBatch::rename_next(const AskSave& ask, std::optional<HeldSignals>* held) {
     BatchFile& file = files_[visited_++];
     if (file.kind != BatchKind::Match) return file;
     ++renamed_;
-    file.save = save_new_name(*file.state, new_name_, options_, ask, held);
+    file.save = rename_loaded_save(*file.state, new_name_, options_, ask, held);
     if (file.save->saved()) {
         ++tally_.saved;
     } else {
@@ -107,14 +107,14 @@ const BatchFile& RenameBatch::RenameNext(const AskSave& ask, std::optional<HeldS
     return file;
 }
 
-std::vector<std::string> RenameBatch::Matches() const {
+std::vector<std::string> RenameBatch::matches() const {
     std::vector<std::string> paths;
     for (const BatchFile& file : files_)
         if (file.kind == BatchKind::Match) paths.push_back(file.path);
     return paths;
 }
 
-std::vector<std::string> RenameBatch::Untouched() const {
+std::vector<std::string> RenameBatch::untouched() const {
     std::vector<std::string> paths;
     for (std::size_t i = visited_; i < files_.size(); ++i)
         if (files_[i].kind == BatchKind::Match) paths.push_back(files_[i].path);

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "actions/save_attempt.h"
+#include "actions/rename_loaded_save.h"
 #include "runtime/io_error.h"
 #include "savefile/locate_name.h"
 #include "savefile/write_new_name.h"
@@ -56,38 +56,38 @@ class RenameBatch {
     RenameBatch(std::vector<std::string> paths, std::string old_name, std::string new_name,
                 WriteOptions options);
 
-    // The loads, read only: while Loading(), LoadNext() loads the file NextToLoad().
-    bool Loading() const { return loaded_ < files_.size() && !stopped_; }
-    const std::string& NextToLoad() const { return files_[loaded_].path; }
-    const BatchFile& LoadNext();
+    // The loads, read only: while loading(), load_next() loads the file next_to_load().
+    bool loading() const { return loaded_ < files_.size() && !stopped_; }
+    const std::string& next_to_load() const { return files_[loaded_].path; }
+    const BatchFile& load_next();
 
-    // The renames, once every file is loaded: while Renaming(), RenameNext() takes the next
+    // The renames, once every file is loaded: while renaming(), rename_next() takes the next
     // file in order; a match is renamed after `ask`, any other passes by untouched.
-    bool Renaming() const {
+    bool renaming() const {
         return loaded_ == files_.size() && visited_ < files_.size() && !stopped_;
     }
-    const BatchFile& NextToRename() const { return files_[visited_]; }
+    const BatchFile& next_to_rename() const { return files_[visited_]; }
     // With `held`, a signal that comes once the save is under way waits until the caller lets
-    // `held` go (see save_new_name).
-    const BatchFile& RenameNext(const AskSave& ask, std::optional<HeldSignals>* held = nullptr);
+    // `held` go (see rename_loaded_save).
+    const BatchFile& rename_next(const AskSave& ask, std::optional<HeldSignals>* held = nullptr);
 
     // No file is begun after this one, to load or to rename; the one at work, if any, ends
     // first.
-    void Stop() { stopped_ = true; }
-    bool Stopped() const { return stopped_; }
+    void stop() { stopped_ = true; }
+    bool stopped() const { return stopped_; }
 
-    std::size_t Size() const { return files_.size(); }
-    std::size_t LoadedCount() const { return loaded_; }
-    std::size_t RenamedCount() const { return renamed_; }  // matches whose rename was tried
-    std::size_t VisitedCount() const { return visited_; }  // files whose turn to rename came
-    const std::vector<BatchFile>& Files() const { return files_; }
+    std::size_t size() const { return files_.size(); }
+    std::size_t loaded_count() const { return loaded_; }
+    std::size_t renamed_count() const { return renamed_; }  // matches whose rename was tried
+    std::size_t visited_count() const { return visited_; }  // files whose turn to rename came
+    const std::vector<BatchFile>& files() const { return files_; }
     // The paths of the matches found so far, in order.
-    std::vector<std::string> Matches() const;
+    std::vector<std::string> matches() const;
     // The matches that a stop left without a rename.
-    std::vector<std::string> Untouched() const;
-    const BatchTally& Tally() const { return tally_; }
-    const std::string& OldName() const { return old_name_; }
-    const std::string& NewName() const { return new_name_; }
+    std::vector<std::string> untouched() const;
+    const BatchTally& tally() const { return tally_; }
+    const std::string& old_name() const { return old_name_; }
+    const std::string& new_name() const { return new_name_; }
 
   private:
     std::vector<BatchFile> files_;

@@ -2,8 +2,8 @@
 // FOLDER that is not there.
 #include "app/window_options.h"
 
-#include "app/version.h"
 #include "actions/save_list.h"
+#include "app/version.h"
 #include "runtime/file_system.h"
 #include "runtime/io_error.h"
 #include "texts/words.h"

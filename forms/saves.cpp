@@ -270,7 +270,7 @@ void TSavesForm::Button_ProblemsClick() {
 }
 
 void TSavesForm::Button_StopClick() {
-    if (batch_) batch_->Stop();
+    if (batch_) batch_->stop();
 }
 
 void TSavesForm::Button_RenameClick() {
@@ -305,7 +305,7 @@ void TSavesForm::start_rename(std::vector<std::string> paths, const std::string&
                                            WriteOptions{new_name.size() > old_name.size()});
     progress_shown_ = {};
     update_buttons();
-    Progress_Work.SetRange(0, int(2 * batch_->Size()));
+    Progress_Work.SetRange(0, int(2 * batch_->size()));
     Progress_Work.SetPosition(0);
     schedule();
 }
@@ -319,31 +319,31 @@ void TSavesForm::schedule() {
 
 void TSavesForm::step() {
     if (!batch_) return;
-    const bool loading = batch_->Loading();
-    if (!loading && !batch_->Renaming()) {
+    const bool loading = batch_->loading();
+    if (!loading && !batch_->renaming()) {
         finish();
         return;
     }
-    const std::string& at_work = loading ? batch_->NextToLoad() : batch_->NextToRename().path;
+    const std::string& at_work = loading ? batch_->next_to_load() : batch_->next_to_rename().path;
     const auto now = std::chrono::steady_clock::now();
     if (now - progress_shown_ >= kProgressEvery) {
         progress_shown_ = now;
         Label_Work.SetCaption(file_name_of(at_work));
-        Progress_Work.SetPosition(int(batch_->LoadedCount() + batch_->VisitedCount()));
+        Progress_Work.SetPosition(int(batch_->loaded_count() + batch_->visited_count()));
     }
     if (loading) {
-        batch_->LoadNext();
+        batch_->load_next();
     } else {
         // The question was put before the work began.
         static const AskSave yes = [](const SaveQuestion&) { return true; };
-        batch_->RenameNext(yes);
+        batch_->rename_next(yes);
     }
     schedule();
 }
 
 void TSavesForm::finish() {
     const std::string summary = rename_summary(*batch_);
-    const std::string new_name = batch_->NewName();
+    const std::string new_name = batch_->new_name();
     batch_.reset();
     update_buttons();
     Progress_Work.SetPosition(0);

@@ -128,13 +128,13 @@ std::string not_renamed_reason(const BatchFile& file, const std::string& old_nam
 }
 
 std::string rename_summary(const RenameBatch& batch) {
-    const BatchTally& tally = batch.Tally();
+    const BatchTally& tally = batch.tally();
     std::string text = "Переименовано сохранений: " + std::to_string(tally.saved) + " из " +
-                       std::to_string(batch.Size()) + ", " + quoted(batch.OldName()) + " → " +
-                       quoted(batch.NewName()) + ".";
-    if (batch.Stopped()) text += "\nРабота остановлена.";
-    for (const BatchFile& file : batch.Files()) {
-        const std::string reason = not_renamed_reason(file, batch.OldName());
+                       std::to_string(batch.size()) + ", " + quoted(batch.old_name()) + " → " +
+                       quoted(batch.new_name()) + ".";
+    if (batch.stopped()) text += "\nРабота остановлена.";
+    for (const BatchFile& file : batch.files()) {
+        const std::string reason = not_renamed_reason(file, batch.old_name());
         if (reason.empty()) continue;
         text += '\n';
         text += file_name_of(file.path);

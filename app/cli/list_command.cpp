@@ -3,12 +3,12 @@
 
 #include <set>
 
-#include "app/cli/json.h"
-#include "app/cli/list_words.h"
-#include "app/cli/printable.h"
 #include "actions/folder_saves.h"
 #include "actions/save_folders.h"
 #include "actions/save_list.h"
+#include "app/cli/json.h"
+#include "app/cli/list_words.h"
+#include "app/cli/printable.h"
 #include "runtime/cp1251.h"
 #include "runtime/file_system.h"
 #include "texts/error_words.h"

@@ -5,14 +5,14 @@
 #include <optional>
 #include <vector>
 
+#include "actions/folder_saves.h"
+#include "actions/rename_batch.h"
 #include "app/cli/json.h"
 #include "app/cli/load_report.h"
 #include "app/cli/printable.h"
 #include "app/cli/progress.h"
 #include "app/cli/rename_command.h"
 #include "app/cli/rename_file.h"
-#include "actions/folder_saves.h"
-#include "actions/rename_batch.h"
 #include "runtime/file_system.h"
 #include "runtime/io_error.h"
 #include "savefile/other_game.h"
@@ -217,24 +217,24 @@ int rename_all_command(const RenameAllRequest& request, CliIo& io) {
     // Every file is loaded first; the lines come out in the folder's order as each is done.
     RenameBatch batch(std::move(paths), *old_name, *new_name, WriteOptions{request.grow});
     {
-        Progress progress(io.err, io.err_is_tty, batch.Size());
-        while (batch.Loading()) {
-            progress.show(batch.LoadedCount() + 1, printable(batch.NextToLoad()));
-            batch.LoadNext();
+        Progress progress(io.err, io.err_is_tty, batch.size());
+        while (batch.loading()) {
+            progress.show(batch.loaded_count() + 1, printable(batch.next_to_load()));
+            batch.load_next();
         }
     }
-    const BatchTally& tally = batch.Tally();
+    const BatchTally& tally = batch.tally();
     const bool yes =
-        tally.matched > 0 && confirmed(request, batch.Matches(), *old_name, *new_name, io);
+        tally.matched > 0 && confirmed(request, batch.matches(), *old_name, *new_name, io);
 
     {
         Progress progress(io.err, io.err_is_tty, tally.matched);
         const AskSave answer = [yes](const SaveQuestion&) { return yes; };
-        while (batch.Renaming()) {
-            if (batch.NextToRename().kind == BatchKind::Match)
-                progress.show(batch.RenamedCount() + 1, printable(batch.NextToRename().path));
+        while (batch.renaming()) {
+            if (batch.next_to_rename().kind == BatchKind::Match)
+                progress.show(batch.renamed_count() + 1, printable(batch.next_to_rename().path));
             std::optional<HeldSignals> held;
-            const BatchFile& file = batch.RenameNext(answer, &held);
+            const BatchFile& file = batch.rename_next(answer, &held);
             if (file.kind != BatchKind::Match) {
                 // Files of other names and no saves are one count in the summary, unless asked.
                 if (request.json || request.verbose || file.kind == BatchKind::Unreadable)
@@ -250,7 +250,7 @@ int rename_all_command(const RenameAllRequest& request, CliIo& io) {
     }
     // Of the files skipped, the saves of another game are told apart in the summary.
     std::size_t other_game = 0;
-    for (const BatchFile& file : batch.Files())
+    for (const BatchFile& file : batch.files())
         if (file.load == LoadOutcome::Not_Save_Game && !other_game_tag_of_file(file.path).empty())
             ++other_game;
     print_summary(request, *old_name, *new_name, tally, other_game, io);

@@ -84,7 +84,7 @@ RenameReport save_loaded(const std::string& file, RenamingState& state, const st
                          std::optional<HeldSignals>& held, const texts::Words& words) {
     const std::string old_name = stored_name(state);
     return saved_report(file, old_name, new_name,
-                        save_new_name(state, new_name, WriteOptions{options.grow}, ask, &held),
+                        rename_loaded_save(state, new_name, WriteOptions{options.grow}, ask, &held),
                         words);
 }
 

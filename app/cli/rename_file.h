@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
+#include "actions/rename_loaded_save.h"
 #include "app/cli/cli_io.h"
 #include "app/cli/load_report.h"
-#include "actions/save_attempt.h"
 #include "savefile/write_new_name.h"
 
 namespace duduziv::cli {

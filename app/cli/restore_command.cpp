@@ -1,11 +1,11 @@
 // The restore command: pick the backup, name both files and their characters, ask, restore.
 #include "app/cli/restore_command.h"
 
+#include "actions/save_list.h"
 #include "app/cli/json.h"
 #include "app/cli/list_words.h"
 #include "app/cli/printable.h"
 #include "app/cli/rename_command.h"
-#include "actions/save_list.h"
 #include "runtime/cp1251.h"
 #include "runtime/file_system.h"
 #include "savefile/restore_backup.h"

@@ -3,13 +3,13 @@
 
 #include <cstdio>
 
+#include "actions/folder_saves.h"
 #include "app/cli/json.h"
 #include "app/cli/list_command.h"
 #include "app/cli/list_words.h"
 #include "app/cli/load_report.h"
 #include "app/cli/printable.h"
 #include "app/cli/rename_file.h"
-#include "actions/folder_saves.h"
 #include "runtime/cp1251.h"
 #include "runtime/file_system.h"
 #include "runtime/io_error.h"

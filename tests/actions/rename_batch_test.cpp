@@ -29,7 +29,7 @@ const AskSave kYes = [](const SaveQuestion&) { return true; };
 
 // Loads every file of the batch, as a face does before it asks.
 void load_all(RenameBatch& batch) {
-    while (batch.Loading()) batch.LoadNext();
+    while (batch.loading()) batch.load_next();
 }
 
 TEST(RenameBatchTest, TakesEachFileForWhatItIs) {
@@ -55,18 +55,18 @@ TEST(RenameBatchTest, TakesEachFileForWhatItIs) {
     paths.push_back(dir.file("gone.ess"));  // named, but not there: it may have been hers
     RenameBatch batch(paths, "Marina", "Olga", {});
 
-    EXPECT_EQ(batch.NextToLoad(), paths[0]);
+    EXPECT_EQ(batch.next_to_load(), paths[0]);
     load_all(batch);
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(cases[i].name);
-        EXPECT_EQ(batch.Files()[i].kind, cases[i].kind);
-        EXPECT_EQ(batch.Files()[i].other_case, cases[i].other_case);
+        EXPECT_EQ(batch.files()[i].kind, cases[i].kind);
+        EXPECT_EQ(batch.files()[i].other_case, cases[i].other_case);
     }
-    EXPECT_EQ(batch.Files().back().kind, BatchKind::Unreadable);
-    EXPECT_TRUE(batch.Files().back().load_error || batch.Files().back().load);
-    EXPECT_EQ(batch.Files()[1].stored_name, "Olga");
-    EXPECT_EQ(batch.Matches(), (std::vector<std::string>{paths[0], paths[7]}));
-    const BatchTally& tally = batch.Tally();
+    EXPECT_EQ(batch.files().back().kind, BatchKind::Unreadable);
+    EXPECT_TRUE(batch.files().back().load_error || batch.files().back().load);
+    EXPECT_EQ(batch.files()[1].stored_name, "Olga");
+    EXPECT_EQ(batch.matches(), (std::vector<std::string>{paths[0], paths[7]}));
+    const BatchTally& tally = batch.tally();
     EXPECT_EQ(tally.matched, 2u);
     EXPECT_EQ(tally.other, 5u);
     EXPECT_EQ(tally.unreadable, (std::vector<std::string>{paths[6], paths[8]}));
@@ -85,33 +85,33 @@ TEST(RenameBatchTest, RenamesOneFileAStepAndStopsBetweenFiles) {
     const Bytes before = read_file(paths[3]);
     RenameBatch batch(paths, "Marina", "Dain", {});
     load_all(batch);
-    EXPECT_FALSE(batch.Loading());
-    ASSERT_TRUE(batch.Renaming());
+    EXPECT_FALSE(batch.loading());
+    ASSERT_TRUE(batch.renaming());
 
-    EXPECT_EQ(&batch.RenameNext(kYes), &batch.Files()[0]);
-    EXPECT_TRUE(batch.Files()[0].save->saved());
+    EXPECT_EQ(&batch.rename_next(kYes), &batch.files()[0]);
+    EXPECT_TRUE(batch.files()[0].save->saved());
     EXPECT_EQ(test::stored_name_in(paths[0]), "Dain");
     EXPECT_EQ(test::stored_name_in(paths[2]), "Marina");  // not yet its turn
-    EXPECT_FALSE(batch.RenameNext(kYes).save);            // another's save passes by
+    EXPECT_FALSE(batch.rename_next(kYes).save);           // another's save passes by
     EXPECT_EQ(read_file(paths[1]), save_of("Olga"));
-    batch.RenameNext(kYes);
+    batch.rename_next(kYes);
     EXPECT_EQ(test::stored_name_in(paths[2]), "Dain");
 
-    batch.Stop();
-    EXPECT_FALSE(batch.Renaming());
+    batch.stop();
+    EXPECT_FALSE(batch.renaming());
     EXPECT_EQ(read_file(paths[3]), before);
-    EXPECT_EQ(batch.Untouched(), std::vector<std::string>{paths[3]});
-    EXPECT_EQ(batch.RenamedCount(), 2u);
-    EXPECT_EQ(batch.Tally().saved, 2u);
-    EXPECT_TRUE(batch.Tally().not_renamed.empty());
+    EXPECT_EQ(batch.untouched(), std::vector<std::string>{paths[3]});
+    EXPECT_EQ(batch.renamed_count(), 2u);
+    EXPECT_EQ(batch.tally().saved, 2u);
+    EXPECT_TRUE(batch.tally().not_renamed.empty());
 
     // A stop while the files are loaded: nothing more is loaded, and nothing renamed.
     RenameBatch stopped(paths, "Dain", "Olga", {});
-    stopped.LoadNext();
-    stopped.Stop();
-    EXPECT_FALSE(stopped.Loading());
-    EXPECT_FALSE(stopped.Renaming());
-    EXPECT_EQ(stopped.LoadedCount(), 1u);
+    stopped.load_next();
+    stopped.stop();
+    EXPECT_FALSE(stopped.loading());
+    EXPECT_FALSE(stopped.renaming());
+    EXPECT_EQ(stopped.loaded_count(), 1u);
     EXPECT_EQ(test::stored_name_in(paths[0]), "Dain");
 }
 
@@ -127,11 +127,11 @@ TEST(RenameBatchTest, TellsWhatEachSaveCameTo) {
         RenameBatch batch({a, b}, "Marina", "Olga", {});
         load_all(batch);
         int asked = 0;
-        while (batch.Renaming())
-            batch.RenameNext([&](const SaveQuestion&) { return ++asked, false; });
+        while (batch.renaming())
+            batch.rename_next([&](const SaveQuestion&) { return ++asked, false; });
         EXPECT_EQ(asked, 2);
-        EXPECT_EQ(batch.Files()[0].save->result->outcome, WriteOutcome::Declined);
-        EXPECT_EQ(batch.Tally().not_renamed, (std::vector<std::string>{a, b}));
+        EXPECT_EQ(batch.files()[0].save->result->outcome, WriteOutcome::Declined);
+        EXPECT_EQ(batch.tally().not_renamed, (std::vector<std::string>{a, b}));
         EXPECT_EQ(read_file(a), save_of("Marina"));
     }
     {
@@ -140,20 +140,20 @@ TEST(RenameBatchTest, TellsWhatEachSaveCameTo) {
         load_all(batch);
         test::write_file(a, save_of("Olga"));  // the game saved another character over it
         std::filesystem::remove(b);
-        while (batch.Renaming()) batch.RenameNext(kYes);
-        const SaveAttempt& changed = *batch.Files()[0].save;
+        while (batch.renaming()) batch.rename_next(kYes);
+        const SaveAttempt& changed = *batch.files()[0].save;
         ASSERT_TRUE(changed.result);
         EXPECT_EQ(kind_of(changed.result->refusal), RefusalKind::Changed_Since_Load);
         EXPECT_EQ(read_file(a), save_of("Olga"));
-        EXPECT_TRUE(batch.Files()[1].save->error);
+        EXPECT_TRUE(batch.files()[1].save->error);
         EXPECT_FALSE(std::filesystem::exists(b));
-        const SaveAttempt& grown = *batch.Files()[2].save;
+        const SaveAttempt& grown = *batch.files()[2].save;
         ASSERT_TRUE(grown.saved());
         EXPECT_TRUE(grown.result->rewritten);
         EXPECT_EQ(read_file(c), save_of("Marina Dain"));
         EXPECT_EQ(read_file(grown.result->backup), save_of("Marina"));
-        EXPECT_EQ(batch.Tally().saved, 1u);
-        EXPECT_EQ(batch.Tally().not_renamed, (std::vector<std::string>{a, b}));
+        EXPECT_EQ(batch.tally().saved, 1u);
+        EXPECT_EQ(batch.tally().not_renamed, (std::vector<std::string>{a, b}));
     }
 }
 
@@ -167,9 +167,9 @@ TEST(RenameBatchTest, TheLoadsOpenNoFileToWrite) {
     ScopedFileSystem use(fs);
     RenameBatch batch(paths, "Marina", "Olga", WriteOptions{});
     load_all(batch);
-    EXPECT_EQ(batch.Files()[0].kind, BatchKind::Match);
-    EXPECT_EQ(batch.Files()[1].kind, BatchKind::Other);
-    EXPECT_EQ(batch.Files()[2].kind, BatchKind::Other);
+    EXPECT_EQ(batch.files()[0].kind, BatchKind::Match);
+    EXPECT_EQ(batch.files()[1].kind, BatchKind::Other);
+    EXPECT_EQ(batch.files()[2].kind, BatchKind::Other);
     for (const std::string& call : fs.log()) EXPECT_NE(call, "open") << "a file opened to write";
 }
 

@@ -1,13 +1,13 @@
 // Saving one loaded save with the requests that end the program held off while it is written.
-#include "actions/save_attempt.h"
+#include "actions/rename_loaded_save.h"
 
 #include "runtime/held_signals.h"
 
 namespace duduziv {
 
-SaveAttempt save_new_name(RenamingState& state, const std::string& new_name,
-                          const WriteOptions& options, const AskSave& ask,
-                          std::optional<HeldSignals>* held) {
+SaveAttempt rename_loaded_save(RenamingState& state, const std::string& new_name,
+                               const WriteOptions& options, const AskSave& ask,
+                               std::optional<HeldSignals>* held) {
     SaveAttempt attempt;
     state.New_Name.assign(new_name);
     std::optional<HeldSignals> own;

@@ -25,8 +25,8 @@ struct SaveAttempt {
 // kill or hang-up waits until the file is written, or its rewrite cleaned up, and ends the
 // program right after; or, given `held`, until the caller lets `held` go (once it has told
 // the outcome).
-SaveAttempt save_new_name(RenamingState& state, const std::string& new_name,
-                          const WriteOptions& options, const AskSave& ask,
-                          std::optional<HeldSignals>* held = nullptr);
+SaveAttempt rename_loaded_save(RenamingState& state, const std::string& new_name,
+                               const WriteOptions& options, const AskSave& ask,
+                               std::optional<HeldSignals>* held = nullptr);
 
 }  // namespace duduziv
