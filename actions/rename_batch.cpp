@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "actions/load_one_save.h"
 #include "runtime/byte_file.h"
 
 namespace duduziv {
@@ -63,11 +64,10 @@ RenameBatch::RenameBatch(std::vector<std::string> paths, std::string old_name, s
 const BatchFile& RenameBatch::load_next() {
     BatchFile& file = files_[loaded_++];
     file.state = std::make_unique<RenamingState>();
-    try {
-        file.load = Locate_Name(file.path, *file.state, Access::Read_Only).outcome;
-    } catch (const IoError& error) {
-        file.load_error = error;
-    }
+    LoadAttempt attempt = load_one_save(file.path, *file.state, Access::Read_Only);
+    file.load = attempt.outcome;
+    file.load_error = attempt.error;
+    file.other_game = std::move(attempt.other_game);
     const bool found = file.load == LoadOutcome::Name_Found;
     if (found)
         file.stored_name =

@@ -130,6 +130,14 @@ ListedSave list_save(const std::string& path) {
     return save;
 }
 
+std::string read_save_picture(const std::string& path) {
+    try {
+        return read_header_facts(path).picture;
+    } catch (const IoError&) {
+        return {};  // a file gone or unreadable now shows no picture
+    }
+}
+
 std::vector<std::vector<std::size_t>> group_by_character(const std::vector<ListedSave>& saves) {
     std::map<std::string, std::vector<std::size_t>> by_name;
     for (std::size_t i = 0; i < saves.size(); ++i)

@@ -22,7 +22,7 @@ struct ListedSave {
     // The header's facts, or why there are none (Not_Header: no save; Other_Game: another
     // game's save); none at all when the file could not be read (`error`) or is gone. The
     // picture is not kept (a list of hundreds of saves would hold 64 KiB for each): whether
-    // there is one is `screenshot`, and read_header_facts gives it.
+    // there is one is `screenshot`, and read_save_picture gives it.
     HeaderFacts facts;
     bool screenshot = false;
     std::optional<IoError> error;
@@ -45,6 +45,10 @@ ListedSave list_save(const std::string& path);
 
 // Reads one save's facts and time into `save` (its path set); errors end up in `save.error`.
 void read_listed(ListedSave& save);
+
+// A save's picture read again from its header (a list keeps none): its pixels, the top row
+// first, four bytes each; empty when it has none or cannot be read now.
+std::string read_save_picture(const std::string& path);
 
 // The saves with facts grouped by character (the name field's bytes): the most recently saved
 // character first, its saves newest first. Each group holds indexes into `saves`.

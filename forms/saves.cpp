@@ -5,14 +5,13 @@
 #include <algorithm>
 #include <chrono>
 
+#include "actions/restore_save.h"
 #include "forms/layout.h"
 #include "forms/saves_message.h"
 #include "forms/saves_name.h"
 #include "forms/saves_words.h"
 #include "runtime/cp1251.h"
 #include "runtime/io_error.h"
-#include "savefile/header_facts.h"
-#include "savefile/restore_backup.h"
 #include "texts/error_words.h"
 #include "texts/words.h"
 #include "toolkit/application.h"
@@ -31,14 +30,9 @@ constexpr std::size_t kPicturesKept = 64;
 
 // Kept at the rows' size: the list then draws it as it is, and it takes a seventh of the room.
 std::optional<Bitmap> read_picture(const std::string& path) {
-    try {
-        std::optional<Bitmap> picture =
-            save_picture(read_header_facts(path).picture, int(kPictureSide));
-        if (picture) *picture = scaled_picture(*picture, kRowPicture, kRowPicture);
-        return picture;
-    } catch (const IoError&) {
-        return std::nullopt;  // a file gone or unreadable now shows no picture
-    }
+    std::optional<Bitmap> picture = save_picture(read_save_picture(path), int(kPictureSide));
+    if (picture) *picture = scaled_picture(*picture, kRowPicture, kRowPicture);
+    return picture;
 }
 
 // How often the progress is drawn again while the work runs: each file would cost a picture
@@ -362,29 +356,18 @@ void TSavesForm::finish() {
 void TSavesForm::Button_RestoreClick() {
     const ListedSave* save = chosen_save();
     if (Working() || !save || save->backups.empty()) return;
-    const std::string path = save->path, backup = save->backups.front().path;
-    const std::string saved_name = save->facts.player_name;
-    RestoreSeen seen;
-    std::string backup_name;
-    try {
-        seen = look_at(path, backup);
-        backup_name = read_header_facts(backup).player_name;
-    } catch (const IoError& error) {
-        show_saves_summary(
-            "Итог", file_name_of(backup) + ": " + texts::io_error_sentence(error, russian_words()));
-        return;
-    }
-    if (!ask_saves_question("Возврат из копии",
-                            restore_question(path, saved_name, backup, backup_name)))
-        return;
-    std::string outcome;
-    try {
-        outcome = restore_summary(path, backup, restore_backup(path, backup, seen));
-    } catch (const IoError& error) {
-        outcome = file_name_of(path) + ": " + texts::io_error_sentence(error, russian_words());
-    }
-    open_folder(model_.Folder());
-    show_saves_summary("Итог", outcome);
+    const std::string path = save->path;
+    const RestoreResult result = restore_save(
+        path, save->backups.front().path, [&](const ListedSave& now, const ListedSave& backup) {
+            return ask_saves_question("Возврат из копии",
+                                      restore_question(path, now.facts.player_name, backup.path,
+                                                       backup.facts.player_name));
+        });
+    if (result.end == RestoreEnd::Declined) return;
+    if (result.end == RestoreEnd::Restored || result.end == RestoreEnd::Refused ||
+        result.end == RestoreEnd::Failed)
+        open_folder(model_.Folder());
+    show_saves_summary("Итог", restore_summary(result));
 }
 
 void TSavesForm::Button_RefreshClick() {

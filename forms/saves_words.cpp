@@ -5,10 +5,13 @@
 #include "texts/error_words.h"
 #include "texts/load_words.h"
 #include "texts/refusal_words.h"
+#include "texts/restore_words.h"
 
 namespace duduziv {
 
 namespace {
+
+using texts::fill;
 
 // Built piece by piece: GCC 12 warns of an overlap, wrongly, in a chain of + on literals.
 std::string quoted(const std::string& cp1251) {
@@ -82,20 +85,41 @@ std::string restore_question(const std::string& save, const std::string& save_na
     return text;
 }
 
-std::string restore_summary(const std::string& save, const std::string& backup,
-                            const RestoreOutcome& outcome) {
-    std::string text = file_name_of(save);
-    text += ": ";
-    if (outcome.refusal) {
-        text += texts::refusal_sentence(*outcome.refusal, russian_words());
-        return text;
+std::string restore_summary(const RestoreResult& result) {
+    const texts::Words& words = russian_words();
+    const std::string& save = result.save.path;
+    const std::string& backup = result.backup.path;
+    switch (result.end) {
+        case RestoreEnd::Declined:
+            return {};
+        case RestoreEnd::No_Backup:
+            return fill(words.tr(texts::kNoBackup),
+                        {{"file", file_name_of(save)}, {"name", file_name_of(save)}});
+        case RestoreEnd::Backup_Unreadable:
+            return file_name_of(backup) + ": " + texts::io_error_sentence(*result.error, words);
+        case RestoreEnd::Save_Unreadable:
+        case RestoreEnd::Failed:
+            return file_name_of(save) + ": " + texts::io_error_sentence(*result.error, words);
+        case RestoreEnd::Backup_No_Save:
+            return fill(words.tr(texts::kBackupNoSave),
+                        {{"file", "«" + file_name_of(backup) + "»"},
+                         {"why", not_listed_reason(result.backup)}});
+        case RestoreEnd::Backup_Is_Save:
+            return fill(words.tr(texts::kBackupIsSave),
+                        {{"backup", "«" + file_name_of(backup) + "»"},
+                         {"file", "«" + file_name_of(save) + "»"}});
+        case RestoreEnd::Refused:
+            return file_name_of(save) + ": " + texts::refusal_sentence(*result.refusal, words);
+        case RestoreEnd::Restored:
+            break;
     }
-    text += "возвращено из копии «";
+    std::string text = file_name_of(save);
+    text += ": возвращено из копии «";
     text += file_name_of(backup);
     text += "»";
-    if (!outcome.kept.empty()) {
+    if (!result.kept.empty()) {
         text += "; прежний файл сохранён как «";
-        text += file_name_of(outcome.kept);
+        text += file_name_of(result.kept);
         text += "»";
     }
     text += ".";

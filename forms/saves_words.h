@@ -8,8 +8,8 @@
 #include <string>
 
 #include "actions/rename_batch.h"
+#include "actions/restore_save.h"
 #include "forms/saves_model.h"
-#include "savefile/restore_backup.h"
 #include "texts/words.h"
 
 namespace duduziv {
@@ -39,9 +39,8 @@ std::string not_renamed_reason(const BatchFile& file, const std::string& old_nam
 // The question before a backup is put back: both files and the characters they hold.
 std::string restore_question(const std::string& save, const std::string& save_name,
                              const std::string& backup, const std::string& backup_name);
-// What became of it.
-std::string restore_summary(const std::string& save, const std::string& backup,
-                            const RestoreOutcome& outcome);
+// What became of it, or why nothing was asked (empty when the question was declined).
+std::string restore_summary(const RestoreResult& result);
 
 // How many were renamed, and each one that was not, with its reason.
 std::string rename_summary(const RenameBatch& batch);

@@ -1,11 +1,11 @@
 // Naming the outcome of a load and catching its I/O errors.
 #include "app/cli/load_report.h"
 
+#include "actions/load_one_save.h"
 #include "app/cli/list_words.h"
 #include "app/cli/printable.h"
 #include "runtime/cp1251.h"
 #include "runtime/io_error.h"
-#include "savefile/other_game.h"
 #include "texts/error_words.h"
 #include "texts/load_words.h"
 #include "texts/window_texts.h"
@@ -32,13 +32,11 @@ const char* outcome_name(LoadOutcome outcome) {
 
 LoadReport load_save(const std::string& path, RenamingState& state, const texts::Words& words,
                      Access access) {
-    try {
-        LoadReport report = load_report(Locate_Name(path, state, access).outcome, words);
-        tell_other_game(report, path, words);
-        return report;
-    } catch (const IoError& error) {
-        return io_error_report(error, words);
-    }
+    const LoadAttempt attempt = load_one_save(path, state, access);
+    if (attempt.error) return io_error_report(*attempt.error, words);
+    LoadReport report = load_report(*attempt.outcome, words);
+    tell_other_game(report, attempt.other_game, words);
+    return report;
 }
 
 LoadReport load_report(LoadOutcome outcome, const texts::Words& words) {
@@ -52,10 +50,8 @@ LoadReport load_report(LoadOutcome outcome, const texts::Words& words) {
     return report;
 }
 
-void tell_other_game(LoadReport& report, const std::string& path, const texts::Words& words) {
-    if (report.outcome != "not_save_game") return;
-    const std::string tag = other_game_tag_of_file(path);
-    if (tag.empty()) return;
+void tell_other_game(LoadReport& report, const std::string& tag, const texts::Words& words) {
+    if (report.outcome != "not_save_game" || tag.empty()) return;
     report.outcome = "other_game";
     report.message = kOtherGame;
     report.sentence = other_game_sentence(tag, words);

@@ -31,9 +31,9 @@ LoadReport load_save(const std::string& path, RenamingState& state, const texts:
 // The report of a load that ran to its end with `outcome`.
 LoadReport load_report(LoadOutcome outcome, const texts::Words& words);
 
-// A not_save_game report of the file at `path` becomes other_game, with its message and
-// sentence, when the file begins as another game's save.
-void tell_other_game(LoadReport& report, const std::string& path, const texts::Words& words);
+// A not_save_game report becomes other_game, with its message and sentence, when the file
+// begins with another game's `tag` (empty: it does not).
+void tell_other_game(LoadReport& report, const std::string& tag, const texts::Words& words);
 
 // The report of an I/O error.
 LoadReport io_error_report(const IoError& error, const texts::Words& words);

@@ -15,7 +15,6 @@
 #include "app/cli/rename_file.h"
 #include "runtime/file_system.h"
 #include "runtime/io_error.h"
-#include "savefile/other_game.h"
 #include "texts/error_words.h"
 
 namespace duduziv::cli {
@@ -26,7 +25,7 @@ namespace {
 LoadReport load_of(const BatchFile& file, const texts::Words& words) {
     if (file.load_error) return io_error_report(*file.load_error, words);
     LoadReport report = load_report(*file.load, words);
-    tell_other_game(report, file.path, words);
+    tell_other_game(report, file.other_game, words);
     return report;
 }
 
@@ -251,7 +250,7 @@ int rename_all_command(const RenameAllRequest& request, CliIo& io) {
     // Of the files skipped, the saves of another game are told apart in the summary.
     std::size_t other_game = 0;
     for (const BatchFile& file : batch.files())
-        if (file.load == LoadOutcome::Not_Save_Game && !other_game_tag_of_file(file.path).empty())
+        if (file.load == LoadOutcome::Not_Save_Game && !file.other_game.empty())
             ++other_game;
     print_summary(request, *old_name, *new_name, tally, other_game, io);
     print_missed(*old_name, tally, io);

@@ -1,6 +1,7 @@
 // The restore command: pick the backup, name both files and their characters, ask, restore.
 #include "app/cli/restore_command.h"
 
+#include "actions/restore_save.h"
 #include "actions/save_list.h"
 #include "app/cli/json.h"
 #include "app/cli/list_words.h"
@@ -8,9 +9,9 @@
 #include "app/cli/rename_command.h"
 #include "runtime/cp1251.h"
 #include "runtime/file_system.h"
-#include "savefile/restore_backup.h"
 #include "texts/error_words.h"
 #include "texts/refusal_words.h"
+#include "texts/restore_words.h"
 namespace duduziv::cli {
 
 namespace {
@@ -107,92 +108,77 @@ bool confirmed(const RestoreRequest& request, const ListedSave& save, const List
 RestoreReport restore(const RestoreRequest& request, CliIo& io) {
     const texts::Words& words = io.words;
     const texts::Words english(texts::Language::English);
-    ListedSave save = list_save(request.file);
-    // A save that is gone may get a backup named for it back.
-    if (save.error && save.error->code() == kFileNotFound && request.backup) {
-        save.error.reset();
-        save.gone = true;
-    }
-    if (save.error) return io_failure(request.file, *save.error, words);
-
-    ListedSave backup;
-    if (request.backup) {
-        backup.path = *request.backup;
-    } else if (!save.backups.empty()) {
-        backup.path = save.backups.front().path;  // the newest
-    } else {
-        const char* pattern = texts::to_translate(
-            "{file}: no backup of it ({name}.bak, .1.bak, ...) to restore beside it");
-        const std::initializer_list<texts::Field> fields = {
-            {"file", printable(request.file)}, {"name", printable(name_in_folder(request.file))}};
-        return failed("no_backup", fill(words.tr(pattern), fields), fill(pattern, fields));
-    }
-    read_listed(backup);
-    if (backup.error) return io_failure(backup.path, *backup.error, words);
-    if (!backup.facts.found()) {
-        const char* pattern = texts::to_translate("{file}: {why}; nothing restored");
-        RestoreReport report =
-            failed(facts_gap_outcome(backup.facts),
-                   fill(words.tr(pattern), {{"file", printable(backup.path)},
-                                            {"why", facts_gap_sentence(backup.facts, words)}}),
-                   fill(pattern, {{"file", printable(backup.path)},
-                                  {"why", facts_gap_sentence(backup.facts, english)}}));
-        report.backup = backup.path;
-        return report;
-    }
-
-    RestoreSeen seen;
-    try {
-        seen = look_at(request.file, backup.path);
-    } catch (const IoError& error) {
-        return io_failure(request.file, error, words);
-    }
-    if (backup_is_save(seen)) {
-        const char* pattern =
-            texts::to_translate("{backup} is another name of {file} itself: nothing to restore");
-        const std::initializer_list<texts::Field> fields = {{"backup", printable(backup.path)},
-                                                            {"file", printable(request.file)}};
-        return failed("unchanged", fill(words.tr(pattern), fields), fill(pattern, fields));
-    }
-
+    const RestoreResult result = restore_save(
+        request.file, request.backup, [&](const ListedSave& save, const ListedSave& backup) {
+            return confirmed(request, save, backup, io);
+        });
+    const std::string& backup = result.backup.path;
     RestoreReport report;
-    report.backup = backup.path;
-    report.player_name = backup.facts.player_name;
-    if (!confirmed(request, save, backup, io)) {
-        report.outcome = "declined";
-        report.line = words.tr("declined: nothing restored");
-        report.line_is_error = false;
-        return report;
-    }
-    try {
-        const RestoreOutcome outcome = restore_backup(request.file, backup.path, seen);
-        if (outcome.refusal) {
-            report.outcome = "refused";
-            report.refusal = texts::refusal_token(outcome.refusal->kind);
-            report.message = texts::refusal_message(*outcome.refusal);
-            report.line =
-                fill(words.tr("refused: {why}"),
-                     {{"why", printable(texts::refusal_sentence(*outcome.refusal, words))}});
+    switch (result.end) {
+        case RestoreEnd::Save_Unreadable:
+            return io_failure(request.file, *result.error, words);
+        case RestoreEnd::Backup_Unreadable:
+            return io_failure(backup, *result.error, words);
+        case RestoreEnd::No_Backup: {
+            const char* pattern = texts::kNoBackup;
+            const std::initializer_list<texts::Field> fields = {
+                {"file", printable(request.file)},
+                {"name", printable(name_in_folder(request.file))}};
+            return failed("no_backup", fill(words.tr(pattern), fields), fill(pattern, fields));
+        }
+        case RestoreEnd::Backup_No_Save: {
+            const char* pattern = texts::kBackupNoSave;
+            report = failed(
+                facts_gap_outcome(result.backup.facts),
+                fill(words.tr(pattern), {{"file", printable(backup)},
+                                         {"why", facts_gap_sentence(result.backup.facts, words)}}),
+                fill(pattern, {{"file", printable(backup)},
+                               {"why", facts_gap_sentence(result.backup.facts, english)}}));
+            report.backup = backup;
             return report;
         }
-        report.outcome = "restored";
-        report.line_is_error = false;
-        if (outcome.kept.empty()) {
-            report.line =
-                fill(words.tr("restored: {file} from {backup} (the save was gone)"),
-                     {{"file", printable(request.file)}, {"backup", printable(backup.path)}});
-        } else {
-            report.kept = outcome.kept;
-            report.line = fill(
-                words.tr("restored: {file} from {backup} (the file it replaced kept as {kept})"),
-                {{"file", printable(request.file)},
-                 {"backup", printable(backup.path)},
-                 {"kept", printable(outcome.kept)}});
+        case RestoreEnd::Backup_Is_Save: {
+            const std::initializer_list<texts::Field> fields = {{"backup", printable(backup)},
+                                                                {"file", printable(request.file)}};
+            return failed("unchanged", fill(words.tr(texts::kBackupIsSave), fields),
+                          fill(texts::kBackupIsSave, fields));
         }
-    } catch (const IoError& error) {
-        report = io_failure(request.file, error, words);
-        report.backup = backup.path;
+        case RestoreEnd::Declined:
+            report.outcome = "declined";
+            report.line = words.tr("declined: nothing restored");
+            report.line_is_error = false;
+            break;
+        case RestoreEnd::Refused:
+            report.outcome = "refused";
+            report.refusal = texts::refusal_token(result.refusal->kind);
+            report.message = texts::refusal_message(*result.refusal);
+            report.line =
+                fill(words.tr("refused: {why}"),
+                     {{"why", printable(texts::refusal_sentence(*result.refusal, words))}});
+            break;
+        case RestoreEnd::Failed:
+            report = io_failure(request.file, *result.error, words);
+            break;
+        case RestoreEnd::Restored:
+            report.outcome = "restored";
+            report.line_is_error = false;
+            if (result.kept.empty()) {
+                report.line =
+                    fill(words.tr("restored: {file} from {backup} (the save was gone)"),
+                         {{"file", printable(request.file)}, {"backup", printable(backup)}});
+            } else {
+                report.kept = result.kept;
+                report.line = fill(
+                    words.tr(
+                        "restored: {file} from {backup} (the file it replaced kept as {kept})"),
+                    {{"file", printable(request.file)},
+                     {"backup", printable(backup)},
+                     {"kept", printable(result.kept)}});
+            }
+            break;
     }
+    report.backup = backup;
+    if (result.end != RestoreEnd::Failed) report.player_name = result.backup.facts.player_name;
     return report;
 }
 

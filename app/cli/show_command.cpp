@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "actions/folder_saves.h"
+#include "actions/load_one_save.h"
 #include "app/cli/json.h"
 #include "app/cli/list_command.h"
 #include "app/cli/list_words.h"
@@ -14,7 +15,6 @@
 #include "runtime/file_system.h"
 #include "runtime/io_error.h"
 #include "savefile/record_chain.h"
-#include "savefile/write_new_name.h"
 #include "texts/chain_words.h"
 #include "texts/error_words.h"
 #include "texts/refusal_words.h"
@@ -44,31 +44,23 @@ struct SaveView {
 };
 
 SaveView view_of(const RenamingState& state, const texts::Words& words) {
+    LoadedLook look = look_at_loaded(state);
     SaveView view;
+    view.chain = std::move(look.chain);
     // The save itself would write nothing into an empty name; rename refuses it as this.
-    if (state.Name_Length == 0) {
+    if (look.empty_name) {
         view.refusal = empty_stored_name(texts::Words(texts::Language::English));
         view.sentence = empty_stored_name(words);
         view.refusal_kind = "empty_stored_name";
-    } else if (const std::optional<Refusal> refusal = save_refusal(state)) {
-        view.refusal = texts::refusal_message(*refusal);
-        view.refusal_kind = texts::refusal_token(refusal->kind);
-        view.sentence = texts::refusal_sentence(*refusal, words);
-    }
-    ByteFile file;
-    file.bind(state.Save_File.path());
-    {
-        OpenedFile opened(file, Access::Read_Only);
-        view.chain = read_record_chain(*opened);
-        opened->close();
-    }
-    if (!view.refusal) {
-        if (const SysError denied = writable_error(state.Save_File.path())) {
-            const IoError error(denied);
-            view.refusal = error.display_text();
-            view.refusal_kind = "io_error";
-            view.sentence = texts::io_error_sentence(error, words);
-        }
+    } else if (look.refusal) {
+        view.refusal = texts::refusal_message(*look.refusal);
+        view.refusal_kind = texts::refusal_token(look.refusal->kind);
+        view.sentence = texts::refusal_sentence(*look.refusal, words);
+    } else if (look.not_writable) {
+        const IoError error(look.not_writable);
+        view.refusal = error.display_text();
+        view.refusal_kind = "io_error";
+        view.sentence = texts::io_error_sentence(error, words);
     }
     return view;
 }

@@ -316,6 +316,50 @@ TEST_F(SavesFormTest, ABackupKeptByAGrowIsPutBackAfterItsQuestion) {
         << summary_text;
 }
 
+// "Вернуть из копии…" on a backup that cannot be put back: no question, the refusal in
+// words, the save and the folder as they were. The backup holds no save, or is the save
+// itself under another name (a hard link).
+TEST_F(SavesFormTest, ABackupThatIsNoSaveOrTheSaveItselfIsRefusedInWords) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& save)> make_backup;
+        const char* words;
+    };
+    const Case cases[] = {
+        {"no save", [](const std::string& save) { test::write_file(save + ".bak", "not a save"); },
+         "«a.ess.bak»: это не сохранённая игра: файл не начинается с \"TES3\"; ничего не "
+         "восстановлено"},
+        {"the save itself",
+         [](const std::string& save) {
+             std::filesystem::create_hard_link(save, save + ".bak");
+         },
+         "«a.ess.bak» — другое имя самого «a.ess»: восстанавливать нечего"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dir = std::make_unique<TempDir>();
+        a = write("a.ess", save_of("Marina"), 100);
+        c.make_backup(a);
+        const Bytes before = read_file(a);
+        TSavesForm& window = open();
+        headless_tab(window);
+        press(window, TKey::Down);
+        ASSERT_TRUE(window.Button_Restore.Enabled.get());
+        shown_.clear();
+        summary_text.clear();
+        window.Button_Restore.Click();
+        EXPECT_EQ(shown_, std::vector<std::string>{"SavesSummaryForm"});
+        EXPECT_EQ(summary_text, c.words);
+        EXPECT_EQ(read_file(a), before);
+        EXPECT_FALSE(std::filesystem::exists(a + ".1.bak"));
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir->path()),
+                                std::filesystem::directory_iterator()),
+                  2);
+        Application.Shutdown();
+        Application.Initialize(backend);
+    }
+}
+
 // A folder dropped onto the main window opens the saves window over it, for that folder; a
 // save dropped there still loads in the main window.
 TEST_F(SavesFormTest, AFolderDroppedOntoTheMainWindowOpensTheSavesWindowOverIt) {

@@ -961,5 +961,9 @@ TEST_F(DUDUZIV_CONFORMANCE, AWholeRenameThroughTheSavesWindowAsTheUserDoesIt) {
     test::rename_through_the_saves_window(*driver);
 }
 
+TEST_F(DUDUZIV_CONFORMANCE, ARestoreThatCannotBeIsRefusedInTheSavesWindowWithoutAQuestion) {
+    test::refused_restores_through_the_saves_window(*driver);
+}
+
 }  // namespace
 }  // namespace duduziv

@@ -61,4 +61,41 @@ void rename_through_the_saves_window(Driver& driver) {
               "Kendo Dainovich");
 }
 
+void refused_restores_through_the_saves_window(Driver& driver) {
+    struct Case {
+        const char* what;
+        bool link;  // the backup is a hard link to the save; else it holds no save
+    };
+    for (const Case c : {Case{"no save", false}, Case{"the save itself", true}}) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        ChainedLayout layout;
+        layout.name = "Kendo";
+        const std::string save = dir.write("a.ess", make_chained_save(layout).bytes);
+        const std::u8string utf8(save.begin(), save.end());
+        if (c.link)
+            std::filesystem::create_hard_link(utf8, std::u8string(utf8) + u8".bak");
+        else
+            write_file(save + ".bak", "not a save");
+        const Bytes before = read_file(save);
+
+        auto& window = Application.CreateForm<TSavesForm>();
+        window.open_folder(dir.path().string());
+        driver.show(window);
+        driver.key(window, Key::Tab);  // to the saves of the chosen character
+        driver.key(window, Key::Down);
+        ASSERT_TRUE(window.Button_Restore.Enabled.get());
+        const std::vector<Shown> shown = driver.work_windows(
+            {{UserStep::TypeAndClick, "", "Button_Close", 0}},
+            [&] { window.Button_Restore.Click(); });
+        // Straight to what came of it: nothing is asked of a restore that cannot be.
+        EXPECT_EQ(shown, (std::vector<Shown>{{"Итог", ""}}));
+        EXPECT_EQ(read_file(save), before);
+        EXPECT_FALSE(std::filesystem::exists(std::u8string(utf8) + u8".1.bak"));
+        Application.Shutdown();
+        driver.settle();
+        Application.Initialize(driver.backend());
+    }
+}
+
 }  // namespace duduziv::test

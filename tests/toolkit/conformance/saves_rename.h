@@ -13,4 +13,8 @@ namespace duduziv::test {
 // save is as it was, and the list shows the new name.
 void rename_through_the_saves_window(Driver& driver);
 
+// "Вернуть из копии…" on a backup that holds no save, and on one that is the save itself
+// under another name: no question, only the summary, and the save and its folder as they were.
+void refused_restores_through_the_saves_window(Driver& driver);
+
 }  // namespace duduziv::test
