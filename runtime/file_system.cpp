@@ -73,6 +73,10 @@ SysError writable_error(const std::string& path) {
     return current_file_system().check_writable(path);
 }
 
+SysError trash_path(const std::string& path) {
+    return current_file_system().trash(path);
+}
+
 PathKind probe_path(const std::string& path) {
     PathKind kind = PathKind::Missing;
     if (SysError error = current_file_system().probe(path, kind)) throw IoError(error);

@@ -130,6 +130,10 @@ class FileSystem {
     virtual void sync_folder(const std::string& path);
     // Whether replace_keeping is the way a file is replaced here.
     virtual bool replace_keeps_backup() { return false; }
+    // Moves the file at the path into the user's trash, where it can be put back from (the
+    // freedesktop trash of its own file system on Linux, the Recycle Bin on Windows); never
+    // deletes it outright: a file that no trash takes stays where it is, with the error.
+    virtual SysError trash(const std::string& path);
 };
 
 // The operating system's own file calls.
@@ -166,6 +170,8 @@ std::optional<FileFacts> path_facts(const std::string& path);
 void replace_path(const std::string& from, const std::string& to);
 LinkOutcome link_path(const std::string& existing, const std::string& link);
 void remove_path(const std::string& path);
+// The file moved into the trash (see FileSystem::trash); the error, or none.
+SysError trash_path(const std::string& path);
 void copy_permissions(const std::string& from, const std::string& to);
 // For the ways out of a failure that is reported already.
 void remove_path_quietly(const std::string& path) noexcept;

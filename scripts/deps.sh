@@ -7,10 +7,11 @@
 # save's extended attributes and access control list, and their tools (setfacl, setfattr),
 # with which the tests give a save both; gettext, whose msgfmt compiles the Russian messages
 # into the programs (and whose xgettext and msgcmp the test of their completeness runs);
-# locales, from whose sources localedef makes the Russian locale for the tests.
+# locales, from whose sources localedef makes the Russian locale for the tests; GLib's GIO
+# (libglib2.0-dev), through which a backup is moved into the freedesktop trash.
 DUDUZIV_PKGS_LINUX=(cmake ninja-build g++ pkg-config libgtest-dev googletest libbenchmark-dev
   libjpeg62-turbo-dev strace nlohmann-json3-dev libattr1-dev libacl1-dev acl attr gettext
-  locales)
+  locales libglib2.0-dev)
 # The window program on Linux (Qt 6 Widgets, QTest, the xcb, offscreen and wayland platforms;
 # Wine's Tahoma for the layouts' font, Qt's Russian texts for the dialogs' buttons; weston,
 # whose headless backend the Wayland tests run on).

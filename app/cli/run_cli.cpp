@@ -4,6 +4,7 @@
 #include <exception>
 #include <string_view>
 
+#include "app/cli/backups_command.h"
 #include "app/cli/cli_io.h"
 #include "app/cli/list_command.h"
 #include "app/cli/printable.h"
@@ -32,6 +33,8 @@ std::string help(const texts::Words& words) {
         "       duduziv-cli rename-all [--yes] [--json] [--grow] [--verbose]\n"
         "                   FOLDER OLD_NAME NEW_NAME\n"
         "       duduziv-cli restore [--yes] [--json] FILE [BACKUP]\n"
+        "       duduziv-cli backups [--json] [FILE|FOLDER...]\n"
+        "       duduziv-cli backups --trash [--yes] [--json] FILE [BACKUP...]\n"
         "       duduziv-cli --help | --version\n"
         "\n"
         "Shows or changes the name of the player's character in Kelvaran saved games\n"
@@ -63,15 +66,21 @@ std::string help(const texts::Words& words) {
         "              FILE's place, after a question that names both files and\n"
         "              their characters, with --grow's care; FILE is kept as a\n"
         "              backup in turn, so a second restore undoes the first\n"
+        "  backups     each save's backups (NAME.bak, NAME.1.bak, ...), newest first,\n"
+        "              with their size, time and what they hold; a FOLDER stands for\n"
+        "              its saves; with none, every saves folder found\n"
         "  --grow      keeps a longer NEW_NAME whole: the file is rewritten to a new\n"
         "              file in the same folder, checked, and put in the original's\n"
         "              place; the original is kept beside it as a backup ending in\n"
         "              .bak (an earlier backup is never overwritten); whatever fails,\n"
         "              the original stays as it was; only a file whose records chain\n"
         "              can be rewritten; a name that fits is written in place\n"
+        "  --trash     backups: moves FILE's backups (all, or each BACKUP named) into\n"
+        "              the trash after a question, where they can be put back from;\n"
+        "              nothing is deleted outright\n"
         "  --json      one JSON object per line on standard output (rename-all: one per\n"
         "              file, then the summary), in English whatever the language\n"
-        "  --yes       renames or restores without asking; without a terminal and\n"
+        "  --yes       renames, restores or moves without asking; without a terminal and\n"
         "              without --yes nothing is saved\n"
         "  --verbose   rename-all: a line for each file of another name or no save too\n"
         "  --          ends the options (for a file whose name begins with '-')\n");
@@ -111,8 +120,8 @@ std::string help(const texts::Words& words) {
         "Exit status: 0 done (show: a name found in every file; list: every save read\n"
         "with its facts; folders: a folder found; rename: saved, or the save held\n"
         "NEW_NAME already; rename-all: at least one file held OLD_NAME, each of them\n"
-        "was saved and every save could be read; restore: restored), 1 not done,\n"
-        "2 usage error.\n");
+        "was saved and every save could be read; restore: restored; backups: each\n"
+        "operand read, with --trash each backup moved), 1 not done, 2 usage error.\n");
     return text;
 }
 
@@ -133,6 +142,7 @@ struct Arguments {
     bool yes = false;
     bool grow = false;
     bool verbose = false;
+    bool trash = false;
     bool help = false;
     bool version = false;
     std::string unknown;  // the first option not known
@@ -160,6 +170,8 @@ Arguments parse(const std::vector<std::string>& args) {
             parsed.grow = true;
         } else if (arg == "--verbose") {
             parsed.verbose = true;
+        } else if (arg == "--trash") {
+            parsed.trash = true;
         } else if (arg == "--help" || arg == "-h") {
             parsed.help = true;
         } else if (arg == "--version" || arg == "-V") {
@@ -191,6 +203,8 @@ int run(const std::vector<std::string>& args, CliIo& io) {
 
     const std::string command = parsed.words.front();
     std::vector<std::string> operands(parsed.words.begin() + 1, parsed.words.end());
+    if (parsed.trash && command != "backups")
+        return usage_error(io, words.tr("--trash belongs to backups only"));
     if (command == "show") {
         if (parsed.yes)
             return usage_error(io, words.tr("--yes belongs to rename and rename-all only"));
@@ -229,6 +243,23 @@ int run(const std::vector<std::string>& args, CliIo& io) {
         return rename_all_command({operands[0], operands[1], operands[2], parsed.yes, parsed.json,
                                    parsed.grow, parsed.verbose},
                                   io);
+    }
+    if (command == "backups") {
+        if (parsed.grow)
+            return usage_error(io, words.tr("--grow belongs to rename and rename-all only"));
+        if (parsed.verbose)
+            return usage_error(io, words.tr("--verbose belongs to rename-all only"));
+        if (!parsed.trash) {
+            if (parsed.yes)
+                return usage_error(io, words.tr("--yes belongs to backups with --trash, not to "
+                                                "backups alone"));
+            return backups_command(operands, parsed.json, io);
+        }
+        if (operands.empty()) return usage_error(io, words.tr("backups --trash needs FILE"));
+        return trash_command(
+            {operands[0], std::vector<std::string>(operands.begin() + 1, operands.end()),
+             parsed.yes, parsed.json},
+            io);
     }
     if (command == "restore") {
         if (parsed.grow)

@@ -12,10 +12,7 @@
 
 namespace duduziv::test {
 
-namespace {
-
 #if defined(_WIN32)
-// The host's path of a path of Wine's, or empty outside Wine.
 std::string host_path_of(const std::string& path) {
     using UnixName = char*(CDECL*)(const wchar_t*);
     const auto unix_name = reinterpret_cast<UnixName>(reinterpret_cast<void*>(
@@ -28,6 +25,15 @@ std::string host_path_of(const std::string& path) {
     return host_path;
 }
 
+#else
+std::string host_path_of(const std::string& path) {
+    return path;
+}
+#endif
+
+namespace {
+
+#if defined(_WIN32)
 // Runs a program of the host and waits until `done` holds, which Wine does not wait for: it
 // neither waits for a host program's end nor passes on its status.
 template <typename Done>

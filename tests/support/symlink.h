@@ -5,6 +5,10 @@
 
 namespace duduziv::test {
 
+// The path as the host sees it: under Wine, the Linux path that a path of Wine's stands for
+// (empty outside Wine); elsewhere the path itself.
+std::string host_path_of(const std::string& path);
+
 // Makes `link` (UTF-8, as the program takes paths) a symbolic link whose text is `target`
 // (a relative one with '/' between its parts), and removes it again when it goes away: make
 // it after the TempDir it stands in (Wine's folder removal never ends on a host's link).
