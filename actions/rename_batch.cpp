@@ -68,6 +68,13 @@ const BatchFile& RenameBatch::LoadNext() {
     } catch (const IoError& error) {
         file.load_error = error;
     }
+    if (file.state->Record.Changed_While_Read) {
+        file.changed_while_read = true;
+        file.state.reset();
+        file.kind = BatchKind::Unreadable;
+        tally_.unreadable.push_back(file.path);
+        return file;
+    }
     const bool found = file.load == LoadOutcome::Name_Found;
     if (found)
         file.stored_name =

@@ -119,6 +119,7 @@ std::string not_renamed_reason(const BatchFile& file, const std::string& old_nam
         return {};
     }
     if (file.kind == BatchKind::Match) return "остановлено до этого файла; он не изменён";
+    if (file.changed_while_read) return texts::changed_while_read_sentence(words);
     if (file.load_error) return texts::io_error_sentence(*file.load_error, words);
     if (file.load == LoadOutcome::Name_Found)
         return "в файле теперь другое имя, " + quoted(file.stored_name) + ", а не " +

@@ -33,10 +33,13 @@ const char* outcome_name(LoadOutcome outcome) {
 LoadReport load_save(const std::string& path, RenamingState& state, const texts::Words& words,
                      Access access) {
     try {
-        LoadReport report = load_report(Locate_Name(path, state, access).outcome, words);
+        const LoadOutcome outcome = Locate_Name(path, state, access).outcome;
+        if (state.Record.Changed_While_Read) return changed_while_read_report(words);
+        LoadReport report = load_report(outcome, words);
         tell_other_game(report, path, words);
         return report;
     } catch (const IoError& error) {
+        if (state.Record.Changed_While_Read) return changed_while_read_report(words);
         return io_error_report(error, words);
     }
 }
@@ -68,6 +71,15 @@ LoadReport io_error_report(const IoError& error, const texts::Words& words) {
     report.code = error.code();
     report.system_code = error.system_code();
     report.sentence = texts::io_error_sentence(error, words);
+    return report;
+}
+
+LoadReport changed_while_read_report(const texts::Words& words) {
+    LoadReport report;
+    report.outcome = "changed_while_read";
+    // The window has no box for it: the JSON's message is the sentence, in English.
+    report.message = texts::changed_while_read_sentence(texts::Words(texts::Language::English));
+    report.sentence = texts::changed_while_read_sentence(words);
     return report;
 }
 
