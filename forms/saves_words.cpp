@@ -110,7 +110,7 @@ std::string player_reason(const IoError& error) {
     switch (error.code()) {
         case kFileNotFound:
         case kPathNotFound:
-            return "файла больше нет на этом месте; обновите список (F5)";
+            return "нет на месте: его переместили или удалили; обновите список (F5)";
         case kAccessDenied:
 #if !defined(_WIN32)
             if (error.system_code() == EROFS)
