@@ -77,7 +77,8 @@ int TSavesTextForm::SetText(const std::string& text) {
     std::size_t at = 0;
     while (at <= text.size()) {
         const std::size_t end = std::min(text.find('\n', at), text.size());
-        for (std::string& row : broken(text.substr(at, end - at), List_Lines.Font.get(), kTextWidth))
+        for (std::string& row :
+             broken(text.substr(at, end - at), List_Lines.Font.get(), kTextWidth))
             lines_.push_back(std::move(row));
         at = end + 1;
     }

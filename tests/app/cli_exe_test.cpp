@@ -1566,11 +1566,10 @@ TEST(CliNotAFileTest, EveryCommandSaysItIsNoRegularFileAndWritesNothing) {
                          return path;
                      },
                      true});
-    cases.push_back({"/dev/zero", [](const std::string&) { return std::string("/dev/zero"); },
-                     true});
+    cases.push_back(
+        {"/dev/zero", [](const std::string&) { return std::string("/dev/zero"); }, true});
     // Without a terminal of its own, opening it fails before it can be looked at.
-    cases.push_back({"/dev/tty", [](const std::string&) { return std::string("/dev/tty"); },
-                     true});
+    cases.push_back({"/dev/tty", [](const std::string&) { return std::string("/dev/tty"); }, true});
 #endif
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1588,7 +1587,8 @@ TEST(CliNotAFileTest, EveryCommandSaysItIsNoRegularFileAndWritesNothing) {
         };
         // Named like the save's backup, it is the one that restore takes by itself.
         if (!c.as_save)
-            runs.push_back({{"restore", "--yes", save}, "duduziv-cli: " + thing + ": " + kNotAFile});
+            runs.push_back(
+                {{"restore", "--yes", save}, "duduziv-cli: " + thing + ": " + kNotAFile});
         if (c.as_save) {
             const std::string line = thing + ": " + kNotAFile;
             runs.push_back({{"show", thing}, line});

@@ -245,9 +245,8 @@ TEST(RunCliTest, ALoadThatMeetsTheGamesWriteSaysTheFileChangedWhileItWasRead) {
                     EXPECT_EQ(o["message"], kChanged);
                     continue;
                 }
-                const std::string could_not = std::string(command) == "rename-all"
-                                                  ? "could not be read: "
-                                                  : "";
+                const std::string could_not =
+                    std::string(command) == "rename-all" ? "could not be read: " : "";
                 EXPECT_EQ(err.str().substr(0, err.str().find('\n')),
                           path + ": " + could_not + kChanged);
             }

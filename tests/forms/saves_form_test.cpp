@@ -108,8 +108,8 @@ class SavesFormTest : public ::testing::Test {
                 TListRow row;
                 summary->List_Lines.OnGetRow(i, row);
                 widest_row = std::max(
-                    widest_row, backend.measure_text(summary->List_Lines.Font.get(), row.Lines[0])
-                                    .width);
+                    widest_row,
+                    backend.measure_text(summary->List_Lines.Font.get(), row.Lines[0]).width);
             }
             summary_room = summary->List_Lines.Width - 2 - 4;
             press(*summary, TKey::Enter);
@@ -357,8 +357,8 @@ TEST_F(SavesFormTest, TheSummaryTellsWhatFailedInAPlayersWordsAndItsCodesBehindD
         EXPECT_EQ(unbroken(details_text), c.details);
         EXPECT_EQ(summary.find("ошибка"), std::string::npos) << summary;
         EXPECT_LE(widest_row, summary_room) << summary;
-        EXPECT_EQ(read_file(path), c.game_wrote ? save_of("Marina").substr(0, 0x100)
-                                                : save_of("Marina"));
+        EXPECT_EQ(read_file(path),
+                  c.game_wrote ? save_of("Marina").substr(0, 0x100) : save_of("Marina"));
         Application.Shutdown();
         Application.Initialize(backend);
     }

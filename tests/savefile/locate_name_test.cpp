@@ -261,7 +261,7 @@ TEST(LocateNameTest, EveryFailingCallEndsTheLoadWithTheFileClosed) {
     ASSERT_EQ(calls[copy_found + 1], "close");
     ASSERT_EQ(calls[field_seek + 1], "read 31");
     const std::map<std::string, Call> kinds = {
-        {"probe", Call::Probe}, {"open", Call::Open}, {"seek", Call::Seek},  {"read", Call::Read},
+        {"probe", Call::Probe}, {"open", Call::Open},   {"seek", Call::Seek},  {"read", Call::Read},
         {"size", Call::Size},   {"facts", Call::Facts}, {"close", Call::Close}};
     std::map<Call, int> seen;
     for (std::size_t i = 0; i < calls.size(); ++i) {
