@@ -12,8 +12,10 @@ LoadAttempt load_one_save(const std::string& path, RenamingState& state, Access 
         attempt.outcome = Locate_Name(path, state, access).outcome;
     } catch (const IoError& error) {
         attempt.error = error;
+        attempt.changed_while_read = state.Record.Changed_While_Read;
         return attempt;
     }
+    attempt.changed_while_read = state.Record.Changed_While_Read;
     if (*attempt.outcome == LoadOutcome::Not_Save_Game)
         attempt.other_game = other_game_tag_of_file(path);
     return attempt;

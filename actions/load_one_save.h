@@ -17,6 +17,9 @@ struct LoadAttempt {
     std::optional<LoadOutcome> outcome;  // the load ran to its end with this
     std::optional<IoError> error;        // or a file call failed
     std::string other_game;              // Not_Save_Game: the other game's tag, if it is one
+    // Another program wrote the file while it was read (the game saving it, say): whatever
+    // the load came to, nothing is taken from it.
+    bool changed_while_read = false;
 };
 
 // Loads `path` into `state`; `access` Read_Only for a look that writes nothing.

@@ -68,6 +68,13 @@ const BatchFile& RenameBatch::load_next() {
     file.load = attempt.outcome;
     file.load_error = attempt.error;
     file.other_game = std::move(attempt.other_game);
+    if (attempt.changed_while_read) {
+        file.changed_while_read = true;
+        file.state.reset();
+        file.kind = BatchKind::Unreadable;
+        tally_.unreadable.push_back(file.path);
+        return file;
+    }
     const bool found = file.load == LoadOutcome::Name_Found;
     if (found)
         file.stored_name =

@@ -30,6 +30,9 @@ struct BatchFile {
     std::optional<LoadOutcome> load;    // the load ran to its end with this outcome
     std::optional<IoError> load_error;  // or failed at a file call
     std::string other_game;             // Not_Save_Game: another game's tag, if it is one
+    // Another program wrote the file while it was loaded (the game saving it, say): whatever
+    // the load came to, nothing is taken from it, and it counts as unreadable.
+    bool changed_while_read = false;
     std::string stored_name;            // the name found (Windows-1251), when one was
     // The name in the player's own record, where the load read one there; it differs from
     // stored_name where a write was cut off between the two places.

@@ -187,13 +187,15 @@ void TSavesForm::open_folder(const std::string& folder) {
     }
     List_Folders.SetItemIndex(int(chosen));
     pictures_.Clear();
+    folder_error_.reset();
     try {
         model_.Load(folder);
     } catch (const IoError& error) {
         model_.Clear();
+        folder_error_ = error;
         fill_lists();
-        Label_Problems.SetCaption("Папку не удалось прочитать: " +
-                                  texts::io_error_sentence(error, russian_words()));
+        // Its numbers are behind Подробнее….
+        Label_Problems.SetCaption("Папку не удалось прочитать: " + player_reason(error));
         return;
     }
     fill_lists();
@@ -225,7 +227,8 @@ void TSavesForm::update_buttons() {
     Button_Restore.Enabled = idle && save && !save->backups.empty();
     Button_Refresh.Enabled = idle;
     Button_Folder.Enabled = idle;
-    Button_Problems.Enabled = !model_.Unreadable().empty() || !model_.OtherGame().empty();
+    Button_Problems.Enabled =
+        folder_error_ || !model_.Unreadable().empty() || !model_.OtherGame().empty();
     Button_Stop.Enabled = !idle;
 }
 
@@ -259,6 +262,12 @@ void TSavesForm::Button_FolderClick() {
 }
 
 void TSavesForm::Button_ProblemsClick() {
+    if (folder_error_) {
+        show_saves_summary("Подробности",
+                           Label_Folder.Caption() + ": " +
+                               texts::io_error_sentence(*folder_error_, russian_words()));
+        return;
+    }
     const std::string text = problems_text(model_);
     if (!text.empty()) show_saves_summary("Файлы вне списка", text);
 }
@@ -337,6 +346,7 @@ void TSavesForm::step() {
 
 void TSavesForm::finish() {
     const std::string summary = rename_summary(*batch_);
+    const std::string details = rename_details(*batch_);
     const std::string new_name = batch_->new_name();
     batch_.reset();
     update_buttons();
@@ -350,7 +360,7 @@ void TSavesForm::finish() {
             break;
         }
     show_saves_of(List_Characters.ItemIndex());
-    show_saves_summary("Итог", summary);
+    show_saves_summary("Итог", summary, details);
 }
 
 void TSavesForm::Button_RestoreClick() {
@@ -367,7 +377,7 @@ void TSavesForm::Button_RestoreClick() {
     if (result.end == RestoreEnd::Restored || result.end == RestoreEnd::Refused ||
         result.end == RestoreEnd::Failed)
         open_folder(model_.Folder());
-    show_saves_summary("Итог", restore_summary(result));
+    show_saves_summary("Итог", restore_summary(result), restore_details(result));
 }
 
 void TSavesForm::Button_RefreshClick() {

@@ -12,6 +12,7 @@
 #include "actions/save_folders.h"
 #include "forms/picture_cache.h"
 #include "forms/saves_model.h"
+#include "runtime/io_error.h"
 #include "toolkit/controls.h"
 #include "toolkit/forms.h"
 #include "toolkit/list_box.h"
@@ -85,6 +86,7 @@ class TSavesForm : public TForm {
     void schedule();
 
     SavesModel model_;
+    std::optional<IoError> folder_error_;  // the folder shown could not be read
     std::vector<FoundFolder> found_;
     PictureCache pictures_;
     std::unique_ptr<RenameBatch> batch_;

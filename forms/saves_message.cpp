@@ -15,6 +15,9 @@ constexpr int kWidth = 520;
 constexpr int kLineHeight = 16;
 constexpr int kMostLinesInView = 16;
 constexpr int kButtonWidth = 88, kButtonHeight = 25;
+// The room for a line's text: the list's width less its frame, its text's margin and a
+// scroll bar.
+constexpr int kTextWidth = kWidth - 16 - 2 - 4 - 17;
 
 TFont text_font() {
     return layout::tahoma(11, clWindowText);
@@ -26,6 +29,31 @@ auto show_modally(Form& form, Read read) {
     ScopeExit destroy([&form] { Application.DestroyForm(form); });
     form.ShowModal();
     return read(form);
+}
+
+// The line's pieces that each fit `width` in the font, broken after a space; a word too wide
+// by itself stands alone, and is cut where it is drawn.
+std::vector<std::string> broken(const std::string& line, const TFont& font, int width) {
+    std::vector<std::string> rows;
+    std::string row;
+    std::size_t at = 0;
+    while (at < line.size()) {
+        const std::size_t space = line.find(' ', at);
+        const std::size_t end = space == std::string::npos ? line.size() : space + 1;
+        const std::string word = line.substr(at, end - at);
+        std::string longer = row + word;
+        // A space at the end takes no room where the row breaks.
+        const std::string measured = longer.substr(0, longer.find_last_not_of(' ') + 1);
+        if (!row.empty() && Application.backend().measure_text(font, measured).width > width) {
+            rows.push_back(row.substr(0, row.find_last_not_of(' ') + 1));
+            row = word;
+        } else {
+            row = std::move(longer);
+        }
+        at = end;
+    }
+    rows.push_back(row);
+    return rows;
 }
 
 }  // namespace
@@ -49,7 +77,9 @@ int TSavesTextForm::SetText(const std::string& text) {
     std::size_t at = 0;
     while (at <= text.size()) {
         const std::size_t end = std::min(text.find('\n', at), text.size());
-        lines_.push_back(text.substr(at, end - at));
+        for (std::string& row :
+             broken(text.substr(at, end - at), List_Lines.Font.get(), kTextWidth))
+            lines_.push_back(std::move(row));
         at = end + 1;
     }
     const int rows = std::clamp(int(lines_.size()), 1, kMostLinesInView);
@@ -83,7 +113,7 @@ void TSavesQuestionForm::Button_NoClick() {
     Close();
 }
 
-TSavesSummaryForm::TSavesSummaryForm() : TSavesTextForm("SavesSummaryForm") {
+TSavesSummaryForm::TSavesSummaryForm(std::string name) : TSavesTextForm(std::move(name)) {
     Button_Close.SetCaption("Закрыть");
     Button_Close.Font = text_font();
     Button_Close.TabOrder = 0;
@@ -97,6 +127,19 @@ void TSavesSummaryForm::Button_CloseClick() {
     Close();
 }
 
+TSavesDetailedSummaryForm::TSavesDetailedSummaryForm()
+    : TSavesSummaryForm("SavesDetailedSummaryForm") {
+    Button_Details.SetCaption("Подробнее…");
+    Button_Details.Font = text_font();
+    Button_Details.TabOrder = 1;
+    List_Lines.TabOrder = 2;
+    Button_Details.OnClick = [this] { Button_DetailsClick(); };
+}
+
+void TSavesDetailedSummaryForm::Button_DetailsClick() {
+    show_saves_summary("Подробности", Details);
+}
+
 bool ask_saves_question(const std::string& caption, const std::string& text) {
     TSavesQuestionForm& box = Application.CreateForm<TSavesQuestionForm>();
     box.Caption = caption;
@@ -107,12 +150,24 @@ bool ask_saves_question(const std::string& caption, const std::string& text) {
     return show_modally(box, [](TSavesQuestionForm& form) { return form.Yes; });
 }
 
-void show_saves_summary(const std::string& caption, const std::string& text) {
-    TSavesSummaryForm& box = Application.CreateForm<TSavesSummaryForm>();
+void show_saves_summary(const std::string& caption, const std::string& text,
+                        const std::string& details) {
+    if (details.empty()) {
+        TSavesSummaryForm& box = Application.CreateForm<TSavesSummaryForm>();
+        box.Caption = caption;
+        const int top = box.SetText(text);
+        box.Button_Close.SetBounds(kWidth - 8 - kButtonWidth, top, kButtonWidth, kButtonHeight);
+        show_modally(box, [](TSavesSummaryForm&) { return 0; });
+        return;
+    }
+    TSavesDetailedSummaryForm& box = Application.CreateForm<TSavesDetailedSummaryForm>();
     box.Caption = caption;
+    box.Details = details;
     const int top = box.SetText(text);
+    box.Button_Details.SetBounds(kWidth - 8 - kButtonWidth - 8 - kButtonWidth, top, kButtonWidth,
+                                 kButtonHeight);
     box.Button_Close.SetBounds(kWidth - 8 - kButtonWidth, top, kButtonWidth, kButtonHeight);
-    show_modally(box, [](TSavesSummaryForm&) { return 0; });
+    show_modally(box, [](TSavesDetailedSummaryForm&) { return 0; });
 }
 
 }  // namespace duduziv

@@ -12,15 +12,16 @@
 namespace duduziv {
 
 // Lines of text in a list as high as they are (up to a height, then scrolled), the buttons'
-// row under it; the form as high as both.
+// row under it; the form as high as both. A line too wide for the list goes on in the next
+// rows, broken between words, so that nothing of it is cut off.
 class TSavesTextForm : public TForm {
   public:
     explicit TSavesTextForm(std::string name);
 
     TListBox List_Lines{*this, "List_Lines"};
 
-    // Sets the lines (a text's lines, split at its line ends) and the form's height; returns
-    // where the buttons' row stands.
+    // Sets the lines (a text's lines, split at its line ends and where they are too wide) and
+    // the form's height; returns where the buttons' row stands.
     int SetText(const std::string& text);
 
   private:
@@ -42,14 +43,29 @@ class TSavesQuestionForm : public TSavesTextForm {
 // What came of it: one button, Закрыть, for Enter and Escape alike.
 class TSavesSummaryForm : public TSavesTextForm {
   public:
-    TSavesSummaryForm();
+    TSavesSummaryForm() : TSavesSummaryForm("SavesSummaryForm") {}
     TButton Button_Close{*this, "Button_Close"};
     void Button_CloseClick();
+
+  protected:
+    explicit TSavesSummaryForm(std::string name);
+};
+
+// A summary with details behind it (the system's codes for what failed): Подробнее… shows
+// them in a summary of their own.
+class TSavesDetailedSummaryForm : public TSavesSummaryForm {
+  public:
+    TSavesDetailedSummaryForm();
+    TButton Button_Details{*this, "Button_Details"};
+    std::string Details;
+    void Button_DetailsClick();
 };
 
 // Shows the question modally: whether Да was chosen.
 bool ask_saves_question(const std::string& caption, const std::string& text);
-// Shows the summary modally, until it is closed.
-void show_saves_summary(const std::string& caption, const std::string& text);
+// Shows the summary modally, until it is closed; with `details`, Подробнее… beside Закрыть
+// shows them.
+void show_saves_summary(const std::string& caption, const std::string& text,
+                        const std::string& details = {});
 
 }  // namespace duduziv

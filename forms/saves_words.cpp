@@ -1,6 +1,8 @@
 // The saves window's sentences, built on the command line's Russian ones.
 #include "forms/saves_words.h"
 
+#include <cerrno>
+
 #include "runtime/cp1251.h"
 #include "texts/error_words.h"
 #include "texts/load_words.h"
@@ -96,10 +98,10 @@ std::string restore_summary(const RestoreResult& result) {
             return fill(words.tr(texts::kNoBackup),
                         {{"file", file_name_of(save)}, {"name", file_name_of(save)}});
         case RestoreEnd::Backup_Unreadable:
-            return file_name_of(backup) + ": " + texts::io_error_sentence(*result.error, words);
+            return file_name_of(backup) + ": " + player_reason(*result.error);
         case RestoreEnd::Save_Unreadable:
         case RestoreEnd::Failed:
-            return file_name_of(save) + ": " + texts::io_error_sentence(*result.error, words);
+            return file_name_of(save) + ": " + player_reason(*result.error);
         case RestoreEnd::Backup_No_Save:
             return fill(words.tr(texts::kBackupNoSave),
                         {{"file", "«" + file_name_of(backup) + "»"},
@@ -126,10 +128,59 @@ std::string restore_summary(const RestoreResult& result) {
     return text;
 }
 
+std::string player_reason(const IoError& error) {
+    if (error.not_regular_file())
+        return "это не файл сохранения, а папка, канал или устройство; он не изменён";
+    switch (error.code()) {
+        case kFileNotFound:
+        case kPathNotFound:
+            return "нет на месте: его переместили или удалили; обновите список (F5)";
+        case kAccessDenied:
+#if !defined(_WIN32)
+            if (error.system_code() == EROFS)
+                return "диск только для чтения; скопируйте сохранения туда, где их можно менять";
+#endif
+            return "нет доступа к файлу: он защищён от записи или принадлежит другому "
+                   "пользователю; снимите защиту и повторите";
+        case kSharingViolation:
+        case kLockViolation:
+            return "файл занят другой программой, может быть, игрой; закройте её и повторите";
+        case kDiskFull:
+        case kShortWrite:
+            return "на диске не хватило места; освободите место и повторите";
+        case kShortRead:
+            return "файл обрезан или повреждён";
+        case kFileTooLarge:
+            return "файл слишком велик для сохранения игры";
+        case kTooManyOpenFiles:
+            return "открыто слишком много файлов; закройте лишние программы и повторите";
+        default:
+            return "система не дала прочитать или записать файл; повторите позже";
+    }
+}
+
+namespace {
+
+// The I/O error that stopped the file, if one did.
+const IoError* error_of(const BatchFile& file) {
+    if (file.save) return file.save->error ? &*file.save->error : nullptr;
+    if (file.kind == BatchKind::Match || file.changed_while_read) return nullptr;
+    return file.load_error ? &*file.load_error : nullptr;
+}
+
+}  // namespace
+
+std::string restore_details(const RestoreResult& result) {
+    if (!result.error) return {};
+    const std::string& file =
+        result.end == RestoreEnd::Backup_Unreadable ? result.backup.path : result.save.path;
+    return file_name_of(file) + ": " + texts::io_error_sentence(*result.error, russian_words());
+}
+
 std::string not_renamed_reason(const BatchFile& file, const std::string& old_name) {
     const texts::Words& words = russian_words();
     if (file.save) {
-        if (file.save->error) return texts::io_error_sentence(*file.save->error, words);
+        if (file.save->error) return player_reason(*file.save->error);
         const WriteResult& result = *file.save->result;
         switch (result.outcome) {
             case WriteOutcome::Saved:
@@ -143,12 +194,26 @@ std::string not_renamed_reason(const BatchFile& file, const std::string& old_nam
         return {};
     }
     if (file.kind == BatchKind::Match) return "остановлено до этого файла; он не изменён";
-    if (file.load_error) return texts::io_error_sentence(*file.load_error, words);
+    if (file.changed_while_read) return texts::changed_while_read_sentence(words);
+    if (file.load_error) return player_reason(*file.load_error);
     if (file.load == LoadOutcome::Name_Found)
         return "в файле теперь другое имя, " + quoted(file.stored_name) + ", а не " +
                quoted(old_name) + "; он не изменён";
     if (file.load) return texts::load_sentence(*file.load, words);
     return "не прочитан: остановлено до этого файла";
+}
+
+std::string rename_details(const RenameBatch& batch) {
+    std::string text;
+    for (const BatchFile& file : batch.files()) {
+        const IoError* error = error_of(file);
+        if (!error) continue;
+        if (!text.empty()) text += '\n';
+        text += file_name_of(file.path);
+        text += ": ";
+        text += texts::io_error_sentence(*error, russian_words());
+    }
+    return text;
 }
 
 std::string rename_summary(const RenameBatch& batch) {

@@ -33,14 +33,23 @@ std::string problems_text(const SavesModel& model);
 std::string rename_question(const std::string& old_name, const std::string& new_name,
                             std::size_t saves);
 
+// What an I/O error means to a player and what to do, in a few words and no numbers: the
+// numbers, and the system's words for them, are the details (io_error_sentence).
+std::string player_reason(const IoError& error);
+
 // Why a file of the batch does not hold the new name now; empty when it does.
 std::string not_renamed_reason(const BatchFile& file, const std::string& old_name);
+// The details behind those reasons: each file that an I/O error stopped, with the error's
+// numbers and their meaning; empty when none did.
+std::string rename_details(const RenameBatch& batch);
 
 // The question before a backup is put back: both files and the characters they hold.
 std::string restore_question(const std::string& save, const std::string& save_name,
                              const std::string& backup, const std::string& backup_name);
 // What became of it, or why nothing was asked (empty when the question was declined).
 std::string restore_summary(const RestoreResult& result);
+// The system's codes behind a restore that a file call stopped; empty for any other end.
+std::string restore_details(const RestoreResult& result);
 
 // How many were renamed, and each one that was not, with its reason.
 std::string rename_summary(const RenameBatch& batch);

@@ -23,6 +23,7 @@ struct FileFacts {
     std::uint32_t group = 0;
     std::int64_t modified_ns = 0;  // the last change of its data, in ns since 1970 (UTC)
     std::uint32_t links = 1;       // the file's names (hard links)
+    std::int64_t size = 0;         // its length in bytes
 };
 
 inline bool same_file(const FileFacts& a, const FileFacts& b) {

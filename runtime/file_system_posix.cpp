@@ -48,6 +48,7 @@ FileFacts facts_of(const struct stat& st) {
     facts.modified_ns =
         static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
     facts.links = static_cast<std::uint32_t>(st.st_nlink);
+    facts.size = static_cast<std::int64_t>(st.st_size);
     return facts;
 }
 
@@ -134,15 +135,21 @@ class PosixFileSystem final : public FileSystem {
         const int mode = access == Access::Read_Only ? O_RDONLY : O_RDWR;
         int fd = ::open(path.c_str(), mode | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
         if (fd < 0) {
+            const int err = errno;
             // A missing folder is told apart from a missing file, as Windows does.
-            if (errno == ENOENT && !folder_exists(path))
+            if (err == ENOENT && !folder_exists(path))
                 return SysError::from_system(kPathNotFound, ENOENT);
-            return last_error();
+            // A folder (EISDIR), a terminal with no one at it (ENXIO), a socket: whatever the
+            // open says of them, they are no regular file.
+            struct stat st {};
+            if (err != ENOENT && ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+                return SysError::not_regular_file();
+            return sys_error_from_errno(err);
         }
         struct stat st {};
         if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
             ::close(fd);
-            return SysError::of(kAccessDenied);
+            return SysError::not_regular_file();
         }
         handle = fd;
         return {};

@@ -29,6 +29,8 @@ SysError facts_of(HANDLE h, FileFacts& facts) {
     facts.volume = info.dwVolumeSerialNumber;
     facts.index = static_cast<std::uint64_t>(info.nFileIndexHigh) << 32 | info.nFileIndexLow;
     facts.modified_ns = unix_ns_of(info.ftLastWriteTime);
+    facts.size = static_cast<std::int64_t>(static_cast<std::uint64_t>(info.nFileSizeHigh) << 32 |
+                                           info.nFileSizeLow);
     return {};
 }
 
@@ -91,11 +93,19 @@ class Win32FileSystem final : public FileSystem {
         const DWORD sharing = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
         HANDLE h = CreateFileW(utf8_to_wide(path).c_str(), rights, sharing, nullptr, OPEN_EXISTING,
                                FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (h == INVALID_HANDLE_VALUE) return last_error();
+        if (h == INVALID_HANDLE_VALUE) {
+            const SysError error = last_error();
+            // Windows refuses a folder opened as a file as access denied: it is no file.
+            const DWORD attributes = GetFileAttributesW(utf8_to_wide(path).c_str());
+            if (error.code == kAccessDenied && attributes != INVALID_FILE_ATTRIBUTES &&
+                (attributes & FILE_ATTRIBUTE_DIRECTORY))
+                return SysError::not_regular_file();
+            return error;
+        }
         // Devices and pipes (CON, NUL, \\.\pipe\...) are no saved games and may block.
         if (GetFileType(h) != FILE_TYPE_DISK) {
             CloseHandle(h);
-            return SysError::of(kAccessDenied);
+            return SysError::not_regular_file();
         }
         handle = reinterpret_cast<NativeHandle>(h);
         return {};

@@ -37,6 +37,7 @@ IoError::IoError(SysError error)
     : std::runtime_error(error.raw ? "I/O error " + std::to_string(error.code)
                                    : io_error_message(error.code)),
       code_(error.code),
-      system_code_(error.system) {}
+      system_code_(error.system),
+      not_regular_(error.not_regular) {}
 
 }  // namespace duduziv

@@ -32,12 +32,16 @@ struct SysError {
     int code = 0;
     bool raw = false;  // a raw errno: shown as "I/O error N", never by the message table
     int system = 0;
+    // The path leads to no regular file (a folder, a pipe, a device): refused before any
+    // transfer, with the code that Windows gives a folder opened as a file.
+    bool not_regular = false;
 
     explicit operator bool() const { return code != 0; }
-    static SysError of(int code) { return {code, false, 0}; }
-    static SysError raw_errno(int err) { return {err, true, err}; }
+    static SysError of(int code) { return {code, false, 0, false}; }
+    static SysError raw_errno(int err) { return {err, true, err, false}; }
     // A code of ours that stands for what the system reported as `system`.
-    static SysError from_system(int code, int system) { return {code, false, system}; }
+    static SysError from_system(int code, int system) { return {code, false, system, false}; }
+    static SysError not_regular_file() { return {kAccessDenied, false, 0, true}; }
 };
 
 // The message of a code: "File not found", ..., "I/O error N".
@@ -55,12 +59,15 @@ class IoError : public std::runtime_error {
     int code() const { return code_; }
     // The system's own number for the failure, 0 when the program found it (SysError::system).
     int system_code() const { return system_code_; }
+    // What stands at the path is no regular file (SysError::not_regular).
+    bool not_regular_file() const { return not_regular_; }
     // The message followed by its full stop, as the error box shows it.
     std::string display_text() const { return with_full_stop(what()); }
 
   private:
     int code_;
     int system_code_ = 0;
+    bool not_regular_ = false;
 };
 
 }  // namespace duduziv

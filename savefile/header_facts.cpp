@@ -6,6 +6,7 @@
 
 #include "savefile/bytes_at.h"
 #include "savefile/record_chain.h"
+#include "savefile/renaming_state.h"
 
 namespace duduziv {
 
@@ -16,7 +17,7 @@ constexpr std::size_t kFileTypeAt = 4, kAuthorAt = 8, kAuthorBytes = 32, kSaveNa
                       kSaveNameBytes = 256;
 constexpr std::size_t kHealthAt = 0, kHealthMaxAt = 4, kHourAt = 8, kDayAt = 12, kMonthAt = 16,
                       kYearAt = 20, kPlaceAt = 24, kPlaceBytes = 64, kDaysPassedAt = 88,
-                      kNameAt = 92, kNameBytes = 32;
+                      kNameAt = 92;
 
 float float_at(std::string_view data, std::size_t at) {
     const std::uint32_t bits = le32(data.data() + at);
@@ -112,7 +113,8 @@ HeaderFacts header_facts_of(std::string_view head, std::int64_t file_size) {
     facts.year = float_at(gmdt, kYearAt);
     facts.place = text_at(gmdt, kPlaceAt, kPlaceBytes);
     facts.days_passed = float_at(gmdt, kDaysPassedAt);
-    facts.player_name = text_at(gmdt, kNameAt, kNameBytes);
+    // As the load reads it: the field's 32nd byte is never part of the name.
+    facts.player_name = text_at(gmdt, kNameAt, kNameBytesRead);
     // A picture of another size is none that can be shown.
     if (has_scrs && scrs.size() == kPictureBytes) facts.picture = std::string(scrs);
     return facts;

@@ -44,7 +44,7 @@ struct HeaderFacts {
     std::string author;
     std::string save_name;    // the save's own name, as the load menu lists it
     std::string place;        // the cell the character stands in
-    std::string player_name;  // the header's name field
+    std::string player_name;  // the header's name field, its first 31 bytes as the load reads them
     float health = 0, health_max = 0;
     float hour = 0;  // of the day: 14.75 is a quarter to three in the afternoon
     float day = 0, month = 0, year = 0;

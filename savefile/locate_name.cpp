@@ -41,6 +41,35 @@ std::optional<NameString> sound_fnam_name(ByteFile& file, const RecordChain& cha
     return NameString(std::string_view(data).substr(0, zero));
 }
 
+// What the load saw of the open file when it opened it, to tell at its end whether another
+// program wrote the file meanwhile (the game saving over it, say): its size or its time of
+// change moved.
+class ChangeWatch {
+  public:
+    explicit ChangeWatch(ByteFile& file) : file_(file), opened_(file.facts()) {}
+
+    bool changed() {
+        const FileFacts now = file_.facts();
+        return now.modified_ns != opened_.modified_ns || now.size != opened_.size;
+    }
+
+    // For a load that failed: whether the change explains it; a failing call here tells
+    // nothing more.
+    bool changed_quietly() noexcept {
+        try {
+            return changed();
+        } catch (const IoError&) {
+            return false;
+        }
+    }
+
+  private:
+    ByteFile& file_;
+    FileFacts opened_;
+};
+
+LoadResult locate_in(ByteFile& file, RenamingState& state, ChangeWatch& watch);
+
 }  // namespace
 
 LoadResult Locate_Name(const std::string& path, RenamingState& state, Access access) {
@@ -54,19 +83,38 @@ LoadResult Locate_Name(const std::string& path, RenamingState& state, Access acc
     state.Save_File.bind(path);
     state.Record = {};
     // Anything but a regular file (a pipe, a device) could block or never end: refused.
-    if (kind != PathKind::Regular) throw IoError(kAccessDenied);
+    if (kind != PathKind::Regular) throw IoError(SysError::not_regular_file());
     OpenedFile file(state.Save_File, access);
+    ChangeWatch watch(*file);
+    try {
+        return locate_in(*file, state, watch);
+    } catch (const IoError&) {
+        // A read that ran short where another program cut the file meanwhile, say.
+        if (file->is_open()) state.Record.Changed_While_Read = watch.changed_quietly();
+        throw;
+    }
+}
+
+namespace {
+
+LoadResult locate_in(ByteFile& file, RenamingState& state, ChangeWatch& watch) {
+    LoadResult result;
+    // Every way out closes the file, once the watch has looked at it.
+    const auto close = [&] {
+        state.Record.Changed_While_Read = watch.changed();
+        file.close();
+    };
 
     char tag[4];
-    file->seek(0);
-    file->read_exact(tag, sizeof tag);
+    file.seek(0);
+    file.read_exact(tag, sizeof tag);
     if (std::string_view(tag, 4) != kFileTag) {
-        file->close();
+        close();
         result.outcome = LoadOutcome::Not_Save_Game;
         return result;
     }
 
-    std::int64_t size = addressable_size(*file);
+    std::int64_t size = addressable_size(file);
     // The record chain is walked over the blocks that both searches read, and then to its end.
     const std::int64_t searched_size = size;
     ChainWalk walk(size);
@@ -74,7 +122,7 @@ LoadResult Locate_Name(const std::string& path, RenamingState& state, Access acc
         walk.feed(at, bytes);
     };
     std::optional<std::int64_t> found =
-        find_in_file(*file, kNameTag, 0, size - 4, kSearchBlock, seen);
+        find_in_file(file, kNameTag, 0, size - 4, kSearchBlock, seen);
     RecordChain chain;
     std::optional<std::int64_t> copy;
     if (found) {
@@ -83,29 +131,29 @@ LoadResult Locate_Name(const std::string& path, RenamingState& state, Access acc
         // A save written without a screenshot has no tag; where its records chain, the
         // header's game data holds the name field and the player's FNAM the copy. The tag
         // search read the whole file, so the walk has (nearly) all it needs.
-        chain = walk.finish(*file);
+        chain = walk.finish(file);
         if (!chain.chains) {
-            file->close();
+            close();
             result.outcome = LoadOutcome::Name_Not_Found;
             return result;
         }
         state.Name_Offset = static_cast<std::int32_t>(chain.name_offset);
     }
-    const NameString working = read_name_field(*file, state);
+    const NameString working = read_name_field(file, state);
     if (found) {
-        size = addressable_size(*file);
+        size = addressable_size(file);
         const std::string_view name = working.view().substr(0, state.Name_Length);
-        copy = find_in_file(*file, name, *found, size - kNameFieldSize, kSearchBlock, seen);
+        copy = find_in_file(file, name, *found, size - kNameFieldSize, kSearchBlock, seen);
         // The rest of the chain, for the player's FNAM; none when the file's size changed
         // between the searches.
-        if (size == searched_size) chain = walk.finish(*file);
+        if (size == searched_size) chain = walk.finish(file);
     } else {
         copy = chain.copy_offset;
     }
     if (copy) state.Copy_Offset = static_cast<std::int32_t>(*copy);
     std::optional<NameString> fnam_name;
-    if (chain.chains) fnam_name = sound_fnam_name(*file, chain);
-    file->close();
+    if (chain.chains) fnam_name = sound_fnam_name(file, chain);
+    close();
 
     result.outcome = LoadOutcome::Name_Found;
     state.Old_Name = working;
@@ -117,5 +165,7 @@ LoadResult Locate_Name(const std::string& path, RenamingState& state, Access acc
     if (size == searched_size) state.Record.Chain = std::move(walk);
     return result;
 }
+
+}  // namespace
 
 }  // namespace duduziv

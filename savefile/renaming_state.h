@@ -53,6 +53,10 @@ struct RenamingState {
         // The record chain as far as that load's searches read the file (a save reads the
         // rest); none when the file's size changed between the searches.
         std::optional<ChainWalk> Chain;
+        // The file's size or its time of change moved between that load's open and its end
+        // (or its failure): another program wrote it meanwhile (the game saving, perhaps), so
+        // what was read may be half of one save and half of another.
+        bool Changed_While_Read = false;
     } Record;
 };
 

@@ -68,6 +68,11 @@ std::string meaning(int code, [[maybe_unused]] int system_code, bool raw, const 
 }  // namespace
 
 std::string io_error_sentence(const IoError& error, const Words& words) {
+    // No call failed: the program refused what is no file, and its code would tell of rights.
+    if (error.not_regular_file())
+        return words.tr(
+            "not a regular file (a folder, a pipe or a device), so no saved game is read from it "
+            "or written to it: name a save's own file");
     const bool raw = error.what() != io_error_message(error.code());
     const std::string what = meaning(error.code(), error.system_code(), raw, words);
     if (error.system_code() != 0 && error.system_code() != error.code())

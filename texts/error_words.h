@@ -9,7 +9,8 @@
 namespace duduziv::texts {
 
 // "I/O error 112: the disk is full; make room and try again", with ", system code N" after
-// the code when the system gave a number of its own that differs from it.
+// the code when the system gave a number of its own that differs from it; what is no regular
+// file is said to be so, without a code.
 std::string io_error_sentence(const IoError& error, const Words& words);
 
 }  // namespace duduziv::texts

@@ -21,4 +21,11 @@ std::string load_sentence(LoadOutcome outcome, const Words& words) {
     return {};
 }
 
+std::string changed_while_read_sentence(const Words& words) {
+    return words.tr(
+        "the file was changed by another program while it was read (the game saving it, "
+        "perhaps), so what was read may be half of one save: wait until it is done and try "
+        "again; nothing written");
+}
+
 }  // namespace duduziv::texts

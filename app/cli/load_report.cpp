@@ -33,6 +33,7 @@ const char* outcome_name(LoadOutcome outcome) {
 LoadReport load_save(const std::string& path, RenamingState& state, const texts::Words& words,
                      Access access) {
     const LoadAttempt attempt = load_one_save(path, state, access);
+    if (attempt.changed_while_read) return changed_while_read_report(words);
     if (attempt.error) return io_error_report(*attempt.error, words);
     LoadReport report = load_report(*attempt.outcome, words);
     tell_other_game(report, attempt.other_game, words);
@@ -64,6 +65,15 @@ LoadReport io_error_report(const IoError& error, const texts::Words& words) {
     report.code = error.code();
     report.system_code = error.system_code();
     report.sentence = texts::io_error_sentence(error, words);
+    return report;
+}
+
+LoadReport changed_while_read_report(const texts::Words& words) {
+    LoadReport report;
+    report.outcome = "changed_while_read";
+    // The window has no box for it: the JSON's message is the sentence, in English.
+    report.message = texts::changed_while_read_sentence(texts::Words(texts::Language::English));
+    report.sentence = texts::changed_while_read_sentence(words);
     return report;
 }
 

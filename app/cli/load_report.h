@@ -14,7 +14,7 @@ namespace duduziv::cli {
 struct LoadReport {
     bool found = false;   // the name was found
     std::string outcome;  // name_found, not_save_game, other_game, name_not_found, no_file,
-                          // io_error
+                          // io_error, changed_while_read
     // What the window would show: the load's message box, or the error box's text.
     std::optional<std::string> message;
     std::string sentence;     // !found: what happened and what to do, for the text line
@@ -37,6 +37,9 @@ void tell_other_game(LoadReport& report, const std::string& tag, const texts::Wo
 
 // The report of an I/O error.
 LoadReport io_error_report(const IoError& error, const texts::Words& words);
+
+// The report of a load that another program's write met, whatever the load came to.
+LoadReport changed_while_read_report(const texts::Words& words);
 
 // Why a load found no name, in one sentence for people.
 std::string why_not(const LoadReport& report);

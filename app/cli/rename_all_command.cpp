@@ -23,6 +23,7 @@ namespace {
 
 // What the load of a file passed over said, as the command line reports a load.
 LoadReport load_of(const BatchFile& file, const texts::Words& words) {
+    if (file.changed_while_read) return changed_while_read_report(words);
     if (file.load_error) return io_error_report(*file.load_error, words);
     LoadReport report = load_report(*file.load, words);
     tell_other_game(report, file.other_game, words);
@@ -31,7 +32,7 @@ LoadReport load_of(const BatchFile& file, const texts::Words& words) {
 
 // The report of a file passed over: not the character's, or no name to be had from it.
 RenameReport passed_over(const BatchFile& file, const texts::Words& words) {
-    if (file.load != LoadOutcome::Name_Found) {
+    if (file.load != LoadOutcome::Name_Found || file.changed_while_read) {
         RenameReport report = load_failure(file.path, load_of(file, words));
         const bool unreadable = file.kind == BatchKind::Unreadable;
         report.line = texts::fill(
@@ -250,7 +251,8 @@ int rename_all_command(const RenameAllRequest& request, CliIo& io) {
     // Of the files skipped, the saves of another game are told apart in the summary.
     std::size_t other_game = 0;
     for (const BatchFile& file : batch.files())
-        if (file.load == LoadOutcome::Not_Save_Game && !file.other_game.empty())
+        if (file.load == LoadOutcome::Not_Save_Game && !file.changed_while_read &&
+            !file.other_game.empty())
             ++other_game;
     print_summary(request, *old_name, *new_name, tally, other_game, io);
     print_missed(*old_name, tally, io);

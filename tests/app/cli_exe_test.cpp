@@ -1535,5 +1535,87 @@ TEST(CliReadOnlyTest, ASaveThisUserMayNotWriteIsShownListedAndItsRenameRefused) 
 }
 #endif
 
+// What is no regular file is said to be so, by every command that meets it, in the same
+// words, and nothing is written beside it: a FIFO or a device given as a save or as a
+// backup, and a folder named like a backup given to restore.
+TEST(CliNotAFileTest, EveryCommandSaysItIsNoRegularFileAndWritesNothing) {
+    namespace fs = std::filesystem;
+    const std::string kNotAFile =
+        "not a regular file (a folder, a pipe or a device), so no saved game is read from it or "
+        "written to it: name a save's own file";
+    struct Case {
+        const char* what;
+        // Makes the thing in the folder, or names one outside it; its path.
+        std::function<std::string(const std::string& folder)> make;
+        bool as_save;  // given where a save is named (else only as restore's backup)
+    };
+    std::vector<Case> cases = {
+        {"a folder named like a backup",
+         [](const std::string& folder) {
+             const std::string path = in_folder(folder, "a.ess.bak");
+             fs::create_directory(fs::u8path(path));
+             return path;
+         },
+         false},
+    };
+#if !defined(_WIN32)
+    cases.push_back({"a FIFO",
+                     [](const std::string& folder) {
+                         const std::string path = in_folder(folder, "f.ess");
+                         EXPECT_EQ(::mkfifo(path.c_str(), 0644), 0);
+                         return path;
+                     },
+                     true});
+    cases.push_back(
+        {"/dev/zero", [](const std::string&) { return std::string("/dev/zero"); }, true});
+    // Without a terminal of its own, opening it fails before it can be looked at.
+    cases.push_back({"/dev/tty", [](const std::string&) { return std::string("/dev/tty"); }, true});
+#endif
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const std::string folder = dir.file("saves");
+        fs::create_directory(fs::u8path(folder));
+        const std::string save = in_folder(folder, "a.ess");
+        const Bytes bytes = make_save(named(kMarina));
+        write_file(save, bytes);
+        const std::string thing = c.make(folder);
+        const std::vector<std::string> before = names_in(folder);
+
+        std::vector<std::pair<std::vector<std::string>, std::string>> runs = {
+            {{"restore", "--yes", save, thing}, "duduziv-cli: " + thing + ": " + kNotAFile},
+        };
+        // Named like the save's backup, it is the one that restore takes by itself.
+        if (!c.as_save)
+            runs.push_back(
+                {{"restore", "--yes", save}, "duduziv-cli: " + thing + ": " + kNotAFile});
+        if (c.as_save) {
+            const std::string line = thing + ": " + kNotAFile;
+            runs.push_back({{"show", thing}, line});
+            runs.push_back({{"list", thing}, line});
+            runs.push_back({{"rename", "--yes", thing, "Bob"}, line});
+            runs.push_back({{"rename", "--yes", "--grow", thing, "Marina the Great"}, line});
+            runs.push_back({{"restore", "--yes", thing, save}, "duduziv-cli: " + line});
+        }
+        for (const auto& [args, line] : runs) {
+            SCOPED_TRACE(args.front());
+            const ProgramRun run = cli(dir, args);
+            EXPECT_EQ(run.exit_code, 1);
+            EXPECT_EQ(run.err, line + "\n");
+            EXPECT_EQ(run.out, "");
+        }
+        // Its JSON keeps the window's code and text: no call of the system failed.
+        if (c.as_save) {
+            const JsonObject o = only_object(cli(dir, {"show", "--json", thing}));
+            EXPECT_EQ(o["outcome"], "io_error");
+            EXPECT_EQ(o["code"].get<std::int64_t>(), 5);
+            EXPECT_TRUE(o["system_code"].is_null());
+            EXPECT_EQ(o["message"], "File access denied.");
+        }
+        EXPECT_EQ(names_in(folder), before);
+        EXPECT_TRUE(read_file(save) == bytes);
+    }
+}
+
 }  // namespace
 }  // namespace duduziv::test

@@ -125,6 +125,39 @@ TEST(CliListTest, ListsAFoldersSavesByCharacterWithTheirBackups) {
             "choose a save (.ess) of Kelvaran\n");
 }
 
+// A name field tells the same name to show as to list, the load's first 31 bytes, however it
+// ends: list took the field's 32nd byte too when none of the 31 was zero.
+TEST(CliListTest, ShowAndListTellTheSameLettersOfTheNameField) {
+    struct Case {
+        const char* what;
+        std::string field;  // the name field's 32 bytes
+        std::string name;   // what both tell
+    };
+    const Case cases[] = {
+        {"no zero byte at all", std::string(31, 'A') + "B", std::string(31, 'A')},
+        {"31 letters and a zero", std::string(31, 'A') + '\0', std::string(31, 'A')},
+        {"a zero before the 32nd byte", "Kendo" + std::string(26, '\0') + "X", "Kendo"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        ChainedLayout layout;
+        layout.name = "Kendo";
+        const ChainedSave made = make_chained_save(layout);
+        const std::string path = dir.write("a.ess", with(made.bytes, made.name_field, c.field));
+
+        const ProgramRun show = cli(dir, {"show", "--json", path});
+        const ProgramRun list = cli(dir, {"list", "--json", path});
+        ASSERT_EQ(show.exit_code, 0) << show.out << show.err;
+        ASSERT_EQ(list.exit_code, 0) << list.out << list.err;
+        EXPECT_EQ(read_json_object(show.out)["name"], c.name);
+        EXPECT_EQ(read_json_object(list.out)["player_name"], c.name);
+        const std::string quoted = "\"" + c.name + "\", ";
+        EXPECT_EQ(cli(dir, {"show", path}).out.rfind(path + ": " + quoted, 0), 0u);
+        EXPECT_EQ(cli(dir, {"list", path}).out.rfind(path + ": " + quoted, 0), 0u);
+    }
+}
+
 TEST(CliListTest, ItsJsonGivesEachSavesFactsAndEachFileWithoutThemItsOutcome) {
     PlayersFolder p;
     const ProgramRun run = cli(p.dir, {"list", "--json", p.folder});

@@ -1,6 +1,7 @@
 // The command line's logic driven directly: the save's question on a terminal, and JSON text.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <sstream>
@@ -183,6 +184,71 @@ TEST(RunCliTest, EachFailureSaysWhatHappenedAndWhatToDo) {
                 EXPECT_EQ(o["refusal"], c.refusal);
             } else {
                 EXPECT_TRUE(o["refusal"].is_null());
+            }
+        }
+    }
+}
+
+// The game saves by cutting its file short and writing the new save into it. A load that
+// meets that moment has read part of one save, whatever it then found (no name, no second
+// copy, a read that ran short): show, rename and rename-all say the file was changed while
+// it was read, and leave it as the game wrote it.
+TEST(RunCliTest, ALoadThatMeetsTheGamesWriteSaysTheFileChangedWhileItWasRead) {
+    const std::string kChanged =
+        "the file was changed by another program while it was read (the game saving it, "
+        "perhaps), so what was read may be half of one save: wait until it is done and try "
+        "again; nothing written";
+    const Bytes whole = make_save(SaveLayout{});  // "Marina", the tag at 0x239, copy at 0x800
+    struct Case {
+        const char* what;
+        std::size_t written;  // what the game had written of its save when the load began
+        int read;             // the load's read before which the game writes the rest
+        Bytes game_writes;    // the file the game leaves
+    };
+    const Case cases[] = {
+        // The tag scan reads the 0x200 bytes there were: no "SCRD" in them.
+        {"no tag in what was there", 0x200, 2, whole},
+        // The copy search reads up to the size it took: the copy at 0x800 was not yet there.
+        {"no copy in what was there", 0x400, 4, whole},
+        // The game cuts the file short and begins again while the tag scan reads it.
+        {"cut short during the read", whole.size(), 2, whole.substr(0, 0x100)},
+    };
+    for (const Case& c : cases) {
+        for (const char* command : {"show", "rename", "rename-all"}) {
+            for (const bool json : {false, true}) {
+                SCOPED_TRACE(std::string(c.what) + ", " + command + (json ? " --json" : ""));
+                TempDir dir;
+                const std::string path = dir.write("save.ess", whole.substr(0, c.written));
+                std::filesystem::last_write_time(
+                    path, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+                FaultyFileSystem fs;
+                fs.before(Call::Read, c.read, [&] { write_file(path, c.game_writes); });
+                ScopedFileSystem faulty(fs);
+                std::vector<std::string> args{command};
+                if (std::string(command) != "show") args.push_back("--yes");
+                if (json) args.push_back("--json");
+                if (std::string(command) == "rename-all") {
+                    args.insert(args.end(), {dir.path().string(), "Marina", "Bob"});
+                } else {
+                    args.push_back(path);
+                    if (std::string(command) == "rename") args.push_back("Bob");
+                }
+                std::istringstream in;
+                std::ostringstream out, err;
+                EXPECT_EQ(run_cli(args, in, out, err, false), 1);
+                EXPECT_EQ(read_file(path), c.game_writes);
+                if (json) {
+                    // rename-all's summary follows the file's object.
+                    const std::string first = out.str().substr(0, out.str().find('\n'));
+                    const test::JsonObject o = test::read_json_object(first);
+                    EXPECT_EQ(o["outcome"], "changed_while_read") << first;
+                    EXPECT_EQ(o["message"], kChanged);
+                    continue;
+                }
+                const std::string could_not =
+                    std::string(command) == "rename-all" ? "could not be read: " : "";
+                EXPECT_EQ(err.str().substr(0, err.str().find('\n')),
+                          path + ": " + could_not + kChanged);
             }
         }
     }

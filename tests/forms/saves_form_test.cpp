@@ -17,6 +17,7 @@
 #include "forms/saves_name.h"
 #include "forms/saves_words.h"
 #include "savefile/locate_name.h"
+#include "support/faulty_file_system.h"
 #include "support/save_builder.h"
 #include "support/stored_names.h"
 #include "support/temp_dir.h"
@@ -93,8 +94,24 @@ class SavesFormTest : public ::testing::Test {
         } else if (auto* question = dynamic_cast<TSavesQuestionForm*>(&shown)) {
             question_text = text_of(*question);
             press(*question, answer_yes ? TKey::Enter : TKey::Escape);
+        } else if (auto* detailed = dynamic_cast<TSavesDetailedSummaryForm*>(&shown)) {
+            // Подробнее… first, whose own summary comes up over it.
+            const std::string summary = text_of(*detailed);
+            detailed->Button_Details.Click();
+            details_text = summary_text;
+            summary_text = summary;
+            press(*detailed, TKey::Enter);
         } else if (auto* summary = dynamic_cast<TSavesSummaryForm*>(&shown)) {
             summary_text = text_of(*summary);
+            widest_row = 0;
+            for (int i = 0; i < summary->List_Lines.RowCount(); ++i) {
+                TListRow row;
+                summary->List_Lines.OnGetRow(i, row);
+                widest_row = std::max(
+                    widest_row,
+                    backend.measure_text(summary->List_Lines.Font.get(), row.Lines[0]).width);
+            }
+            summary_room = summary->List_Lines.Width - 2 - 4;
             press(*summary, TKey::Enter);
         }
     }
@@ -114,7 +131,8 @@ class SavesFormTest : public ::testing::Test {
     std::string a, b, c;
     std::optional<std::string> typed;
     bool answer_yes = true;
-    std::string offered, note, question_text, summary_text;
+    std::string offered, note, question_text, summary_text, details_text;
+    int widest_row = 0, summary_room = 0;  // the last summary's widest row, and its list's room
     std::vector<std::string> shown_;
 };
 
@@ -279,6 +297,69 @@ TEST_F(SavesFormTest, AStopOrACloseTakesEffectBetweenFiles) {
             EXPECT_EQ(test::stored_name_in(paths[std::size_t(i)]), "Marina");
         EXPECT_EQ(std::count(shown_.begin(), shown_.end(), "SavesSummaryForm"), close ? 0 : 1);
         if (!close) Application.Shutdown();
+        Application.Initialize(backend);
+    }
+}
+
+// A save that the rename could not open, or whose load met the game's write, is told in the
+// summary in a player's words, each of its lines within the window; the numbers of an I/O
+// error and the system's words for them are behind Подробнее….
+TEST_F(SavesFormTest, TheSummaryTellsWhatFailedInAPlayersWordsAndItsCodesBehindDetails) {
+    struct Case {
+        const char* what;
+        std::function<void(test::FaultyFileSystem&, const std::string& path)> plan;
+        std::string reason;   // the summary's line for the file, after "a.ess: "
+        std::string details;  // Подробнее…'s, or empty: no such button
+        bool game_wrote;      // the file is the game's now; else as it was
+    };
+    const Case cases[] = {
+        // The folder's listing opens the file once; the rename's load is the second open.
+        {"an immutable save",
+         [](test::FaultyFileSystem& fs, const std::string&) {
+             fs.fail(test::Call::Open, 2, SysError::from_system(kAccessDenied, 1));
+         },
+         "нет доступа к файлу: он защищён от записи или принадлежит другому пользователю; "
+         "снимите защиту и повторите",
+         "a.ess: ошибка ввода-вывода 5, код системы 1: доступ запрещён: файл или его папка только "
+         "для чтения или принадлежат другому пользователю; разрешите запись и попробуйте снова",
+         false},
+        // The listing reads the header twice; the load's tag scan is the fourth read.
+        {"the game's write met by the load",
+         [](test::FaultyFileSystem& fs, const std::string& path) {
+             fs.before(test::Call::Read, 4,
+                       [path] { test::write_file(path, save_of("Marina").substr(0, 0x100)); });
+         },
+         "файл изменила другая программа, пока он читался (возможно, игра сохраняла его), поэтому "
+         "прочитанное может оказаться половиной сохранения: дождитесь конца записи и попробуйте "
+         "снова; ничего не записано",
+         "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dir = std::make_unique<TempDir>();
+        const std::string path = write("a.ess", save_of("Marina"), 3600);
+        test::FaultyFileSystem fs;
+        c.plan(fs, path);
+        ScopedFileSystem faulty(fs);
+        TSavesForm& window = open();
+        typed = "Dain";
+        summary_text = details_text = "";
+        press(window, TKey::F2);
+        run_work();
+        // A line too wide goes on in the next rows, broken at a space.
+        const auto unbroken = [](std::string text) {
+            std::replace(text.begin(), text.end(), '\n', ' ');
+            return text;
+        };
+        const std::string summary = summary_text;
+        EXPECT_EQ(unbroken(summary.substr(summary.find('\n') + 1)), "a.ess: " + c.reason)
+            << summary;
+        EXPECT_EQ(unbroken(details_text), c.details);
+        EXPECT_EQ(summary.find("ошибка"), std::string::npos) << summary;
+        EXPECT_LE(widest_row, summary_room) << summary;
+        EXPECT_EQ(read_file(path),
+                  c.game_wrote ? save_of("Marina").substr(0, 0x100) : save_of("Marina"));
+        Application.Shutdown();
         Application.Initialize(backend);
     }
 }

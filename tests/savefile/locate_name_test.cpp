@@ -253,14 +253,16 @@ TEST(LocateNameTest, EveryFailingCallEndsTheLoadWithTheFileClosed) {
                                         calls.begin());
     };
     // The steps at which the members change: the tag found (the name field is sought next),
-    // the name field read, the copy found (the file is closed next).
+    // the name field read, the copy found (the file's facts are looked at again next, to tell
+    // a change while it was read, and then it is closed).
     const std::size_t field_seek = index_of("seek " + std::to_string(0x219));
-    const std::size_t copy_found = calls.size() - 1;
-    ASSERT_EQ(calls[copy_found], "close");
+    const std::size_t copy_found = calls.size() - 2;
+    ASSERT_EQ(calls[copy_found], "facts");
+    ASSERT_EQ(calls[copy_found + 1], "close");
     ASSERT_EQ(calls[field_seek + 1], "read 31");
-    const std::map<std::string, Call> kinds = {{"probe", Call::Probe}, {"open", Call::Open},
-                                               {"seek", Call::Seek},   {"read", Call::Read},
-                                               {"size", Call::Size},   {"close", Call::Close}};
+    const std::map<std::string, Call> kinds = {
+        {"probe", Call::Probe}, {"open", Call::Open},   {"seek", Call::Seek},  {"read", Call::Read},
+        {"size", Call::Size},   {"facts", Call::Facts}, {"close", Call::Close}};
     std::map<Call, int> seen;
     for (std::size_t i = 0; i < calls.size(); ++i) {
         const Call kind = kinds.at(calls[i].substr(0, calls[i].find(' ')));

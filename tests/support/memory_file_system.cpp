@@ -112,6 +112,7 @@ SysError MemoryFileSystem::facts(NativeHandle handle, FileFacts& facts) {
     if (!file) return SysError::of(kInvalidHandle);
     facts = {};
     facts.index = reinterpret_cast<std::uintptr_t>(file->bytes.get());
+    facts.size = static_cast<std::int64_t>(file->bytes->size());
     return {};
 }
 
@@ -120,6 +121,7 @@ SysError MemoryFileSystem::path_facts(const std::string& path, FileFacts& facts)
     if (it == files_.end()) return SysError::of(kFileNotFound);
     facts = {};
     facts.index = reinterpret_cast<std::uintptr_t>(it->second.get());
+    facts.size = static_cast<std::int64_t>(it->second->size());
     return {};
 }
 
