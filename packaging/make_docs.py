@@ -19,13 +19,15 @@ Comments on a line of their own steer what goes where:
                                        own words, then what its ### section adds
 
 Usage:
-  make_docs.py man PROGRAM HELP_FILE DOC.md [DOC.md...] --version V --date-from CHANGELOG
+  make_docs.py man PROGRAM DOC.md [DOC.md...] --run PROGRAM_FILE --version V --date-from CHANGELOG
                --language en|ru -o OUT
   make_docs.py guide --version V -o OUT GUIDE.en.md GUIDE.ru.md
 """
 import argparse
 import datetime
+import os
 import re
+import subprocess
 import sys
 import textwrap
 
@@ -137,9 +139,22 @@ INLINE = re.compile(r'`([^`]+)`|\*\*(.+?)\*\*|\*([^*\s][^*]*?)\*|\[([^\]]+)\]\([
 # The programs' help
 
 
-def read_help(path, program):
+def help_of(program_file, language):
+    """What the program prints for --help in the language (en or ru)."""
+    env = {k: v for k, v in os.environ.items()
+           if k not in ('LANGUAGE', 'LC_ALL', 'LC_MESSAGES', 'LANG')}
+    env['LC_ALL'] = 'ru_RU.UTF-8' if language == 'ru' else 'C.UTF-8'
+    env['ASAN_OPTIONS'] = 'detect_leaks=0'  # a sanitized build's leaks are its tests' business
+    env.pop('DISPLAY', None)  # the help opens no window
+    env.pop('WAYLAND_DISPLAY', None)
+    run = subprocess.run([program_file, '--help'], env=env, capture_output=True, check=False)
+    if run.returncode != 0 or not run.stdout:
+        sys.exit(f'{program_file} --help failed ({run.returncode}): {run.stderr.decode(errors="replace")}')
+    return run.stdout.decode('utf-8')
+
+
+def read_help(text, program):
     """The usage lines and the entries (term, words) of a program's --help."""
-    text = open(path, encoding='utf-8').read()
     paragraphs = text.split('\n\n')
     usage = []
     for line in paragraphs[0].split('\n'):
@@ -257,7 +272,7 @@ def tagged_sections(blocks):
 
 
 def make_man(args):
-    help_usage, help_entries = read_help(args.help, args.program)
+    help_usage, help_entries = read_help(help_of(args.run, args.language), args.program)
     ru = args.language == 'ru'
     commands = [term for term, _ in help_entries if not is_option(term)]
     options = [(term, words) for term, words in help_entries if is_option(term)]
@@ -331,9 +346,10 @@ def make_man(args):
     options_name = 'ПАРАМЕТРЫ' if ru else 'OPTIONS'
     if synopsis_name not in parts:
         synopsis(parts.setdefault(synopsis_name, []))
+    first = [synopsis_name, description_name]
     if options and not placed_options:
         options_of('--help', [], parts.setdefault(options_name, []))
-    first = [synopsis_name, description_name, options_name]
+        first.append(options_name)
     order = first + [p for p in parts if p not in first]
     title = 'Команды пользователя' if ru else 'User Commands'
     name = args.program.upper().replace('-', '\\-')
@@ -446,8 +462,8 @@ def main():
     sub = parser.add_subparsers(dest='what', required=True)
     man = sub.add_parser('man')
     man.add_argument('program')
-    man.add_argument('help')
     man.add_argument('docs', nargs='+')
+    man.add_argument('--run', required=True, help='the program, whose --help is read')
     man.add_argument('--version', required=True)
     man.add_argument('--date-from', required=True)
     man.add_argument('--language', choices=('en', 'ru'), required=True)
