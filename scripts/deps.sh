@@ -8,10 +8,11 @@
 # with which the tests give a save both; gettext, whose msgfmt compiles the Russian messages
 # into the programs (and whose xgettext and msgcmp the test of their completeness runs);
 # locales, from whose sources localedef makes the Russian locale for the tests; GLib's GIO
-# (libglib2.0-dev), through which a backup is moved into the freedesktop trash.
+# (libglib2.0-dev), through which a backup is moved into the freedesktop trash; python3, which
+# runs packaging/make_docs.py, the maker of the manual pages and Guide.txt from docs/.
 DUDUZIV_PKGS_LINUX=(cmake ninja-build g++ pkg-config libgtest-dev googletest libbenchmark-dev
   libjpeg62-turbo-dev strace nlohmann-json3-dev libattr1-dev libacl1-dev acl attr gettext
-  locales libglib2.0-dev)
+  locales libglib2.0-dev python3)
 # The window program on Linux (Qt 6 Widgets, QTest, the xcb, offscreen and wayland platforms;
 # Wine's Tahoma for the layouts' font, Qt's Russian texts for the dialogs' buttons; weston,
 # whose headless backend the Wayland tests run on).
@@ -20,10 +21,11 @@ DUDUZIV_PKGS_QT=(qt6-base-dev fonts-wine qt6-translations-l10n qt6-wayland westo
 # headers too), the source packages it builds libjpeg-turbo from, the installer's compiler
 # (NSIS) and the file watcher with which the installer's test sees the installed program
 # read a save; gettext's msgfmt for the Russian messages, and the locales from which the
-# tests make the Russian locale that Wine takes the interface language from.
+# tests make the Russian locale that Wine takes the interface language from; python3 for
+# packaging/make_docs.py, which makes Guide.txt from docs/.
 DUDUZIV_PKGS_WINDOWS=(cmake ninja-build mingw-w64 g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix
   wine wine32:i386 wine64 dpkg-dev unzip nlohmann-json3-dev nsis inotify-tools binutils gettext
-  locales)
+  locales python3)
 # The install and package tests on Linux: the validators of the desktop entry and metainfo,
 # the MIME database and a reader of it (gio), the .deb's tools and lintian, the X window
 # lister and property reader, the file watcher that sees a started program read its save.

@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
-# The manual pages (English and Russian) and the bash completion of duduziv-cli know every
-# command and option that its --help shows: each page has an entry for each, the completion
-# offers each command, and each command's options after it.
-# Usage: help_drift_test.sh DUDUZIV_CLI MAN_PAGE RUSSIAN_MAN_PAGE COMPLETION
+# The manual pages that the build made (English and Russian) and the bash completion of
+# duduziv-cli know every command and option that its --help shows: each page has an entry
+# for each, the completion offers each command, and each command's options after it; and
+# every option that the reference (docs/cli.*.md) names is one that --help shows. (That each
+# command of --help has its section in the reference, and no other, the build itself checks
+# while it makes the pages.)
+# Usage: help_drift_test.sh DUDUZIV_CLI MAN_PAGE RUSSIAN_MAN_PAGE COMPLETION REFERENCE...
 cli=$1 page=$2 russian_page=$3 completion=$4
+references=("${@:5}")
 source "$(dirname "$0")/packaging_lib.sh"
 
 help=$("$cli" --help)
@@ -13,12 +17,22 @@ commands=$(awk '$1 !~ /^-/ {print $1}' <<<"$usage" | sort -u)
 options=$(grep -oE -- '(^|[ [|])--[a-z-]*' <<<"$help" | sed -E 's/^[ [|]//' | sort -u)
 [[ -n $commands && -n $options ]] || { echo "no commands or options read from: $help" >&2; exit 1; }
 
-# The terms of a page's tagged paragraphs (.TP), its escapes and fonts taken off.
+# The words of a page's tagged paragraphs' terms (.TP), its escapes, fonts and commas taken
+# off: "-h, --help" is an entry for both.
 for manual in "$page" "$russian_page"; do
   terms=$(awk 'tagged {print; tagged = 0} /^\.TP/ {tagged = 1}' "$manual" |
-    sed -E 's/\\-/-/g; s/\\f[BIRP]//g; s/^\.[A-Z]+ +//; s/"//g' | awk '{print $1}' | sort -u)
+    sed -E 's/\\-/-/g; s/\\f[BIRP]//g; s/^\.[A-Z]+ +//; s/[",]//g; s/[][]//g' | tr ' ' '\n' |
+    sort -u)
   for word in $commands $options; do
     grep -qxF -- "$word" <<<"$terms" || fail "the manual page $manual has no entry for $word"
+  done
+done
+
+# An option that the reference names, in its text or its examples, is one that --help shows:
+# an option renamed or dropped in the program leaves no stale word behind.
+for reference in "${references[@]}"; do
+  for option in $(grep -oE -- '(^|[ `(])--[a-z][a-z-]*' "$reference" | sed -E 's/^[ `(]//' | sort -u); do
+    grep -qxF -- "$option" <<<"$options" || fail "$reference names $option, which --help does not show"
   done
 done
 

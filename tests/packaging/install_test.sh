@@ -131,7 +131,7 @@ if command -v weston >/dev/null; then
 else
   echo "no weston: the Wayland app id was not checked"
 fi
-# The README's way back, its own lines run on this install: afterwards nothing of the program
+# The guide's way back, its own lines run on this install: afterwards nothing of the program
 # is left, the two databases (built first, as after an install by hand) no longer name it,
 # and no folder that the install made is left empty. The manifest is this install's list
 # (the build folder's own is written by whichever test installed last).
@@ -141,13 +141,14 @@ update-desktop-database "$installed/share/applications" >/dev/null 2>&1 ||
 grep -rqs duduziv "$installed/share/applications/mimeinfo.cache" ||
   fail "the desktop database does not name the entry after the install"
 manifest=$scratch/install_manifest.txt
-readme=$(dirname "$0")/../../README.md
-way_back=$(awk '/^The way back from an install by hand/ {on = 1} on && /^\(`rmdir -p`/ {exit}
-  on && /^    / {print}' "$readme" | sed "s|build/linux-release/install_manifest.txt|$manifest|g; s|~/.local|$installed|g")
+guide=$(dirname "$0")/../../docs/guide.en.md
+# The first code block after the paragraph that tells it.
+way_back=$(awk '/The way back from an install by hand/ {on = 1} on && /^```/ {if (inside) exit; inside = 1; next}
+  inside {print}' "$guide" | sed "s|build/linux-release/install_manifest.txt|$manifest|g; s|~/.local|$installed|g")
 [[ $way_back == *xargs*rm*update-mime-database*update-desktop-database*rmdir* ]] ||
-  fail "the README's way back was not found: $way_back"
+  fail "the guide's way back was not found: $way_back"
 bash -euo pipefail -c "$way_back" >"$scratch/way_back.log" 2>&1 ||
-  fail "the README's way back failed: $(cat "$scratch/way_back.log")"
+  fail "the guide's way back failed: $(cat "$scratch/way_back.log")"
 left=$(cd "$installed" && find . -path '*duduziv*' | head -n 5)
 [[ -z $left ]] || fail "the way back left files of the program: $left"
 grep -rqs -e duduziv -e kelvaran "$installed/share/mime/" "$installed/share/applications/" &&

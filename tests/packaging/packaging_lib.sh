@@ -94,10 +94,10 @@ check_windows_folder() {
       fail "the guide holds /$pattern/: $(head -n 3 "$scratch/found")"
     fi
   done
-  # Notepad shows long lines unwrapped: none past 100 characters.
+  # Notepad shows long lines unwrapped: none past 79 characters.
   local LC_ALL=C.UTF-8 line
   while IFS= read -r line; do
-    ((${#line} <= 100)) || fail "the guide has a line of ${#line} characters: $line"
+    ((${#line} <= 79)) || fail "the guide has a line of ${#line} characters: $line"
   done <"$guide"
 }
 
