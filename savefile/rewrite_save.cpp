@@ -80,6 +80,13 @@ RewriteOutcome rewrite_save(RenamingState& state, const NamePlaces& before, std:
     // Through a symbolic link, the file it leads to is rewritten, and its new file and its
     // backup stand beside it: the link stays a link.
     const std::string path = resolved_path(state.Save_File.path());
+    // What the rename in place refuses, the grow refuses too, before anything is written: a
+    // save that opening it to write would fail on (read-only, another user's, an immutable
+    // file, a read-only disk) fails here with that open's own error. (Another program's hold
+    // on it is told by the replace, as Held_Open.)
+    if (const SysError error = writable_error(path);
+        error && error.code != kSharingViolation && error.code != kLockViolation)
+        throw IoError(error);
     // Only read: its lease is then broken only by another program's open to write it (another
     // Duduziv loading it only reads).
     OpenedFile original(state.Save_File, Access::Read_Only);

@@ -1,0 +1,147 @@
+// The built duduziv-cli growing saves it may not write, as real users and file systems meet
+// them: refused as the rename in place is, before anything is written.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/cli_program.h"
+#include "support/save_builder.h"
+
+#if !defined(_WIN32)
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace duduziv::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kLonger = "Marina the Bold";  // longer than the stored "Marina"
+
+#if !defined(_WIN32)
+constexpr uid_t kPlayer = 41011, kHousemate = 41012;
+
+// Runs the program as `user` (with that user's own group and no other), or as this process
+// when `user` is this process's.
+ProgramRun cli_as(uid_t user, const TempDir& dir, std::vector<std::string> args) {
+    if (user == ::geteuid()) return cli(dir, args);
+    args.insert(args.begin(), {"--reuid=" + std::to_string(user), "--regid=" + std::to_string(user),
+                               "--clear-groups", cli_path()});
+    return run_program("/usr/bin/setpriv", args, "", dir);
+}
+
+// The immutable flag of a file, set for as long as this lives (where the file system has it
+// and this process may set it: root with CAP_LINUX_IMMUTABLE on ext4, say).
+class Immutable {
+  public:
+    explicit Immutable(const std::string& path) : path_(path) { set_ = flags(FS_IMMUTABLE_FL); }
+    ~Immutable() {
+        if (set_) flags(0);
+    }
+    bool set() const { return set_; }
+
+  private:
+    bool flags(int wanted) {
+        const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return false;
+        int now = 0;
+        bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &now) == 0;
+        now = (now & ~FS_IMMUTABLE_FL) | wanted;
+        done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &now) == 0;
+        ::close(fd);
+        return done;
+    }
+    std::string path_;
+    bool set_ = false;
+};
+
+// A grow of a save that opening it to write fails on (as its owner, as another user, as root)
+// is refused with the very error of the rename in place, in rename and rename-all alike, and
+// leaves the folder as it was; where that open goes through (root on a read-only file), so
+// does the grow.
+TEST(CliGrowRefusalTest, TheGrowRefusesExactlyWhatTheRenameInPlaceRefuses) {
+    if (::geteuid() != 0 || !fs::exists("/usr/bin/setpriv"))
+        GTEST_SKIP() << "taking on other users needs root and setpriv";
+    struct Case {
+        const char* what;
+        uid_t runner;
+        unsigned save_mode, folder_mode;
+        bool immutable;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"read-only (0444), grown by its owner", kPlayer, 0444, 0755, false, true},
+        {"another user's, in a folder anyone may write", kHousemate, 0644, 0777, false, true},
+        {"read-only (0444), grown by root", 0, 0444, 0755, false, false},
+        // (Last: where no file can be made immutable, the test ends at it.)
+        {"immutable, grown by root", 0, 0644, 0755, true, true},
+    };
+    const Bytes original = make_chained_save(ChainedLayout{}).bytes;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Each command on a folder of its own, made afresh.
+        struct Made {
+            TempDir dir;
+            std::string folder, save;
+            std::optional<Immutable> immutable;
+        };
+        const auto make = [&](Made& m) {
+            m.folder = m.dir.file("saves");
+            fs::create_directory(m.folder);
+            m.save = m.folder + "/a.ess";
+            write_file(m.save, original);
+            ASSERT_EQ(::chown(m.folder.c_str(), kPlayer, kPlayer), 0);
+            ASSERT_EQ(::chown(m.save.c_str(), kPlayer, kPlayer), 0);
+            ASSERT_EQ(::chmod(m.folder.c_str(), c.folder_mode), 0);
+            ASSERT_EQ(::chmod(m.save.c_str(), c.save_mode), 0);
+            if (c.immutable) m.immutable.emplace(m.save);
+        };
+        Made in_place, grow, all;
+        make(in_place);
+        make(grow);
+        make(all);
+        if (c.immutable && !in_place.immutable->set())
+            GTEST_SKIP() << "this file system or user cannot make a file immutable";
+
+        const ProgramRun renamed =
+            cli_as(c.runner, in_place.dir, {"rename", "--yes", in_place.save, "Olga"});
+        const ProgramRun grown =
+            cli_as(c.runner, grow.dir, {"rename", "--grow", "--yes", grow.save, kLonger});
+        const ProgramRun renamed_all = cli_as(
+            c.runner, all.dir, {"rename-all", "--grow", "--yes", all.folder, "Marina", kLonger});
+        if (!c.refused) {
+            EXPECT_EQ(renamed.exit_code, 0) << renamed.err;
+            EXPECT_EQ(grown.exit_code, 0) << grown.err;
+            EXPECT_EQ(renamed_all.exit_code, 0) << renamed_all.err;
+            EXPECT_EQ(names_in(fs::path(grow.folder)),
+                      (std::vector<std::string>{"a.ess", "a.ess.bak"}));
+            // Still the player's, and still read-only.
+            struct stat st {};
+            ASSERT_EQ(::stat(grow.save.c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 07777, c.save_mode);
+            EXPECT_EQ(st.st_uid, kPlayer);
+            continue;
+        }
+        // The rename in place's own words: the error of its open to write.
+        ASSERT_EQ(renamed.exit_code, 1) << renamed.out << renamed.err;
+        const std::string refusal = renamed.err.substr(in_place.save.size());
+        EXPECT_EQ(refusal.rfind(": I/O error ", 0), 0u) << renamed.err;
+        EXPECT_EQ(grown.exit_code, 1) << grown.out << grown.err;
+        EXPECT_EQ(grown.err, grow.save + refusal);
+        EXPECT_EQ(renamed_all.exit_code, 1) << renamed_all.out << renamed_all.err;
+        EXPECT_NE(renamed_all.err.find("\n" + all.save + refusal), std::string::npos)
+            << renamed_all.err;
+        for (const Made* m : {&in_place, &grow, &all}) {
+            EXPECT_EQ(names_in(fs::path(m->folder)), std::vector<std::string>{"a.ess"});
+            EXPECT_TRUE(read_file(m->save) == original);
+        }
+    }
+}
+#endif
+
+}  // namespace
+}  // namespace duduziv::test
