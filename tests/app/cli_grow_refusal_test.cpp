@@ -7,7 +7,11 @@
 #include "app/cli_program.h"
 #include "support/save_builder.h"
 
-#if !defined(_WIN32)
+#if defined(_WIN32)
+#include <windows.h>
+
+#include "runtime/utf16.h"
+#else
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
@@ -140,6 +144,31 @@ TEST(CliGrowRefusalTest, TheGrowRefusesExactlyWhatTheRenameInPlaceRefuses) {
             EXPECT_TRUE(read_file(m->save) == original);
         }
     }
+}
+#endif
+
+#if defined(_WIN32)
+// A save with the read-only attribute: the grow fails, denied access (before it makes anything
+// where the save cannot be opened to write; under Wine run as root, which may open it, at the
+// replace, which Windows refuses on a read-only file), and leaves nothing beside the save, run
+// after run.
+TEST(CliGrowRefusalTest, ASaveWithTheReadOnlyAttributeIsRefusedAndNothingIsLeft) {
+    TempDir dir;
+    const Bytes original = make_chained_save(ChainedLayout{}).bytes;
+    const std::string folder = dir.file("saves");
+    fs::create_directory(fs::u8path(folder));
+    const std::string save = folder + "\\a.ess";
+    write_file(save, original);
+    ASSERT_TRUE(SetFileAttributesW(utf8_to_wide(save).c_str(), FILE_ATTRIBUTE_READONLY));
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        const ProgramRun grown = cli(dir, {"rename", "--grow", "--yes", save, kLonger});
+        EXPECT_EQ(grown.exit_code, 1) << grown.out << grown.err;
+        EXPECT_EQ(grown.err.rfind(save + ": I/O error 5: access denied", 0), 0u) << grown.err;
+        EXPECT_EQ(names_in(fs::u8path(folder)), std::vector<std::string>{"a.ess"});
+        EXPECT_TRUE(read_file(save) == original);
+    }
+    ASSERT_TRUE(SetFileAttributesW(utf8_to_wide(save).c_str(), FILE_ATTRIBUTE_NORMAL));
 }
 #endif
 
