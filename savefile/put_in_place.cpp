@@ -136,18 +136,6 @@ std::string free_backup_name(const std::string& save_path) {
     throw IoError(kFileExists);
 }
 
-// The files "X.tmp", "X.1.tmp", ... that stand beside the save: an earlier run's new files,
-// left where it was ended before it could remove them.
-std::vector<std::string> leftovers_beside(const std::string& save_path) {
-    std::vector<std::string> found;
-    for (int n = 0; n < kMaxNumbered; ++n) {
-        std::string candidate = numbered(save_path, n, ".tmp");
-        if (probe_path(candidate) != PathKind::Regular) break;
-        found.push_back(std::move(candidate));
-    }
-    return found;
-}
-
 Refusal changed() {
     return Refusal{RefusalKind::Changed_Since_Load};
 }
@@ -339,8 +327,24 @@ std::optional<Refusal> written(NewFile& out, ByteFile& save, const FileFacts& re
     return std::nullopt;
 }
 
-PutOutcome replace(const std::string& path, ByteFile& save, const FileFacts& read,
-                   const NewContent& content) {
+}  // namespace
+
+std::vector<std::string> leftovers_beside(const std::string& save_path) {
+    std::vector<std::string> found;
+    for (int n = 0; n < kMaxNumbered; ++n) {
+        std::string candidate = numbered(save_path, n, ".tmp");
+        if (probe_path(candidate) != PathKind::Regular) break;
+        found.push_back(std::move(candidate));
+    }
+    return found;
+}
+
+std::string numbered(const std::string& path, int n, const char* suffix) {
+    return n == 0 ? path + suffix : path + "." + std::to_string(n) + suffix;
+}
+
+PutOutcome put_in_place(const std::string& path, ByteFile& save, const FileFacts& read,
+                        const NewContent& content) {
     FileSystem& system = current_file_system();
     // Another program that holds the save open so that it cannot be replaced is told before
     // anything is written.
@@ -355,20 +359,6 @@ PutOutcome replace(const std::string& path, ByteFile& save, const FileFacts& rea
         return refused(*why);
     Replacing replacing{path, save, read, content, out, lease, by_bytes};
     return system.replace_keeps_backup() ? replace_keeping(replacing) : replace_by_names(replacing);
-}
-
-}  // namespace
-
-std::string numbered(const std::string& path, int n, const char* suffix) {
-    return n == 0 ? path + suffix : path + "." + std::to_string(n) + suffix;
-}
-
-PutOutcome put_in_place(const std::string& path, ByteFile& save, const FileFacts& read,
-                        const NewContent& content) {
-    std::vector<std::string> leftovers = leftovers_beside(path);
-    PutOutcome outcome = replace(path, save, read, content);
-    outcome.leftovers = std::move(leftovers);
-    return outcome;
 }
 
 }  // namespace duduziv

@@ -20,7 +20,8 @@
 //          then the new file renamed over the save.
 //      After the replace the save is checked once more; written meanwhile, it goes back.
 //   4. The caller closes the save (only read: nothing to flush) and tells the outcome: the
-//      backup's name, the save's other names, the leftovers of an earlier run.
+//      backup's name and the save's other names; and, whatever the outcome, the leftovers of
+//      an earlier run (leftovers_beside, looked for before anything is made).
 //
 // Errors: a refusal (PutOutcome::refusal) and an IoError alike leave the save as it was, byte
 // for byte, under its name, and nothing of this run beside it. The refusals are
@@ -59,10 +60,9 @@ struct NewContent {
 };
 
 struct PutOutcome {
-    std::optional<Refusal> refusal;      // why the save was left in place; none when replaced
-    std::string backup;                  // replaced: the path the old file lives on at (UTF-8)
-    std::vector<std::string> leftovers;  // files of an earlier run beside the save (".tmp")
-    std::uint32_t other_names = 0;       // the save's other names (hard links), which keep it
+    std::optional<Refusal> refusal;  // why the save was left in place; none when replaced
+    std::string backup;              // replaced: the path the old file lives on at (UTF-8)
+    std::uint32_t other_names = 0;   // the save's other names (hard links), which keep it
 };
 
 // Puts a new file with `content` in the place of the save at `path` (links resolved), which
@@ -77,6 +77,10 @@ struct PutOutcome {
 // as it was and nothing of ours beside it.
 PutOutcome put_in_place(const std::string& path, ByteFile& save, const FileFacts& read,
                         const NewContent& content);
+
+// The files "X.tmp", "X.1.tmp", ... that stand beside the save at `path`: an earlier run's new
+// files, left where it was ended before it could remove them.
+std::vector<std::string> leftovers_beside(const std::string& path);
 
 // "X.ess.bak", then "X.ess.1.bak", "X.ess.2.bak", ... (n = 0, 1, 2, ...).
 std::string numbered(const std::string& path, int n, const char* suffix);

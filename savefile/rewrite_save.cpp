@@ -69,17 +69,10 @@ bool reads_back(ByteFile& file, const RecordChain& old, std::int64_t size, const
     }
 }
 
-}  // namespace
-
-std::int64_t rewritten_size(const RecordChain& chain, std::string_view name) {
-    return chain.file_size + static_cast<std::int64_t>(name.size() + 1) - chain.fnam_size;
-}
-
-RewriteOutcome rewrite_save(RenamingState& state, const NamePlaces& before, std::string_view name) {
+// The grow of the save at `path` (its links followed), its leftovers aside.
+RewriteOutcome rewrite(RenamingState& state, const NamePlaces& before, std::string_view name,
+                       const std::string& path) {
     RewriteOutcome outcome;
-    // Through a symbolic link, the file it leads to is rewritten, and its new file and its
-    // backup stand beside it: the link stays a link.
-    const std::string path = resolved_path(state.Save_File.path());
     // What the rename in place refuses, the grow refuses too, before anything is written: a
     // save that opening it to write would fail on (read-only, another user's, an immutable
     // file, a read-only disk) fails here with that open's own error. (Another program's hold
@@ -168,7 +161,6 @@ RewriteOutcome rewrite_save(RenamingState& state, const NamePlaces& before, std:
     PutOutcome put = put_in_place(path, *original, read, content);
     // Only read: whatever its close says, nothing of it was written.
     original->close_quietly();
-    outcome.leftovers = std::move(put.leftovers);
     if (put.refusal) {
         outcome.refusal = std::move(put.refusal);
         return outcome;
@@ -188,6 +180,29 @@ RewriteOutcome rewrite_save(RenamingState& state, const NamePlaces& before, std:
     state.Record.Chain.reset();
     outcome.backup = std::move(put.backup);
     return outcome;
+}
+
+}  // namespace
+
+std::int64_t rewritten_size(const RecordChain& chain, std::string_view name) {
+    return chain.file_size + static_cast<std::int64_t>(name.size() + 1) - chain.fnam_size;
+}
+
+RewriteOutcome rewrite_save(RenamingState& state, const NamePlaces& before, std::string_view name) {
+    // Through a symbolic link, the file it leads to is rewritten, and its new file and its
+    // backup stand beside it: the link stays a link.
+    const std::string path = resolved_path(state.Save_File.path());
+    // An earlier run's new files are named whatever becomes of this one: refused, saved, or
+    // failed on a call (a full disk, say).
+    std::vector<std::string> leftovers = leftovers_beside(path);
+    try {
+        RewriteOutcome outcome = rewrite(state, before, name, path);
+        outcome.leftovers = std::move(leftovers);
+        return outcome;
+    } catch (IoError& error) {
+        error.set_leftovers(std::move(leftovers));
+        throw;
+    }
 }
 
 }  // namespace duduziv

@@ -1,10 +1,12 @@
-// The built duduziv-cli growing saves it may not write, as real users and file systems meet
-// them: refused as the rename in place is, before anything is written.
+// The built duduziv-cli growing saves as real users and file systems meet them: a save it may
+// not write refused as the rename in place refuses it, before anything is written; a full disk
+// failing the grow with an earlier run's leftover named all the same.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "app/cli_program.h"
+#include "app/json_line.h"
 #include "support/save_builder.h"
 
 #if defined(_WIN32)
@@ -143,6 +145,70 @@ TEST(CliGrowRefusalTest, TheGrowRefusesExactlyWhatTheRenameInPlaceRefuses) {
             EXPECT_EQ(names_in(fs::path(m->folder)), std::vector<std::string>{"a.ess"});
             EXPECT_TRUE(read_file(m->save) == original);
         }
+    }
+}
+
+// A grow on a small tmpfs of its own (mounted in a mount namespace of its own, gone with it),
+// beside a new file that an earlier run left: with room the grow saves, on a disk too full for
+// the new file it fails; either way the report names the leftover, in JSON and in words, and
+// the disk holds the save as it was (or grown) and the leftover, nothing more.
+TEST(CliGrowRefusalTest, AnEarlierRunsLeftoverIsNamedOnAFullDiskToo) {
+    const std::string unshare = "/usr/bin/unshare";
+    if (!fs::exists(unshare)) GTEST_SKIP() << "no unshare to mount a tmpfs of its own";
+    ChainedLayout layout;
+    layout.screenshot = Bytes(300 * 1024, '\x40');  // a save of some 300 KiB
+    const Bytes original = make_chained_save(layout).bytes;
+    struct Case {
+        const char* what;
+        const char* size;  // the tmpfs's
+        bool saved;
+    };
+    for (const Case& c : {Case{"with room", "4m", true}, Case{"a full disk", "400k", false}}) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const std::string source = dir.write("source.ess", original);
+        const std::string disk = dir.file("disk");
+        fs::create_directory(disk);
+        const std::string save = disk + "/a.ess", leftover = save + ".tmp";
+        // The program's JSON line, then its text line, then what the disk holds.
+        const std::string script =
+            "mount -t tmpfs -o size=$2 tmpfs \"$1\" || exit 77\n"
+            "cp \"$3\" \"$1/a.ess\" && echo 'an earlier run' > \"$1/a.ess.tmp\" || exit 78\n"
+            "\"$4\" rename --json --grow --yes \"$1/a.ess\" '" +
+            kLonger +
+            "'\n"
+            "echo \"exit $?\"\n"
+            "\"$4\" rename --grow --yes \"$1/a.ess\" '" +
+            kLonger +
+            "' 2>&1\n"
+            "ls \"$1\"; cmp -s \"$1/a.ess\" \"$3\" && echo unchanged; exit 0\n";
+        std::vector<std::string> args = {"--mount", "sh",   "-c",   script,    "sh",
+                                         disk,      c.size, source, cli_path()};
+        if (::geteuid() != 0) args.insert(args.begin(), "--map-root-user");
+        const ProgramRun run = run_program(unshare, args, "", dir);
+        if (run.exit_code == 77 || (run.exit_code != 0 && run.out.empty()))
+            GTEST_SKIP() << "no tmpfs of its own here: " << run.err;
+        ASSERT_EQ(run.exit_code, 0) << run.out << run.err;
+        const std::vector<std::string> lines = lines_of(run.out);
+        ASSERT_GE(lines.size(), 3u) << run.out;
+        const JsonObject report = read_json_object(lines[0]);
+        EXPECT_EQ(report["outcome"], c.saved ? "saved" : "io_error") << lines[0];
+        EXPECT_EQ(report["leftovers"], nlohmann::json::array({leftover})) << lines[0];
+        EXPECT_EQ(lines[1], c.saved ? "exit 0" : "exit 1");
+        // The second run's words (the first grew the save already where there was room).
+        if (!c.saved) {
+            EXPECT_EQ(report["code"], 112) << lines[0];
+            EXPECT_NE(lines[2].find("; a new file left by an earlier run that was ended stands "
+                                    "beside it: " +
+                                    leftover + " (look at it, then remove it)"),
+                      std::string::npos)
+                << lines[2];
+        }
+        std::vector<std::string> listed(lines.begin() + 3, lines.end());
+        const std::vector<std::string> expected =
+            c.saved ? std::vector<std::string>{"a.ess", "a.ess.bak", "a.ess.tmp"}
+                    : std::vector<std::string>{"a.ess", "a.ess.tmp", "unchanged"};
+        EXPECT_EQ(listed, expected) << run.out;
     }
 }
 #endif
