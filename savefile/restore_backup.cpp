@@ -4,6 +4,7 @@
 #include "runtime/block_copy.h"
 #include "runtime/byte_file.h"
 #include "savefile/put_in_place.h"
+#include "savefile/record_chain.h"
 #include "savefile/save_lock.h"
 
 namespace duduziv {
@@ -93,6 +94,13 @@ RestoreOutcome restore_backup(const std::string& save, const std::string& backup
     const std::int64_t size = from->size();
     if (!unchanged(from->facts(), size, seen.backup, seen.backup_size)) {
         outcome.refusal = Refusal{RefusalKind::Changed_Since_Load};
+        return outcome;
+    }
+    // What is put back is a save the game reads: its records chain to its end, as a grow asks
+    // of the save it rewrites. A backup cut short (copied in part) is refused.
+    const RecordChain chain = read_record_chain(*from);
+    if (!chain.chains) {
+        outcome.refusal = Refusal{RefusalKind::Backup_Broken_Chain, chain.broken};
         return outcome;
     }
     if (!seen.save) {
