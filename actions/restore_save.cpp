@@ -1,6 +1,8 @@
 // The restore's checks in order, then the question, then the restore itself.
 #include "actions/restore_save.h"
 
+#include "runtime/byte_file.h"
+#include "savefile/record_chain.h"
 #include "savefile/restore_backup.h"
 
 namespace duduziv {
@@ -36,6 +38,24 @@ RestoreResult restore_save(const std::string& save, const std::optional<std::str
     }
     if (!result.backup.facts.found()) {
         result.end = RestoreEnd::Backup_No_Save;
+        return result;
+    }
+    // A backup cut short (copied in part) is no save the game could load: refused before the
+    // question, and again by the restore itself should it change after it.
+    try {
+        ByteFile file;
+        file.bind(result.backup.path);
+        OpenedFile opened(file, Access::Read_Only);
+        const RecordChain chain = read_record_chain(*opened);
+        opened->close();
+        if (!chain.chains) {
+            result.end = RestoreEnd::Refused;
+            result.refusal = Refusal{RefusalKind::Backup_Broken_Chain, chain.broken};
+            return result;
+        }
+    } catch (const IoError& error) {
+        result.end = RestoreEnd::Backup_Unreadable;
+        result.error = error;
         return result;
     }
 

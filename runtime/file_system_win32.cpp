@@ -207,9 +207,24 @@ class Win32FileSystem final : public FileSystem {
         return {};
     }
 
+    // A read-only file goes as it would on POSIX, where what counts is the folder: its
+    // attribute is taken off first (and put back where the file still cannot go). Only our own
+    // files are removed: a new file or a backup that took the save's attributes.
     SysError remove(const std::string& path) override {
-        if (!DeleteFileW(utf8_to_wide(path).c_str())) return last_error();
-        return {};
+        const std::wstring wide = utf8_to_wide(path);
+        if (DeleteFileW(wide.c_str())) return {};
+        const SysError error = last_error();
+        const DWORD attributes = GetFileAttributesW(wide.c_str());
+        if (error.system != ERROR_ACCESS_DENIED || attributes == INVALID_FILE_ATTRIBUTES ||
+            !(attributes & FILE_ATTRIBUTE_READONLY))
+            return error;
+        const DWORD writable = attributes & ~FILE_ATTRIBUTE_READONLY;
+        if (!SetFileAttributesW(wide.c_str(), writable ? writable : FILE_ATTRIBUTE_NORMAL))
+            return error;
+        if (DeleteFileW(wide.c_str())) return {};
+        const SysError still = last_error();
+        SetFileAttributesW(wide.c_str(), attributes);
+        return still;
     }
 
     SysError copy_permissions(const std::string& from, const std::string& to) override {

@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace duduziv {
 
@@ -63,11 +64,17 @@ class IoError : public std::runtime_error {
     bool not_regular_file() const { return not_regular_; }
     // The message followed by its full stop, as the error box shows it.
     std::string display_text() const { return with_full_stop(what()); }
+    // Files that an earlier run left beside the file the failed operation worked on (its new
+    // files, where it was ended before it could remove them), for the report to name whatever
+    // became of the operation; none for most errors.
+    const std::vector<std::string>& leftovers() const { return leftovers_; }
+    void set_leftovers(std::vector<std::string> leftovers) { leftovers_ = std::move(leftovers); }
 
   private:
     int code_;
     int system_code_ = 0;
     bool not_regular_ = false;
+    std::vector<std::string> leftovers_;
 };
 
 }  // namespace duduziv

@@ -1,15 +1,13 @@
-// A new file put in the place of a save: made unnamed where it can be, checked, exchanged.
+// A new file put in the place of a save: made, checked, then swapped in the one way the system has.
 #include "savefile/put_in_place.h"
 
-#include <memory>
-
+#include "runtime/block_copy.h"
 #include "savefile/save_lock.h"
 
 namespace duduziv {
 
 namespace {
 
-constexpr std::size_t kCopyBlock = 1024 * 1024;
 constexpr int kMaxNumbered = 1000;
 
 // The new file: without a name until it is whole where the file system makes such files
@@ -64,16 +62,8 @@ bool copy_as_new(ByteFile& save, const std::string& from, const std::string& to,
     if (!out.create_new(facts.mode)) return false;
     try {
         if (!out.set_owner(facts.owner, facts.group)) throw IoError(kAccessDenied);
-        auto buffer = std::make_unique_for_overwrite<char[]>(kCopyBlock);
-        const std::int64_t size = save.size();
-        save.seek(0);
-        for (std::int64_t at = 0; at < size;) {
-            const auto n = static_cast<std::size_t>(
-                std::min<std::int64_t>(static_cast<std::int64_t>(kCopyBlock), size - at));
-            save.read_exact(buffer.get(), n);
-            out.write_exact(buffer.get(), n);
-            at += static_cast<std::int64_t>(n);
-        }
+        if (BlockCopy().pass(save, 0, save.size(), {.write_to = &out}) != Passed::Whole)
+            throw IoError(kShortRead);
         out.flush();
         out.close();
         copy_permissions(from, to);
@@ -146,18 +136,6 @@ std::string free_backup_name(const std::string& save_path) {
     throw IoError(kFileExists);
 }
 
-// The files "X.tmp", "X.1.tmp", ... that stand beside the save: an earlier run's new files,
-// left where it was ended before it could remove them.
-std::vector<std::string> leftovers_beside(const std::string& save_path) {
-    std::vector<std::string> found;
-    for (int n = 0; n < kMaxNumbered; ++n) {
-        std::string candidate = numbered(save_path, n, ".tmp");
-        if (probe_path(candidate) != PathKind::Regular) break;
-        found.push_back(std::move(candidate));
-    }
-    return found;
-}
-
 Refusal changed() {
     return Refusal{RefusalKind::Changed_Since_Load};
 }
@@ -168,41 +146,39 @@ std::optional<Refusal> held_open(const IoError& error) {
     return std::nullopt;
 }
 
-// Windows: the one call that keeps what the save carries replaces it and makes the backup.
-PutOutcome replace_keeping(const std::string& path, ByteFile& save, const FileFacts& read,
-                           NewFile& out, const NewContent& content, bool by_bytes,
-                           PutOutcome outcome) {
-    out.file.close();
-    // What the system allowed on the save stays: its attributes.
-    copy_permissions(path, out.path);
-    if (!content.save_unchanged(by_bytes) || !path_names(path, read)) {
-        outcome.refusal = changed();
-        return outcome;
-    }
-    const std::string backup = free_backup_name(path);
-    if (SysError error = current_file_system().replace_keeping(out.path, path, backup)) {
-        // A replace that moved the save to the backup's name and then could not move the new
-        // file in: the save goes back to its own name.
-        if (probe_path(path) == PathKind::Missing && path_facts(backup)) replace_path(backup, path);
-        if (std::optional<Refusal> held = held_open(IoError(error))) {
-            outcome.refusal = held;
-            return outcome;
-        }
-        throw IoError(error);
-    }
-    outcome.other_names = read.links - 1;
-    out.placed = true;
-    // Written meanwhile (or not to be read to tell): the save goes back, the path holding what
-    // that program wrote, and the new file is gone with it.
-    auto undo = [&] {
-        // Windows replaces nothing with a file that is open (the save, held until now).
-        save.close_quietly();
-        if (SysError error = current_file_system().replace_keeping(backup, path, ""))
-            throw IoError(error);
-    };
-    bool unchanged = false;
+// What every way of replacing works with: the save as it was read, the new file written and
+// read back, and the checks of the save.
+struct Replacing {
+    const std::string& path;
+    ByteFile& save;
+    const FileFacts& read;
+    const NewContent& content;
+    NewFile& out;
+    SaveLease& lease;
+    bool by_bytes;  // without a lease only the save's bytes tell whether another program wrote it
+
+    bool save_unchanged() const { return content.save_unchanged(by_bytes); }
+};
+
+PutOutcome refused(Refusal why) {
+    PutOutcome outcome;
+    outcome.refusal = why;
+    return outcome;
+}
+
+PutOutcome replaced(std::string backup, std::uint32_t other_names) {
+    PutOutcome outcome;
+    outcome.backup = std::move(backup);
+    outcome.other_names = other_names;
+    return outcome;
+}
+
+// The result of `step`; where it throws, `undo` is tried before the error goes on (a failure of
+// the undo itself is not told: the first failure is).
+template <class Step, class Undo>
+auto undone_on_failure(Step step, Undo undo) -> decltype(step()) {
     try {
-        unchanged = content.save_unchanged(by_bytes);
+        return step();
     } catch (const IoError&) {
         try {
             undo();
@@ -210,106 +186,63 @@ PutOutcome replace_keeping(const std::string& path, ByteFile& save, const FileFa
         }
         throw;
     }
-    if (!unchanged) {
-        undo();
-        outcome.refusal = changed();
-        return outcome;
-    }
-    outcome.backup = backup;
-    return outcome;
 }
 
-}  // namespace
-
-std::string numbered(const std::string& path, int n, const char* suffix) {
-    return n == 0 ? path + suffix : path + "." + std::to_string(n) + suffix;
-}
-
-PutOutcome put_in_place(const std::string& path, ByteFile& save, const FileFacts& read,
-                        const NewContent& content) {
-    PutOutcome outcome;
+// Windows: the one call that keeps what the save carries replaces it and makes the backup.
+PutOutcome replace_keeping(Replacing& r) {
     FileSystem& system = current_file_system();
-    outcome.leftovers = leftovers_beside(path);
-    // Another program that holds the save open so that it cannot be replaced is told before
-    // anything is written.
-    if (SysError error = system.check_replaceable(path)) {
-        if (std::optional<Refusal> held = held_open(IoError(error))) {
-            outcome.refusal = held;
-            return outcome;
-        }
+    r.out.file.close();
+    // What the system allowed on the save stays: its attributes.
+    copy_permissions(r.path, r.out.path);
+    if (!r.save_unchanged() || !path_names(r.path, r.read)) return refused(changed());
+    const std::string backup = free_backup_name(r.path);
+    if (SysError error = system.replace_keeping(r.out.path, r.path, backup)) {
+        // A replace that moved the save to the backup's name and then could not move the new
+        // file in: the save goes back to its own name.
+        if (probe_path(r.path) == PathKind::Missing && path_facts(backup))
+            replace_path(backup, r.path);
+        if (std::optional<Refusal> held = held_open(IoError(error))) return refused(*held);
         throw IoError(error);
     }
-    SaveLease lease(save);
-    // Without a lease only the save's bytes, read again, tell whether another program wrote it.
-    const bool by_bytes = !lease.held();
-    NewFile out(path, read);
-    // The player's save stays theirs when root (through sudo, say) or a member of its group
-    // grows it, and keeps what it carries; both are settled before anything is written.
-    if (!out.file.set_owner(read.owner, read.group)) {
-        outcome.refusal = Refusal{RefusalKind::Owner_Not_Kept};
-        return outcome;
+    r.out.placed = true;
+    // Written meanwhile (or not to be read to tell): the save goes back, the path holding what
+    // that program wrote, and the new file is gone with it.
+    const auto undo = [&] {
+        // Windows replaces nothing with a file that is open (the save, held until now).
+        r.save.close_quietly();
+        if (SysError error = system.replace_keeping(backup, r.path, "")) throw IoError(error);
+    };
+    if (!undone_on_failure([&] { return r.save_unchanged(); }, undo)) {
+        undo();
+        return refused(changed());
     }
-    if (!save.copy_extras_to(out.file)) {
-        outcome.refusal = Refusal{RefusalKind::Extras_Not_Kept};
-        return outcome;
-    }
-    if (!content.write(out.file, by_bytes)) {
-        outcome.refusal = changed();
-        return outcome;
-    }
-    out.file.flush();
-    if (!content.reads_back(out.file)) {
-        outcome.refusal = Refusal{RefusalKind::Rewrite_Not_Checked};
-        return outcome;
-    }
-    if (system.replace_keeps_backup())
-        return replace_keeping(path, save, read, out, content, by_bytes, outcome);
+    return replaced(backup, r.read.links - 1);
+}
 
-    // (An unnamed file has them from the extras already.)
-    if (!out.unnamed) copy_permissions(path, out.path);
-    // Written or replaced by another program since it was read: it is left as it came.
-    if (lease.broken() || !content.save_unchanged(by_bytes) || !path_names(path, read)) {
-        outcome.refusal = changed();
-        return outcome;
+// No exchange here (vfat, exFAT, some FUSE file systems): the new file is renamed over the
+// save, as a rename does.
+void rename_over(Replacing& r, Backup& backup) {
+    try {
+        replace_path(r.out.path, r.path);
+    } catch (const IoError&) {
+        // A replace reported as failed after the new file took its place: the backup is then
+        // the only copy of the original and stays.
+        if (probe_path(r.out.path) != PathKind::Missing) throw;
     }
-    // From here to the exchange's end only names change, one call after another, so that a
-    // program killed meanwhile leaves a name behind only for those moments.
-    if (out.unnamed) out.name(path);
-    // Its last word on the writes (a network file system's, say) comes with the close.
-    out.file.close();
-    Backup backup(path, save, read);
-    // The backup's second name may have been given to a file put there meanwhile.
-    if (!path_names(path, read)) {
-        outcome.refusal = changed();
-        return outcome;
-    }
-    outcome.other_names = read.links - 1 - (backup.linked && !backup.made ? 1 : 0);
+    r.out.placed = true;
+    backup.kept = true;
+}
 
-    SysError exchanged = system.exchange(out.path, path);
-    if (exchanged.code == kNotSupported && !exchanged.raw) {
-        // No exchange here (vfat, exFAT, some FUSE file systems): the new file is renamed
-        // over the save, as a rename does.
-        try {
-            replace_path(out.path, path);
-        } catch (const IoError&) {
-            // A replace reported as failed after the new file took its place: the backup is
-            // then the only copy of the original and stays.
-            if (probe_path(out.path) != PathKind::Missing) throw;
-        }
-        out.placed = true;
-        backup.kept = true;
-        outcome.backup = backup.path;
-        return outcome;
-    }
-    if (exchanged) throw IoError(exchanged);
-
-    // The save now stands at the new file's name, and the new file at the path. It goes back
-    // (through whichever name it has then) where what was moved out is another program's file
-    // put there at the last moment, where another program opened the save meanwhile (it may
-    // write it still) or wrote it since the last check, and where a call fails on the way.
-    std::string save_name = out.path;
-    auto undo = [&] {
-        if (SysError error = system.exchange(save_name, path)) throw IoError(error);
+// The exchange done, the save stands at the new file's name, and the new file at the path. It
+// goes back (through whichever name it has then) where what was moved out is another
+// program's file put there at the last moment, where another program opened the save
+// meanwhile (it may write it still) or wrote it since the last check, and where a call fails
+// on the way.
+std::optional<Refusal> settle_exchange(Replacing& r, Backup& backup) {
+    FileSystem& system = current_file_system();
+    std::string save_name = r.out.path;
+    const auto undo = [&] {
+        if (SysError error = system.exchange(save_name, r.path)) throw IoError(error);
         // The new file now stands at that name.
         if (save_name == backup.path) {
             remove_path_quietly(save_name);
@@ -321,40 +254,111 @@ PutOutcome put_in_place(const std::string& path, ByteFile& save, const FileFacts
         FileSystem& system;
         const std::string& path;
         ~Synced() { system.sync_folder(path); }
-    } synced{system, path};
-    try {
-        const std::optional<FileFacts> moved_out = path_facts(out.path);
-        if (!moved_out || !same_file(*moved_out, read)) {
-            undo();
-            outcome.refusal = changed();
-            return outcome;
-        }
-        if (backup.linked) {
-            // The save keeps its backup's name only: the moment of a leftover name ends.
-            remove_path(out.path);
-            save_name = backup.path;
-            out.path.clear();
-        }
-        // The lease ends next, the names settled: a program that opened the save by its path
-        // before the exchange (its notice sent by the moment the lease ends) would write the
-        // save, now the backup.
-        if (lease.end() || !content.save_unchanged(by_bytes)) {
-            undo();
-            outcome.refusal = changed();
-            return outcome;
-        }
-        if (!out.path.empty()) remove_path(out.path);
-    } catch (const IoError&) {
-        try {
-            undo();
-        } catch (const IoError&) {
-        }
-        throw;
-    }
-    out.placed = true;
+    } synced{system, r.path};
+    const bool settled = undone_on_failure(
+        [&] {
+            const std::optional<FileFacts> moved_out = path_facts(r.out.path);
+            if (!moved_out || !same_file(*moved_out, r.read)) {
+                undo();
+                return false;
+            }
+            if (backup.linked) {
+                // The save keeps its backup's name only: the moment of a leftover name ends.
+                remove_path(r.out.path);
+                save_name = backup.path;
+                r.out.path.clear();
+            }
+            // The lease ends next, the names settled: a program that opened the save by its
+            // path before the exchange (its notice sent by the moment the lease ends) would
+            // write the save, now the backup.
+            if (r.lease.end() || !r.save_unchanged()) {
+                undo();
+                return false;
+            }
+            if (!r.out.path.empty()) remove_path(r.out.path);
+            return true;
+        },
+        undo);
+    if (!settled) return changed();
+    r.out.placed = true;
     backup.kept = true;
-    outcome.backup = backup.path;
-    return outcome;
+    return std::nullopt;
+}
+
+// POSIX: the new file takes the save's name, the save keeping a second name as its backup;
+// by an exchange of the two names where the file system has one, else by a rename.
+PutOutcome replace_by_names(Replacing& r) {
+    // (An unnamed file has them from the extras already.)
+    if (!r.out.unnamed) copy_permissions(r.path, r.out.path);
+    // Written or replaced by another program since it was read: it is left as it came.
+    if (r.lease.broken() || !r.save_unchanged() || !path_names(r.path, r.read))
+        return refused(changed());
+    // From here to the exchange's end only names change, one call after another, so that a
+    // program killed meanwhile leaves a name behind only for those moments.
+    if (r.out.unnamed) r.out.name(r.path);
+    // Its last word on the writes (a network file system's, say) comes with the close.
+    r.out.file.close();
+    Backup backup(r.path, r.save, r.read);
+    // The backup's second name may have been given to a file put there meanwhile.
+    if (!path_names(r.path, r.read)) return refused(changed());
+    const std::uint32_t other_names = r.read.links - 1 - (backup.linked && !backup.made ? 1 : 0);
+
+    const SysError exchanged = current_file_system().exchange(r.out.path, r.path);
+    if (exchanged.code == kNotSupported && !exchanged.raw) {
+        rename_over(r, backup);
+    } else {
+        if (exchanged) throw IoError(exchanged);
+        if (std::optional<Refusal> why = settle_exchange(r, backup)) return refused(*why);
+    }
+    return replaced(backup.path, other_names);
+}
+
+// The new file made, given the save's owner and what it carries, written, and read back: what
+// every way of replacing starts from. A refusal here leaves nothing of ours.
+std::optional<Refusal> written(NewFile& out, ByteFile& save, const FileFacts& read,
+                               const NewContent& content, bool by_bytes) {
+    // The player's save stays theirs when root (through sudo, say) or a member of its group
+    // grows it, and keeps what it carries; both are settled before anything is written.
+    if (!out.file.set_owner(read.owner, read.group)) return Refusal{RefusalKind::Owner_Not_Kept};
+    if (!save.copy_extras_to(out.file)) return Refusal{RefusalKind::Extras_Not_Kept};
+    if (!content.write(out.file, by_bytes)) return changed();
+    out.file.flush();
+    if (!content.reads_back(out.file)) return Refusal{RefusalKind::Rewrite_Not_Checked};
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::vector<std::string> leftovers_beside(const std::string& save_path) {
+    std::vector<std::string> found;
+    for (int n = 0; n < kMaxNumbered; ++n) {
+        std::string candidate = numbered(save_path, n, ".tmp");
+        if (probe_path(candidate) != PathKind::Regular) break;
+        found.push_back(std::move(candidate));
+    }
+    return found;
+}
+
+std::string numbered(const std::string& path, int n, const char* suffix) {
+    return n == 0 ? path + suffix : path + "." + std::to_string(n) + suffix;
+}
+
+PutOutcome put_in_place(const std::string& path, ByteFile& save, const FileFacts& read,
+                        const NewContent& content) {
+    FileSystem& system = current_file_system();
+    // Another program that holds the save open so that it cannot be replaced is told before
+    // anything is written.
+    if (SysError error = system.check_replaceable(path)) {
+        if (std::optional<Refusal> held = held_open(IoError(error))) return refused(*held);
+        throw IoError(error);
+    }
+    SaveLease lease(save);
+    const bool by_bytes = !lease.held();
+    NewFile out(path, read);
+    if (std::optional<Refusal> why = written(out, save, read, content, by_bytes))
+        return refused(*why);
+    Replacing replacing{path, save, read, content, out, lease, by_bytes};
+    return system.replace_keeps_backup() ? replace_keeping(replacing) : replace_by_names(replacing);
 }
 
 }  // namespace duduziv

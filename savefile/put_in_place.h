@@ -1,5 +1,33 @@
 // The replace step of a rewrite: a new file beside the save, flushed and checked, put in its
 // place in one step, the save kept as the backup; for the grow and for a restore alike.
+//
+// Calling sequence
+// ----------------
+//
+//   1. The caller opens the save and holds it locked (lock_save in savefile/save_lock.h) from
+//      before its first read to the end; it checks what it needs of the save (its chain, its
+//      size) and takes its facts.
+//   2. It fills a NewContent: `write` puts the new file's bytes, `reads_back` checks them once
+//      flushed, `save_unchanged` tells whether the save still holds what was read.
+//   3. It calls put_in_place(path, save, facts, content), which makes the new file (without a
+//      name where the file system can), gives it the save's owner and what the save carries,
+//      has it written and read back, checks the save, and then replaces it in the one way the
+//      system has:
+//        - Windows: one call that keeps the save's attributes and moves it to the backup name;
+//        - POSIX, an exchange: the save gets a second name (the backup), the two names are
+//          swapped in one step, and the new file's old name is removed;
+//        - POSIX without an exchange (vfat, exFAT, some FUSE file systems): the same backup,
+//          then the new file renamed over the save.
+//      After the replace the save is checked once more; written meanwhile, it goes back.
+//   4. The caller closes the save (only read: nothing to flush) and tells the outcome: the
+//      backup's name and the save's other names; and, whatever the outcome, the leftovers of
+//      an earlier run (leftovers_beside, looked for before anything is made).
+//
+// Errors: a refusal (PutOutcome::refusal) and an IoError alike leave the save as it was, byte
+// for byte, under its name, and nothing of this run beside it. The refusals are
+// Changed_Since_Load (another program wrote the save or put another file at its path), Held_Open
+// (Windows: another program holds it so that it cannot be replaced), Owner_Not_Kept,
+// Extras_Not_Kept and Rewrite_Not_Checked; IoError is any failing call, the first one told.
 #pragma once
 
 #include <cstdint>
@@ -32,10 +60,9 @@ struct NewContent {
 };
 
 struct PutOutcome {
-    std::optional<Refusal> refusal;      // why the save was left in place; none when replaced
-    std::string backup;                  // replaced: the path the old file lives on at (UTF-8)
-    std::vector<std::string> leftovers;  // files of an earlier run beside the save (".tmp")
-    std::uint32_t other_names = 0;       // the save's other names (hard links), which keep it
+    std::optional<Refusal> refusal;  // why the save was left in place; none when replaced
+    std::string backup;              // replaced: the path the old file lives on at (UTF-8)
+    std::uint32_t other_names = 0;   // the save's other names (hard links), which keep it
 };
 
 // Puts a new file with `content` in the place of the save at `path` (links resolved), which
@@ -50,6 +77,10 @@ struct PutOutcome {
 // as it was and nothing of ours beside it.
 PutOutcome put_in_place(const std::string& path, ByteFile& save, const FileFacts& read,
                         const NewContent& content);
+
+// The files "X.tmp", "X.1.tmp", ... that stand beside the save at `path`: an earlier run's new
+// files, left where it was ended before it could remove them.
+std::vector<std::string> leftovers_beside(const std::string& path);
 
 // "X.ess.bak", then "X.ess.1.bak", "X.ess.2.bak", ... (n = 0, 1, 2, ...).
 std::string numbered(const std::string& path, int n, const char* suffix);

@@ -25,11 +25,13 @@ enum class RefusalKind : std::uint8_t {
     Busy,                       // another Duduziv is at work on the file
     Extras_Not_Kept,            // the new file's file system cannot hold the save's ACL or xattrs
     Held_Open,                  // another program holds the file open so it cannot be replaced
+    Backup_Broken_Chain,        // a restore: the backup's records do not chain (chain_break)
 };
 
 struct Refusal {
     RefusalKind kind;
-    ChainBreak chain_break = {};  // Broken_Chain: where the chain breaks and why
+    ChainBreak chain_break = {};  // Broken_Chain, Backup_Broken_Chain: where the chain breaks
+                                  // and why
     int code = 0;                 // Held_Open: the system's code (a sharing or lock violation)
 
     bool operator==(const Refusal&) const = default;

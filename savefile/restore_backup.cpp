@@ -1,60 +1,32 @@
 // Restoring a backup: its bytes copied into the replace step that the grow uses.
 #include "savefile/restore_backup.h"
 
-#include <algorithm>
-#include <cstring>
-#include <memory>
-
+#include "runtime/block_copy.h"
 #include "runtime/byte_file.h"
 #include "savefile/put_in_place.h"
+#include "savefile/record_chain.h"
 #include "savefile/save_lock.h"
 
 namespace duduziv {
 
 namespace {
 
-constexpr std::size_t kBlock = 1024 * 1024;
-
 bool unchanged(const FileFacts& now, std::int64_t size, const FileFacts& seen,
                std::int64_t seen_size) {
     return same_file(now, seen) && now.modified_ns == seen.modified_ns && size == seen_size;
 }
 
-// Calls `step` with the count of each block of at most 1 MiB that `size` bytes make, in order,
-// until it returns false; whether every block was taken.
-template <class Step>
-bool in_blocks(std::int64_t size, Step step) {
-    for (std::int64_t at = 0; at < size;) {
-        const auto n = static_cast<std::size_t>(
-            std::min<std::int64_t>(static_cast<std::int64_t>(kBlock), size - at));
-        if (!step(n)) return false;
-        at += static_cast<std::int64_t>(n);
-    }
-    return true;
-}
-
 void copy_all(ByteFile& from, ByteFile& to, std::int64_t size) {
-    auto buffer = std::make_unique_for_overwrite<char[]>(kBlock);
-    from.seek(0);
-    in_blocks(size, [&](std::size_t n) {
-        from.read_exact(buffer.get(), n);
-        to.write_exact(buffer.get(), n);
-        return true;
-    });
+    if (BlockCopy().pass(from, 0, size, {.write_to = &to}) != Passed::Whole)
+        throw IoError(kShortRead);
 }
 
 // Whether the two open files hold the same `size` bytes.
 bool same_bytes(ByteFile& a, ByteFile& b, std::int64_t size) {
     if (a.size() != size || b.size() != size) return false;
-    auto x = std::make_unique_for_overwrite<char[]>(kBlock);
-    auto y = std::make_unique_for_overwrite<char[]>(kBlock);
-    a.seek(0);
-    b.seek(0);
-    return in_blocks(size, [&](std::size_t n) {
-        a.read_exact(x.get(), n);
-        b.read_exact(y.get(), n);
-        return std::memcmp(x.get(), y.get(), n) == 0;
-    });
+    const Passed passed = BlockCopy().pass(a, 0, size, {.compare_with = &b});
+    if (passed == Passed::Ended_Early) throw IoError(kShortRead);
+    return passed == Passed::Whole;
 }
 
 // The save is gone: the copy is made new under its name, and removed again unless it is whole.
@@ -122,6 +94,13 @@ RestoreOutcome restore_backup(const std::string& save, const std::string& backup
     const std::int64_t size = from->size();
     if (!unchanged(from->facts(), size, seen.backup, seen.backup_size)) {
         outcome.refusal = Refusal{RefusalKind::Changed_Since_Load};
+        return outcome;
+    }
+    // What is put back is a save the game reads: its records chain to its end, as a grow asks
+    // of the save it rewrites. A backup cut short (copied in part) is refused.
+    const RecordChain chain = read_record_chain(*from);
+    if (!chain.chains) {
+        outcome.refusal = Refusal{RefusalKind::Backup_Broken_Chain, chain.broken};
         return outcome;
     }
     if (!seen.save) {

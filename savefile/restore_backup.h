@@ -37,8 +37,10 @@ struct RestoreOutcome {
 // written beside it, flushed, read back and compared with the backup, then exchanged with the
 // save, which stays as the next free backup (NAME.N.bak), so that a second restore undoes the
 // first. The backup itself stays. A save that is gone gets the copy under its name, made new
-// (nothing that appeared there meanwhile is overwritten). Either file changed since `seen`
-// refuses it as changed; throws IoError at the first failing call, leaving both as they were.
+// (nothing that appeared there meanwhile is overwritten). A backup whose records do not chain
+// to its end (cut short, or no save at all) is refused as Backup_Broken_Chain, as the grow
+// refuses such a save, before anything is written. Either file changed since `seen` refuses it
+// as changed; throws IoError at the first failing call, leaving both as they were.
 RestoreOutcome restore_backup(const std::string& save, const std::string& backup,
                               const RestoreSeen& seen);
 

@@ -5,8 +5,8 @@
 #include <array>
 #include <cstring>
 #include <limits>
-#include <memory>
 
+#include "runtime/block_copy.h"
 #include "savefile/bytes_at.h"
 #include "savefile/put_in_place.h"
 #include "savefile/save_lock.h"
@@ -14,8 +14,6 @@
 namespace duduziv {
 
 namespace {
-
-constexpr std::size_t kCopyBlock = 1024 * 1024;
 
 // A fingerprint of the bytes copied from the save, to tell afterwards whether the save still
 // holds them (its times alone cannot tell: the clock is coarse, and FAT's is two seconds).
@@ -47,23 +45,11 @@ struct Fingerprint {
 // The bytes from `begin` to `end` of `from`, into `to` and into `print` where they are given.
 // False where `from` ends before `end`: its size was checked before, so another program has
 // cut it short since.
-bool copy_range(ByteFile& from, ByteFile* to, std::int64_t begin, std::int64_t end, char* buffer,
-                Fingerprint* print) {
-    from.seek(begin);
-    while (begin < end) {
-        const auto n = static_cast<std::size_t>(
-            std::min<std::int64_t>(static_cast<std::int64_t>(kCopyBlock), end - begin));
-        try {
-            from.read_exact(buffer, n);
-        } catch (const IoError& error) {
-            if (error.code() == kShortRead) return false;
-            throw;
-        }
-        if (print) print->add(buffer, n);
-        if (to) to->write_exact(buffer, n);
-        begin += static_cast<std::int64_t>(n);
-    }
-    return true;
+bool copy_range(BlockCopy& blocks, ByteFile& from, ByteFile* to, std::int64_t begin,
+                std::int64_t end, Fingerprint* print) {
+    BlockSinks sinks{.write_to = to};
+    if (print) sinks.see = [print](const char* bytes, std::size_t n) { print->add(bytes, n); };
+    return blocks.pass(from, begin, end, sinks) == Passed::Whole;
 }
 
 // The new file read back: its records chain, with the new name at both places. One that ends
@@ -83,17 +69,17 @@ bool reads_back(ByteFile& file, const RecordChain& old, std::int64_t size, const
     }
 }
 
-}  // namespace
-
-std::int64_t rewritten_size(const RecordChain& chain, std::string_view name) {
-    return chain.file_size + static_cast<std::int64_t>(name.size() + 1) - chain.fnam_size;
-}
-
-RewriteOutcome rewrite_save(RenamingState& state, const NamePlaces& before, std::string_view name) {
+// The grow of the save at `path` (its links followed), its leftovers aside.
+RewriteOutcome rewrite(RenamingState& state, const NamePlaces& before, std::string_view name,
+                       const std::string& path) {
     RewriteOutcome outcome;
-    // Through a symbolic link, the file it leads to is rewritten, and its new file and its
-    // backup stand beside it: the link stays a link.
-    const std::string path = resolved_path(state.Save_File.path());
+    // What the rename in place refuses, the grow refuses too, before anything is written: a
+    // save that opening it to write would fail on (read-only, another user's, an immutable
+    // file, a read-only disk) fails here with that open's own error. (Another program's hold
+    // on it is told by the replace, as Held_Open.)
+    if (const SysError error = writable_error(path);
+        error && error.code != kSharingViolation && error.code != kLockViolation)
+        throw IoError(error);
     // Only read: its lease is then broken only by another program's open to write it (another
     // Duduziv loading it only reads).
     OpenedFile original(state.Save_File, Access::Read_Only);
@@ -133,24 +119,24 @@ RewriteOutcome rewrite_save(RenamingState& state, const NamePlaces& before, std:
         {chain.player_record_offset + 8, chain.fnam_offset + 4},
         {chain.copy_offset + chain.fnam_size, chain.file_size},
     };
-    auto buffer = std::make_unique_for_overwrite<char[]>(kCopyBlock);
+    BlockCopy blocks;
     Fingerprint copied;
     NewContent content;
     content.write = [&](ByteFile& out, bool by_bytes) {
         Fingerprint* print = by_bytes ? &copied : nullptr;
         const auto record_bytes = le32_bytes(static_cast<std::uint32_t>(record_size));
         const auto fnam_size_bytes = le32_bytes(static_cast<std::uint32_t>(fnam.size()));
-        if (!copy_range(*original, &out, kept[0].first, kept[0].second, buffer.get(), print))
+        if (!copy_range(blocks, *original, &out, kept[0].first, kept[0].second, print))
             return false;
         out.write_exact(field.data(), field.size());
-        if (!copy_range(*original, &out, kept[1].first, kept[1].second, buffer.get(), print))
+        if (!copy_range(blocks, *original, &out, kept[1].first, kept[1].second, print))
             return false;
         out.write_exact(record_bytes.data(), record_bytes.size());
-        if (!copy_range(*original, &out, kept[2].first, kept[2].second, buffer.get(), print))
+        if (!copy_range(blocks, *original, &out, kept[2].first, kept[2].second, print))
             return false;
         out.write_exact(fnam_size_bytes.data(), fnam_size_bytes.size());
         out.write_exact(fnam.data(), fnam.size());
-        return copy_range(*original, &out, kept[3].first, kept[3].second, buffer.get(), print);
+        return copy_range(blocks, *original, &out, kept[3].first, kept[3].second, print);
     };
     content.reads_back = [&](ByteFile& out) {
         return reads_back(out, chain, new_size, field, fnam);
@@ -169,13 +155,12 @@ RewriteOutcome rewrite_save(RenamingState& state, const NamePlaces& before, std:
         if (!by_bytes) return true;
         Fingerprint now;
         for (const auto& [begin, end] : kept)
-            if (!copy_range(*original, nullptr, begin, end, buffer.get(), &now)) return false;
+            if (!copy_range(blocks, *original, nullptr, begin, end, &now)) return false;
         return now == copied;
     };
     PutOutcome put = put_in_place(path, *original, read, content);
     // Only read: whatever its close says, nothing of it was written.
     original->close_quietly();
-    outcome.leftovers = std::move(put.leftovers);
     if (put.refusal) {
         outcome.refusal = std::move(put.refusal);
         return outcome;
@@ -195,6 +180,29 @@ RewriteOutcome rewrite_save(RenamingState& state, const NamePlaces& before, std:
     state.Record.Chain.reset();
     outcome.backup = std::move(put.backup);
     return outcome;
+}
+
+}  // namespace
+
+std::int64_t rewritten_size(const RecordChain& chain, std::string_view name) {
+    return chain.file_size + static_cast<std::int64_t>(name.size() + 1) - chain.fnam_size;
+}
+
+RewriteOutcome rewrite_save(RenamingState& state, const NamePlaces& before, std::string_view name) {
+    // Through a symbolic link, the file it leads to is rewritten, and its new file and its
+    // backup stand beside it: the link stays a link.
+    const std::string path = resolved_path(state.Save_File.path());
+    // An earlier run's new files are named whatever becomes of this one: refused, saved, or
+    // failed on a call (a full disk, say).
+    std::vector<std::string> leftovers = leftovers_beside(path);
+    try {
+        RewriteOutcome outcome = rewrite(state, before, name, path);
+        outcome.leftovers = std::move(leftovers);
+        return outcome;
+    } catch (IoError& error) {
+        error.set_leftovers(std::move(leftovers));
+        throw;
+    }
 }
 
 }  // namespace duduziv

@@ -13,7 +13,8 @@ namespace duduziv {
 struct RewriteOutcome {
     std::optional<Refusal> refusal;      // why nothing was written; none when saved
     std::string backup;                  // saved: the path the original lives on at (UTF-8)
-    std::vector<std::string> leftovers;  // an earlier run's new files beside the save
+    std::vector<std::string> leftovers;  // an earlier run's new files beside the save (an
+                                         // IoError of the rewrite carries them too)
     std::uint32_t other_names = 0;       // saved: the save's other names, which keep the old
 };
 

@@ -1,4 +1,26 @@
 // One Duduziv at a time on a save: the lock each operation that writes it holds.
+//
+// Calling sequence
+// ----------------
+//
+// An operation that writes a save:
+//
+//   1. Opens the save (for reading and writing to write it in place, for reading only where
+//      a new file will take its place) and calls lock_save(file, path) before it looks at any
+//      byte. A refusal there (Busy, Changed_Since_Load) is the operation's own: it writes
+//      nothing and tells why.
+//   2. Takes a SaveLease on the open file where another program's open of it is to be seen:
+//      from here on a program that opens the save (the game saving) waits, for a moment, or
+//      is told by broken() or end().
+//   3. Reads and checks what it will change, writes, and checks again; path_names(path,
+//      facts) tells whether the path still names the file that was read.
+//   4. Ends the lease once the names are settled (end(); the destructor does it too), then
+//      closes the file, which releases the lock.
+//
+// Errors: lock_save and path_names throw IoError where the system cannot tell (a lock call
+// that fails, a link that cannot be followed); taking the lease throws IoError on a failing
+// call too, but is no error where the system gives none (another owner's file, a file system
+// without leases): held() is then false. Ending it never throws.
 #pragma once
 
 #include <optional>

@@ -194,7 +194,11 @@ WriteResult Write_New_Name(RenamingState& state, const AskSave& ask, const Write
         // through the same handle: one that ends early met another program cutting the file
         // short since (the game saving again, which may have written a save of the same size
         // by the time anything looks), not damage.
-        if (error.code() == kShortRead) return refused(Refusal{RefusalKind::Changed_Since_Load});
+        if (error.code() == kShortRead) {
+            WriteResult changed = refused(Refusal{RefusalKind::Changed_Since_Load});
+            changed.leftovers = error.leftovers();
+            return changed;
+        }
         throw;
     }
 }

@@ -20,6 +20,7 @@ struct WriteResult {
     bool rewritten = false;          // Saved: the file was rewritten to hold a longer name
     std::string backup;              // rewritten: the original's path now (UTF-8); empty when none
     std::vector<std::string> leftovers;  // a rewrite: an earlier run's new files beside the save
+                                         // (an IoError of the rewrite carries them too)
     std::uint32_t other_names = 0;       // rewritten: the save's other names, keeping the old
 };
 

@@ -15,6 +15,12 @@ std::string broken_chain(const Refusal& refusal, const Words& words) {
                 {{"where", describe_break(refusal.chain_break, words)}});
 }
 
+std::string backup_broken_chain(const Refusal& refusal, const Words& words) {
+    return fill(words.tr("the backup's records do not chain (the chain {where}), so it is no save "
+                         "the game could load: nothing restored"),
+                {{"where", describe_break(refusal.chain_break, words)}});
+}
+
 // The refusals that only a grow meets, which the window has no words for.
 std::string owner_not_kept(const Words& words) {
     return words.tr(
@@ -53,6 +59,8 @@ std::string refusal_message(const Refusal& refusal) {
     if (refusal.kind == RefusalKind::Result_Too_Large) return result_too_large(english);
     if (refusal.kind == RefusalKind::Extras_Not_Kept) return extras_not_kept(english);
     if (refusal.kind == RefusalKind::Held_Open) return held_open(refusal, english);
+    if (refusal.kind == RefusalKind::Backup_Broken_Chain)
+        return backup_broken_chain(refusal, english);
     const char* text = refusal_message(refusal.kind);
     return text ? text : "";
 }
@@ -108,6 +116,8 @@ std::string refusal_sentence(const Refusal& refusal, const Words& words) {
             return extras_not_kept(words);
         case RefusalKind::Held_Open:
             return held_open(refusal, words);
+        case RefusalKind::Backup_Broken_Chain:
+            return backup_broken_chain(refusal, words);
     }
     return words.tr("the save refused to write: nothing written");
 }
@@ -144,6 +154,8 @@ const char* refusal_token(RefusalKind kind) {
             return "extras_not_kept";
         case RefusalKind::Held_Open:
             return "held_open";
+        case RefusalKind::Backup_Broken_Chain:
+            return "backup_broken_chain";
     }
     return "refused";
 }

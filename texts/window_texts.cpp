@@ -31,6 +31,8 @@ const char* refusal_message(RefusalKind kind) {
         case RefusalKind::Result_Too_Large:
         case RefusalKind::Extras_Not_Kept:
         case RefusalKind::Held_Open:
+        // The saves window's restore tells it in the command line's sentence, translated.
+        case RefusalKind::Backup_Broken_Chain:
             return nullptr;
     }
     return nullptr;

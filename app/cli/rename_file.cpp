@@ -103,6 +103,8 @@ RenameReport saved_report(const std::string& file, const std::string& old_name,
         report.line = texts::io_error_sentence(error, words);
         report.line_is_error = true;
         report.names_file = true;
+        report.leftovers = error.leftovers();
+        report.line += aside(report, words);
         return report;
     }
     const WriteResult& result = *attempt.result;

@@ -128,6 +128,57 @@ TEST(CliRestoreTest, CallsThatRestoreNothing) {
     EXPECT_FALSE(fs::exists(fs::u8path(g.save + ".1.bak")));
 }
 
+// A backup cut short (a copy made in part, as `head -c` makes it) whose header still names its
+// character: the restore is refused after its question, as the grow refuses such a save, and
+// nothing is written; so too where the save is gone.
+TEST(CliRestoreTest, ABackupWhoseRecordsDoNotChainIsRefused) {
+    ChainedLayout kendo;
+    kendo.name = "Kendo";
+    const ChainedSave made = make_chained_save(kendo);
+    struct Case {
+        const char* what;
+        std::size_t kept;  // the original's first bytes that the backup holds
+        bool save_gone;
+    };
+    for (const Case& c : {Case{"cut in its last record", made.bytes.size() - 10, false},
+                          Case{"cut in its player's record", made.player_record + 20, false},
+                          Case{"cut short, its save gone", made.bytes.size() - 10, true}}) {
+        SCOPED_TRACE(c.what);
+        GrownSave g;
+        ASSERT_EQ(g.original, made.bytes);
+        const Bytes cut = g.original.substr(0, c.kept);
+        write_file(g.backup, cut);
+        if (c.save_gone) fs::remove(fs::u8path(g.save));
+        const ProgramRun text = cli(g.dir, {"restore", "--yes", g.save});
+        EXPECT_EQ(text.exit_code, 1) << text.out << text.err;
+        // Refused before the question, which is not put.
+        EXPECT_EQ(text.err.find("the backup: "), std::string::npos) << text.err;
+        EXPECT_NE(text.err.find("refused: the backup's records do not chain (the chain "),
+                  std::string::npos)
+            << text.err;
+        EXPECT_NE(text.err.find("so it is no save the game could load: nothing restored\n"),
+                  std::string::npos)
+            << text.err;
+        const ProgramRun json = cli(g.dir, {"restore", "--yes", "--json", g.save});
+        EXPECT_EQ(json.exit_code, 1) << json.err;
+        const JsonObject o = read_json_object(json.out);
+        EXPECT_EQ(o.at("outcome"), "refused");
+        EXPECT_EQ(o.at("refusal"), "backup_broken_chain");
+        EXPECT_EQ(fs::exists(fs::u8path(g.save)), !c.save_gone);
+        if (!c.save_gone) {
+            EXPECT_EQ(read_file(g.save), g.grown);
+        }
+        EXPECT_EQ(read_file(g.backup), cut);
+        // Nothing beside them: no new file, no backup of the save.
+        std::vector<std::string> files = test::names_in(g.dir);
+        std::erase_if(files, [](const std::string& f) { return f.rfind("k.ess", 0) != 0; });
+        const std::vector<std::string> expected =
+            c.save_gone ? std::vector<std::string>{"k.ess.bak"}
+                        : std::vector<std::string>{"k.ess", "k.ess.bak"};
+        EXPECT_EQ(files, expected);
+    }
+}
+
 TEST(CliRestoreTest, ABackupWhoseSaveIsGoneIsListedAndRestored) {
     GrownSave g;
     fs::remove(fs::u8path(g.save));

@@ -1,6 +1,7 @@
 // The saves window on the scripted backend, worked as a user works it: the lists it opens
 // with, the keys that rename a character in all its saves (a longer name too), the chosen
-// saves alone, a stop and a close between files, and a row's picture.
+// saves alone, a stop and a close between files, a backup put back or refused, and a row's
+// picture.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -439,6 +440,34 @@ TEST_F(SavesFormTest, ABackupThatIsNoSaveOrTheSaveItselfIsRefusedInWords) {
         Application.Shutdown();
         Application.Initialize(backend);
     }
+}
+
+// A backup cut short (copied in part) is refused by "Вернуть из копии…" before any question,
+// as the command line refuses it: the grown save stays, and nothing is written beside it.
+TEST_F(SavesFormTest, ABackupCutShortIsNotPutBack) {
+    write_folder();
+    TSavesForm& window = open();
+    typed = "Marina Dainovna";
+    press(window, TKey::F2);
+    run_work();
+    const std::string backup = a + ".bak";
+    ASSERT_TRUE(std::filesystem::exists(backup));
+    const Bytes grown = read_file(a);
+    const Bytes cut = read_file(backup).substr(0, read_file(backup).size() - 10);
+    test::write_file(backup, cut);
+    headless_tab(window);
+    press(window, TKey::Down);
+    ASSERT_TRUE(window.Button_Restore.Enabled.get());
+    summary_text.clear();
+    question_text.clear();
+    window.Button_Restore.Click();
+    EXPECT_EQ(question_text, "");
+    EXPECT_NE(summary_text.find("записи копии не образуют цепочку"), std::string::npos)
+        << summary_text;
+    EXPECT_EQ(read_file(a), grown);
+    EXPECT_EQ(read_file(backup), cut);
+    EXPECT_FALSE(std::filesystem::exists(a + ".1.bak"));
+    EXPECT_FALSE(std::filesystem::exists(a + ".tmp"));
 }
 
 // A folder dropped onto the main window opens the saves window over it, for that folder; a

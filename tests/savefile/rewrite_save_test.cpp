@@ -607,6 +607,40 @@ TEST(RewriteSaveTest, AFailingCloseOfTheNewFileIsReported) {
     EXPECT_EQ(names_in(dir), std::vector<std::string>{"a.ess"});
 }
 
+#if defined(_WIN32)
+// The player makes the save read-only (its attribute) while it is grown, just before the new
+// file takes the save's attributes: the replace is denied, and the new file, read-only by
+// then, is removed all the same; so is the next run's.
+TEST(RewriteSaveTest, ASaveMadeReadOnlyDuringTheGrowLeavesNoNewFile) {
+    const Bytes original = make_chained_save({}).bytes;
+    TempDir dir;
+    const std::string path = dir.write("a.ess", original);
+    const std::wstring wide = utf8_to_wide(path);
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        RenamingState state;
+        ASSERT_EQ(Locate_Name(path, state).outcome, LoadOutcome::Name_Found);
+        test::FaultyFileSystem fs;
+        fs.before(Call::Permissions, 1,
+                  [&] { ASSERT_TRUE(SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_READONLY)); });
+        int error = 0;
+        {
+            ScopedFileSystem use(fs);
+            try {
+                grow(state, kLongest);
+            } catch (const IoError& e) {
+                error = e.code();
+            }
+        }
+        EXPECT_EQ(fs.count(Call::ReplaceKeeping), 1);
+        EXPECT_EQ(error, kAccessDenied);
+        EXPECT_EQ(test::read_file(path), original);
+        EXPECT_EQ(names_in(dir), std::vector<std::string>{"a.ess"});
+        ASSERT_TRUE(SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_NORMAL));
+    }
+}
+#endif
+
 // Whichever call of a grow fails, the original is in place byte for byte with nothing beside
 // it, or the new file is complete with the original as its backup; never neither, and never
 // a temporary file left. So too where the backup is a copy, for want of hard links.
