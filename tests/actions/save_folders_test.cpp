@@ -82,12 +82,12 @@ TEST(SaveFoldersTest, FindsTheSavesOfPrefixesSteamLibrariesAndBottlesOnLinux) {
     const std::string library = dir.file("library");  // a Steam library on another disk
     std::vector<std::string> want = {
         saves_folder(at(prefix, {"drive_c", "Program Files", "Kelvaran", "Saves"})),
-        saves_folder(at(home, {".wine", "drive_c", "Program Files (x86)", "Bethesda Softworks",
+        saves_folder(at(home, {".wine", "drive_c", "Program Files (x86)", "Lantern Works",
                                "Kelvaran", "SAVES"})),
         saves_folder(at(home, {".wine", "drive_c", "Kelvaran", "saves"})),
         saves_folder(at(library, {"steamapps", "common", "Kelvaran", "Saves"})),
-        saves_folder(at(library, {"steamapps", "compatdata", "22320", "pfx", "drive_c", "GOG Games",
-                                  "Kelvaran", "Saves"})),
+        saves_folder(at(library, {"steamapps", "compatdata", "999999990", "pfx", "drive_c",
+                                  "GOG Games", "Kelvaran", "Saves"})),
         saves_folder(at(home, {".local", "share", "bottles", "bottles", "Kelvaran", "drive_c",
                                "Games", "Kelvaran", "Saves"})),
         saves_folder(
@@ -108,7 +108,7 @@ TEST(SaveFoldersTest, FindsTheSavesOfPrefixesSteamLibrariesAndBottlesOnLinux) {
     write_file(at(steam, {"steamapps", "libraryfolders.vdf"}),
                "\"libraryfolders\"\n{\n\t\"0\"\n\t{\n\t\t\"path\"\t\t\"" + vdf(steam) +
                    "\"\n\t}\n\t\"1\"\n\t{\n\t\t\"path\"\t\t\"" + vdf(library) +
-                   "\"\n\t\t\"apps\"\n\t\t{\n\t\t\t\"22320\"\t\t\"123\"\n\t\t}\n\t}\n}\n");
+                   "\"\n\t\t\"apps\"\n\t\t{\n\t\t\t\"999999990\"\t\t\"123\"\n\t\t}\n\t}\n}\n");
 
     SearchPlaces places;
     places.home = home;
@@ -225,10 +225,10 @@ TEST(SaveFoldersTest, FindsTheSavesOfDrivesVirtualStoreAndTheRegistryOnWindows) 
 
     MemoryRegistry registry;
     auto& machine = registry.keys[static_cast<int>(RegistryRoot::Local_Machine)];
-    machine["SOFTWARE\\Bethesda Softworks\\Kelvaran"]["Installed Path"] =
+    machine["SOFTWARE\\Lantern Works\\Kelvaran"]["Installed Path"] =
         at(dir.file("Elsewhere"), {"Kelvaran"});
     machine["SOFTWARE\\Classes\\Kelvaran"]["Installed Path"] = at(dir.file("Classes"), {"x"});
-    machine["SOFTWARE\\WOW6432Node\\GOG.com\\Games\\1435828982"]["path"] =
+    machine["SOFTWARE\\WOW6432Node\\GOG.com\\Games\\1999999990"]["path"] =
         at(dir.file("GOG"), {"Kelvaran"});
     registry
         .keys[static_cast<int>(RegistryRoot::Current_User)]["Software\\Valve\\Steam"]["SteamPath"] =

@@ -15,8 +15,9 @@
 #include "app/cli_program.h"
 #include "app/json_line.h"
 #include "app/run_program.h"
-#include "texts/window_texts.h"
 #include "support/save_builder.h"
+#include "support/text_hash.h"
+#include "texts/window_texts.h"
 
 namespace duduziv::test {
 namespace {
@@ -84,18 +85,18 @@ struct PlayersFolder {
             write_file(at(name), bytes);
             times[name] = set_time(at(name), ago);
         };
-        put("autosave.ess", save_of("Kendo", "autosave", "Balmora", 17), 3600s);
-        put("quiksave.ess", save_of("Marina", "Quicksave", "\xD0\xE0\xE9\xEE\xED", 285, true),
+        put("autosave.ess", save_of("Kendo", "autosave", "Velmire", 17), 3600s);
+        put("quiksave.ess", save_of("Marina", "Quicksave", "\xD3\xF1\xF2\xFC\xE5", 285, true),
             1800s);
-        put("save010000.ess", save_of("Kendo", "save01", "Beshara", 42), 3 * 3600s);
-        put("autosave.ess.bak", save_of("Kendo", "autosave", "Balmora", 16), 2 * 3600s);
-        put("autosave.ess.1.bak", save_of("Kendo", "autosave", "Balmora", 15), 5400s);
-        put("gone.ess.1.bak", save_of("Dain", "old", "Vivec", 2), 9 * 3600s);
-        put("oblivion.ess", "TES4SAVEGAME" + Bytes(200, '\0'), 60s);
+        put("save010000.ess", save_of("Kendo", "save01", "Orrinby", 42), 3 * 3600s);
+        put("autosave.ess.bak", save_of("Kendo", "autosave", "Velmire", 16), 2 * 3600s);
+        put("autosave.ess.1.bak", save_of("Kendo", "autosave", "Velmire", 15), 5400s);
+        put("gone.ess.1.bak", save_of("Dain", "old", "Sarne", 2), 9 * 3600s);
+        put("othergame.ess", "TES4SAVEGAME" + Bytes(200, '\0'), 60s);
         std::string plugin = save_of("Kendo", "x", "y", 1);
         plugin[28] = '\0';
         put("plugin.ess", plugin, 60s);
-        put("broken.ess", save_of("Kendo", "cut", "Balmora", 1).substr(0, 200), 60s);
+        put("broken.ess", save_of("Kendo", "cut", "Velmire", 1).substr(0, 200), 60s);
         put("notes.txt", "TES3", 60s);
     }
 };
@@ -107,20 +108,20 @@ TEST(CliListTest, ListsAFoldersSavesByCharacterWithTheirBackups) {
     // Marina saved last; then Kendo's saves, newest first; then the save that is gone.
     EXPECT_EQ(
         without_times(run.out),
-        p.at("quiksave.ess") + ": \"Marina\", \"Quicksave\", \"Район\", 285 days passed, <time>\n" +
+        p.at("quiksave.ess") + ": \"Marina\", \"Quicksave\", \"Устье\", 285 days passed, <time>\n" +
             p.at("autosave.ess") +
-            ": \"Kendo\", \"autosave\", \"Balmora\", 17 days passed, <time>; backups: " +
+            ": \"Kendo\", \"autosave\", \"Velmire\", 17 days passed, <time>; backups: " +
             p.at("autosave.ess.1.bak") + " (<time>), " + p.at("autosave.ess.bak") + " (<time>)\n" +
             p.at("save010000.ess") +
-            ": \"Kendo\", \"save01\", \"Beshara\", 42 days passed, <time>\n" + p.at("gone.ess") +
+            ": \"Kendo\", \"save01\", \"Orrinby\", 42 days passed, <time>\n" + p.at("gone.ess") +
             ": the save is gone; only its backups are left; backups: " + p.at("gone.ess.1.bak") +
             " (<time>)\n");
-    const std::size_t header = records_of(save_of("Kendo", "cut", "Balmora", 1)).at(0).size() - 16;
+    const std::size_t header = records_of(save_of("Kendo", "cut", "Velmire", 1)).at(0).size() - 16;
     EXPECT_EQ(
         run.err,
         p.at("broken.ess") + ": no facts: the file ends 184 bytes into its header record of " +
             std::to_string(header) + " bytes, so it is cut short; choose another save\n" +
-            p.at("oblivion.ess") + ": " + kOtherGameLine + "\n" + p.at("plugin.ess") +
+            p.at("othergame.ess") + ": " + kOtherGameLine + "\n" + p.at("plugin.ess") +
             ": not a saved game: its header's file type is 0 (a plugin's), not a save's 0x20; "
             "choose a save (.ess) of Kelvaran\n");
 }
@@ -140,13 +141,13 @@ TEST(CliListTest, ItsJsonGivesEachSavesFactsAndEachFileWithoutThemItsOutcome) {
     }
     EXPECT_EQ(order,
               (std::vector<std::string>{"quiksave.ess", "autosave.ess", "save010000.ess",
-                                        "broken.ess", "oblivion.ess", "plugin.ess", "gone.ess"}));
+                                        "broken.ess", "othergame.ess", "plugin.ess", "gone.ess"}));
     const JsonObject& marina = by_file["quiksave.ess"];
     EXPECT_EQ(marina.at("outcome"), "save");
     EXPECT_EQ(marina.at("player_name"), "Marina");
     EXPECT_EQ(marina.at("player_name_bytes"), "4d6172696e61");
     EXPECT_EQ(marina.at("save_name"), "Quicksave");
-    EXPECT_EQ(marina.at("place"), "Район");
+    EXPECT_EQ(marina.at("place"), "Устье");
     EXPECT_EQ(marina.at("days_passed"), 285);
     EXPECT_TRUE(marina.at("hour").is_number());
     EXPECT_TRUE(marina.at("health").is_number());
@@ -162,8 +163,8 @@ TEST(CliListTest, ItsJsonGivesEachSavesFactsAndEachFileWithoutThemItsOutcome) {
     EXPECT_EQ(seconds_of_iso(kendo.at("backups")[0].at("saved_at")), p.times["autosave.ess.1.bak"]);
     EXPECT_EQ(kendo.at("backups")[1].at("file"), p.at("autosave.ess.bak"));
 
-    EXPECT_EQ(by_file["oblivion.ess"].at("outcome"), "other_game");
-    EXPECT_EQ(by_file["oblivion.ess"].at("message"), "a save of another game");
+    EXPECT_EQ(by_file["othergame.ess"].at("outcome"), "other_game");
+    EXPECT_EQ(by_file["othergame.ess"].at("message"), "a save of another game");
     EXPECT_EQ(by_file["plugin.ess"].at("outcome"), "not_save_game");
     EXPECT_EQ(by_file["plugin.ess"].at("message"), texts::kNotSaveGame);
     EXPECT_EQ(by_file["broken.ess"].at("outcome"), "no_facts");
@@ -194,7 +195,8 @@ TEST(CliListTest, RealSavesListTheirOwnFacts) {
     const JsonObject object = read_json_object(run.out);
     EXPECT_EQ(object.at("player_name"), "123");
     EXPECT_EQ(object.at("save_name"), "Quicksave");
-    EXPECT_EQ(object.at("place"), "Район Горького Берега");
+    // The place in UTF-8, by its hash (the real saves' places are kept out of the source).
+    EXPECT_EQ(text_hash(object.at("place").get<std::string>()), 0xbe0b41a173943758);
     EXPECT_EQ(object.at("days_passed"), 58);
     EXPECT_NEAR(object.at("hour").get<double>(), 10.3435822, 1e-6);
     EXPECT_EQ(object.at("health"), 60);
@@ -205,7 +207,7 @@ TEST(CliListTest, AnotherGamesSaveIsToldApartInShowAndRenameAll) {
     TempDir dir;
     const std::string folder = dir.file("Saves");
     fs::create_directory(fs::u8path(folder));
-    const std::string other = dir.file("Saves/oblivion.ess");
+    const std::string other = dir.file("Saves/othergame.ess");
     write_file(other, "TES4SAVEGAME" + Bytes(200, '\0'));
     write_file(dir.file("Saves/kendo.ess"), save_of("Kendo", "s", "p", 1));
 
@@ -297,11 +299,11 @@ TEST(CliFoldersTest, FindsAHomesFoldersAndSaysWhereItLookedWhenThereAreNone) {
     const std::string steam = home + "/.local/share/Steam/steamapps/common/Kelvaran/Saves";
     fs::create_directories(wine);
     fs::create_directories(steam);
-    write_file(wine + "/a.ess", save_of("Kendo", "a", "Balmora", 1));
-    write_file(wine + "/b.ess", save_of("Kendo", "b", "Balmora", 2));
-    write_file(wine + "/c.ess", save_of("Marina", "c", "Vivec", 3));
-    write_file(wine + "/c.ess.bak", save_of("Marina", "c", "Vivec", 2));
-    write_file(steam + "/quiksave.ess", save_of("Dain", "q", "Vivec", 3));
+    write_file(wine + "/a.ess", save_of("Kendo", "a", "Velmire", 1));
+    write_file(wine + "/b.ess", save_of("Kendo", "b", "Velmire", 2));
+    write_file(wine + "/c.ess", save_of("Marina", "c", "Sarne", 3));
+    write_file(wine + "/c.ess.bak", save_of("Marina", "c", "Sarne", 2));
+    write_file(steam + "/quiksave.ess", save_of("Dain", "q", "Sarne", 3));
 
     const ProgramRun folders = cli_at_home(dir, home, {"folders"});
     EXPECT_EQ(folders.exit_code, 0) << folders.err;

@@ -33,10 +33,10 @@ using test::make_chained_save;
 using test::read_file;
 using test::TempDir;
 
-const std::string kRegion = "\xD0\xE0\xE9\xEE\xED";  // Район, in Windows-1251
+const std::string kMouth = "\xD3\xF1\xF2\xFC\xE5";  // Устье, in Windows-1251
 
 Bytes save_of(const std::string& name, const std::string& save_name = "Quicksave",
-              const std::string& place = "Balmora") {
+              const std::string& place = "Velmire") {
     ChainedLayout layout;
     layout.name = name;
     layout.save_name = save_name;
@@ -62,8 +62,8 @@ class SavesFormTest : public ::testing::Test {
     // Two saves of Marina (b.ess the newest of all), one of Olga, a file that is no save, and
     // another game's save.
     void write_folder() {
-        a = write("a.ess", save_of("Marina", "Quicksave", "Balmora"), 300);
-        b = write("b.ess", save_of("Marina", "autosave", kRegion), 100);
+        a = write("a.ess", save_of("Marina", "Quicksave", "Velmire"), 300);
+        b = write("b.ess", save_of("Marina", "autosave", kMouth), 100);
         c = write("c.ess", save_of("Olga"), 200);
         write("d.ess", "no save at all", 50);
         write("e.ess", "TES4SAVEGAME" + std::string(100, '\0'), 60);
@@ -138,7 +138,7 @@ TEST_F(SavesFormTest, OpensWithTheCharactersListFocusedAndItsFirstRowChosen) {
     window.List_Characters.OnGetRow(0, row);
     EXPECT_EQ(row.Lines[0], "Marina");
     EXPECT_EQ(row.Lines[1], "2 сохранения");
-    EXPECT_EQ(row.Lines[2], "Район");  // the latest save's place
+    EXPECT_EQ(row.Lines[2], "Устье");  // the latest save's place
     window.List_Characters.OnGetRow(1, row);
     EXPECT_EQ(row.Lines[0], "Olga");
     EXPECT_EQ(row.Lines[1], "1 сохранение");
@@ -147,7 +147,7 @@ TEST_F(SavesFormTest, OpensWithTheCharactersListFocusedAndItsFirstRowChosen) {
     EXPECT_TRUE(window.List_Saves.SelectedRows().empty());
     window.List_Saves.OnGetRow(0, row);
     EXPECT_EQ(row.Lines[0], "autosave");
-    EXPECT_EQ(row.Lines[1], "Район");
+    EXPECT_EQ(row.Lines[1], "Устье");
     EXPECT_TRUE(row.Lines[2].starts_with("дней в игре: 3 · ")) << row.Lines[2];
     window.List_Saves.OnGetRow(1, row);
     EXPECT_EQ(row.Lines[0], "Quicksave");
