@@ -12,6 +12,7 @@
 #include <unistd.h>
 #endif
 
+#include "actions/save_folders.h"
 #include "app/cli_program.h"
 #include "app/json_line.h"
 #include "app/run_program.h"
@@ -227,6 +228,49 @@ TEST(CliListTest, AnotherGamesSaveIsToldApartInShowAndRenameAll) {
     EXPECT_EQ(all.err.find("could not be read"), std::string::npos) << all.err;
 }
 
+// The exit status of list: done (0) when every save named or in a folder gave its facts, a
+// file in a folder that is no save included; not done (1) when a file that may be a save gave
+// none, a folder holds no save, or a file named is not there and has no backups.
+TEST(CliListTest, ItsExitStatusSaysWhetherEverySaveGaveItsFacts) {
+    const Bytes save = save_of("Kendo", "a", "Velmire", 1);
+    std::string plugin = save;
+    plugin[28] = '\0';
+    struct Case {
+        const char* what;
+        std::vector<std::pair<const char*, Bytes>> files;  // in the folder
+        const char* named;  // the operand, in the folder ("" the folder itself)
+        int code;
+    };
+    const Case cases[] = {
+        {"a save", {{"a.ess", save}}, "", 0},
+        {"a save, a plugin and another game's save",
+         {{"a.ess", save}, {"p.ess", plugin}, {"o.ess", "TES4SAVEGAME" + Bytes(100, '\0')}},
+         "",
+         0},
+        {"a save and a damaged one", {{"a.ess", save}, {"b.ess", save.substr(0, 200)}}, "", 1},
+        {"no save at all", {{"notes.txt", "TES3"}}, "", 1},
+        {"a save named", {{"a.ess", save}}, "a.ess", 0},
+        {"a damaged save named", {{"b.ess", save.substr(0, 200)}}, "b.ess", 1},
+        {"a save named that is gone, its backup there", {{"a.ess.bak", save}}, "a.ess", 0},
+        {"a save named that is not there", {{"a.ess", save}}, "b.ess", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const std::string folder = dir.file("Saves");
+        fs::create_directory(fs::u8path(folder));
+        for (const auto& [name, bytes] : c.files)
+            write_file(dir.file("Saves/" + std::string(name)), bytes);
+        const std::string operand = *c.named ? dir.file("Saves/" + std::string(c.named)) : folder;
+        for (const bool json : {false, true}) {
+            std::vector<std::string> args = {"list", operand};
+            if (json) args.insert(args.begin() + 1, "--json");
+            const ProgramRun run = cli(dir, args);
+            EXPECT_EQ(run.exit_code, c.code) << run.out << run.err;
+        }
+    }
+}
+
 #if !defined(_WIN32)
 // list seen at the system calls: each save opened for reading only and read no further than
 // its header record, however large the file; and a read that fails in one save (EIO, put in
@@ -353,6 +397,41 @@ TEST(CliFoldersTest, FindsAHomesFoldersAndSaysWhereItLookedWhenThereAreNone) {
             "~/Games, Lutris and PlayOnLinux; name the folder instead: duduziv-cli list "
             "FOLDER\n");
     }
+}
+
+// folders counts the saves alone: a plugin, another game's save, a damaged save, a file named
+// Chess and a backup beside the one save are no saves. A search that stops at its bound says
+// so, and still shows what it found, done.
+TEST(CliFoldersTest, CountsOnlySavesAndSaysWhenTheSearchStoppedAtItsBound) {
+    TempDir dir;
+    const std::string home = dir.file("home");
+    const std::string wine = home + "/.wine/drive_c/Program Files/Kelvaran/Saves";
+    fs::create_directories(wine);
+    const Bytes save = save_of("Kendo", "a", "Velmire", 1);
+    std::string plugin = save;
+    plugin[28] = '\0';
+    write_file(wine + "/a.ess", save);
+    write_file(wine + "/a.ess.bak", save);
+    write_file(wine + "/Chess", save);
+    write_file(wine + "/p.ess", plugin);
+    write_file(wine + "/o.ess", "TES4SAVEGAME" + Bytes(100, '\0'));
+    write_file(wine + "/b.ess", save.substr(0, 200));
+    const ProgramRun counted = cli_at_home(dir, home, {"folders"});
+    EXPECT_EQ(counted.exit_code, 0) << counted.err;
+    EXPECT_EQ(counted.out, wine + ": 1 save of 1 character\n");
+    EXPECT_EQ(counted.err, "");
+
+    // More games in a Steam library than a search reads, after the folder above.
+    const std::string common = home + "/.local/share/Steam/steamapps/common";
+    for (std::size_t i = 0; i < kMostFoldersVisited + 100; ++i)
+        fs::create_directories(common + "/game" + std::to_string(i));
+    const ProgramRun cut = cli_at_home(dir, home, {"folders"});
+    EXPECT_EQ(cut.exit_code, 0) << cut.err;
+    EXPECT_EQ(cut.out, counted.out);
+    EXPECT_EQ(cut.err, "duduziv-cli: the search stopped after reading " +
+                           std::to_string(kMostFoldersVisited) +
+                           " folders; if your saves folder is not among these, name it: "
+                           "duduziv-cli list FOLDER\n");
 }
 #endif
 
