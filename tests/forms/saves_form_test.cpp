@@ -214,6 +214,55 @@ TEST_F(SavesFormTest, KeysRenameTheFirstCharacterInAllItsSaves) {
     }
 }
 
+// The name dialog, typed into as a user types (the box takes at most 31 characters) and then
+// Enter: what it gives back as the name's Windows-1251 bytes, or that it stays open, and the
+// note it shows then.
+TEST_F(SavesFormTest, TheNameDialogTakesWhatTheGameCanHold) {
+    const std::string longest(31, 'a');
+    const std::string longest_cyrillic = [] {
+        std::string text;
+        for (int i = 0; i < 31; ++i) text += "Я";
+        return text;
+    }();
+    struct Case {
+        const char* what;
+        std::string typed;
+        std::optional<std::string> name;  // none: Enter leaves the dialog open
+        std::string note;                 // its first line after Enter
+    };
+    const Case cases[] = {
+        {"a name", "Dain", "Dain", ""},
+        {"a longer name", "Kendo the Bold", "Kendo the Bold",
+         "Имя длиннее прежнего: эти файлы будут записаны заново,"},
+        {"Cyrillic", "Ярослава", "\xDF\xF0\xEE\xF1\xEB\xE0\xE2\xE0",
+         "Имя длиннее прежнего: эти файлы будут записаны заново,"},
+        {"a Cyrillic name no longer in bytes", "Яна", "\xDF\xED\xE0", ""},
+        {"signs of Windows-1251", "№ € —", "\xB9 \x88 \x97", ""},
+        {"a sign it has not", "😀", std::nullopt, "Символа «😀» нет в кодировке Windows-1251:"},
+        {"such a sign inside a name", "Da😀in", std::nullopt,
+         "Символа «😀» нет в кодировке Windows-1251:"},
+        {"spaces", "   ", std::nullopt, "Имя не может быть пустым."},
+        {"no-break spaces", "\u00A0\u00A0", std::nullopt, "Имя не может быть пустым."},
+        {"31 letters", longest, longest, "Имя длиннее прежнего: эти файлы будут записаны заново,"},
+        {"32 letters: the last not taken", longest + "b", longest,
+         "Имя длиннее прежнего: эти файлы будут записаны заново,"},
+        {"31 Cyrillic letters, a byte each", longest_cyrillic + "Я", std::string(31, '\xDF'),
+         "Имя длиннее прежнего: эти файлы будут записаны заново,"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string note_after;
+        backend.on_modal_form = [&](TForm& shown) {
+            auto& dialog = dynamic_cast<TSavesNameForm&>(shown);
+            headless_type(dialog.Edit_Name, c.typed);
+            press(dialog, TKey::Enter);
+            note_after = dialog.Label_Note.Caption();
+        };
+        EXPECT_EQ(ask_new_name("Kendo"), c.name);
+        EXPECT_EQ(note_after, c.note);
+    }
+}
+
 // In the saves list, F2 renames the chosen saves only; Нет leaves every file as it was.
 TEST_F(SavesFormTest, InTheSavesListOnlyTheChosenSavesAndNoneWithoutYes) {
     write_folder();
