@@ -158,7 +158,12 @@ class Search {
         for (const std::string& bottle : inside(at({".local", "share", "bottles", "bottles"})))
             prefix(bottle);
         for (const std::string& game : inside(at({"Games"}))) prefix(game);
+        // Lutris puts the GOG games it installs one level deeper, in ~/Games/gog.
+        for (const std::string& game : inside(at({"Games", "gog"}))) prefix(game);
         for (const std::string& game : inside(at({".local", "share", "lutris"}))) prefix(game);
+        // winetricks makes its prefixes side by side here.
+        for (const std::string& wine : inside(at({".local", "share", "wineprefixes"})))
+            prefix(wine);
         for (const std::string& wine : inside(at({".PlayOnLinux", "wineprefix"}))) prefix(wine);
     }
 

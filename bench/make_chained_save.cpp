@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
                                                 subrecord("SCRS", filler(random, 65536)));
     const std::string player = record("NPC_", subrecord("NAME", std::string("player\0", 7)) +
                                                   subrecord("FNAM", std::string("Marina\0", 7)) +
-                                                  subrecord("RNAM", std::string("Breton\0", 7)) +
+                                                  subrecord("RNAM", std::string("Fenkin\0", 7)) +
                                                   subrecord("NPDT", filler(random, 52)));
     const std::uint64_t tail = 64 * 1024;  // the player's record stands this far from the end
     std::ofstream out(argv[1], std::ios::binary | std::ios::trunc);

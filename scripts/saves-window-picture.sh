@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Makes packaging/screenshots/saves-window.png, the README's and the metainfo's picture of the
-# saves window, from the running program: the real saves of ../shared/samples (two copies of
-# Kendo's) with fixed dates, in a folder of its own, shown on an Xvfb and grabbed.
+# saves window, from the running program: saves it makes itself (tests/support/make_save.sh)
+# of made-up characters in made-up places, with made-up landscapes as their pictures
+# (scripts/scene_pictures.py) and fixed dates, in a folder of its own, shown on an Xvfb and
+# grabbed.
 # Usage: scripts/saves-window-picture.sh [BUILD_DIR]   (default build/linux, built if need be)
 set -euo pipefail
 # Without a display, the script runs again on an Xvfb of its own.
@@ -10,9 +12,7 @@ if [[ -z ${DISPLAY:-} ]]; then
 fi
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${1:-$root/build/linux}
-samples=${DUDUZIV_SAMPLES:-$root/../shared/samples}
 out=$root/packaging/screenshots/saves-window.png
-[[ -f $samples/Kendo0000.ess ]] || { echo "no real saves in $samples" >&2; exit 1; }
 command -v xdotool >/dev/null && command -v xwd >/dev/null || { echo "xdotool and xwd are needed" >&2; exit 1; }
 cmake --build "$build" --target duduziv >/dev/null
 
@@ -25,16 +25,23 @@ trap 'rm -rf "$scratch"' EXIT
 home=$scratch/home/player
 saves=$home/.wine/drive_c/Games/Kelvaran/Saves
 mkdir -p "$saves"
-stamp=("2026-12-20 21:40" "2026-12-18 19:05" "2026-12-15 23:12" "2026-12-11 17:30")
-i=0
-for save in Kendo0000 save010000 quiksave HartKack0000; do
-  cp "$samples/$save.ess" "$saves/$save.ess"
-  touch -d "${stamp[$i]}" "$saves/$save.ess"
-  i=$((i + 1))
+# Each save: its file, its own name, the character (Windows-1251 bytes), the place, the days
+# passed, the picture's scene and the file's time. Marina has two saves.
+cp1251() { printf '%s' "$1" | iconv -f UTF-8 -t WINDOWS-1251; }
+saves_made=(
+  "Marina0001|Marina 2|Marina|Velmire|104|dusk|2026-12-20 21:40"
+  "Marina0000|Marina|Marina|Velmire|103|forest|2026-12-19 20:15"
+  "save010000|save01|Dain|Orrinby|12|peaks|2026-12-18 19:05"
+  "quiksave|Quicksave|$(cp1251 Ярослава)|$(cp1251 'Устье Серой реки')|58|coast|2026-12-15 23:12"
+  "save020000|save02|Olga|Sarne|1|forest|2026-12-11 17:30"
+)
+for made in "${saves_made[@]}"; do
+  IFS='|' read -r file save_name name place days scene stamp <<<"$made"
+  python3 "$root/scripts/scene_pictures.py" "$scene" "$scratch/picture"
+  "$root/tests/support/make_save.sh" --place "$place" --days "$days" --picture "$scratch/picture" \
+    --save-name "$save_name" "$saves/$file.ess" "$name"
+  touch -d "$stamp" "$saves/$file.ess"
 done
-cp "$samples/Kendo0000.ess" "$saves/Kendo0001.ess"
-touch -d "2026-12-19 20:15" "$saves/Kendo0001.ess"
-chmod u+w "$saves"/*.ess
 
 # The program, its home /home/player in a mount namespace of its own, else the scratch one.
 start_program() {

@@ -82,12 +82,12 @@ TEST(SaveFoldersTest, FindsTheSavesOfPrefixesSteamLibrariesAndBottlesOnLinux) {
     const std::string library = dir.file("library");  // a Steam library on another disk
     std::vector<std::string> want = {
         saves_folder(at(prefix, {"drive_c", "Program Files", "Kelvaran", "Saves"})),
-        saves_folder(at(home, {".wine", "drive_c", "Program Files (x86)", "Bethesda Softworks",
+        saves_folder(at(home, {".wine", "drive_c", "Program Files (x86)", "Lantern Works",
                                "Kelvaran", "SAVES"})),
         saves_folder(at(home, {".wine", "drive_c", "Kelvaran", "saves"})),
         saves_folder(at(library, {"steamapps", "common", "Kelvaran", "Saves"})),
-        saves_folder(at(library, {"steamapps", "compatdata", "22320", "pfx", "drive_c", "GOG Games",
-                                  "Kelvaran", "Saves"})),
+        saves_folder(at(library, {"steamapps", "compatdata", "999999990", "pfx", "drive_c",
+                                  "GOG Games", "Kelvaran", "Saves"})),
         saves_folder(at(home, {".local", "share", "bottles", "bottles", "Kelvaran", "drive_c",
                                "Games", "Kelvaran", "Saves"})),
         saves_folder(
@@ -108,7 +108,7 @@ TEST(SaveFoldersTest, FindsTheSavesOfPrefixesSteamLibrariesAndBottlesOnLinux) {
     write_file(at(steam, {"steamapps", "libraryfolders.vdf"}),
                "\"libraryfolders\"\n{\n\t\"0\"\n\t{\n\t\t\"path\"\t\t\"" + vdf(steam) +
                    "\"\n\t}\n\t\"1\"\n\t{\n\t\t\"path\"\t\t\"" + vdf(library) +
-                   "\"\n\t\t\"apps\"\n\t\t{\n\t\t\t\"22320\"\t\t\"123\"\n\t\t}\n\t}\n}\n");
+                   "\"\n\t\t\"apps\"\n\t\t{\n\t\t\t\"999999990\"\t\t\"123\"\n\t\t}\n\t}\n}\n");
 
     SearchPlaces places;
     places.home = home;
@@ -161,6 +161,87 @@ TEST(SaveFoldersTest, AnUnreadableFolderIsPassedOverSilently) {
     const FolderSearch search = find_save_folders(places);
     fs::permissions(fs::u8path(locked), fs::perms::owner_all);
     EXPECT_EQ(found_paths(search), sorted({open}));
+}
+#endif
+
+#if !defined(_WIN32)
+// Each place where a Linux player's Windows games live, alone in a home: the saves folder at
+// that place is found, and only it. A Saves folder whose files only look like saves (a file
+// named Chess with a save's bytes, a folder named x.ess) is no saves folder.
+TEST(SaveFoldersTest, FindsTheSavesOfEachPlaceOnLinuxAlone) {
+    struct Case {
+        const char* what;
+        std::vector<const char*> saves;  // the Saves folder, from the home
+        bool found;
+        // Made before the search: a link at `link` (from the home) leading to `to`.
+        const char* link = nullptr;
+        const char* to = nullptr;
+    };
+    const Case cases[] = {
+        {"~/.steam/steam, a link to Debian's Steam folder",
+         {".steam", "debian-installation", "steamapps", "common", "Kelvaran", "Saves"},
+         true,
+         ".steam/steam",
+         "debian-installation"},
+        {"Flatpak Steam",
+         {".var", "app", "com.valvesoftware.Steam", ".local", "share", "Steam", "steamapps",
+          "common", "Kelvaran", "Saves"},
+         true},
+        {"Flatpak Steam's Proton prefix",
+         {".var", "app", "com.valvesoftware.Steam", ".local", "share", "Steam", "steamapps",
+          "compatdata", "999999990", "pfx", "drive_c", "Program Files (x86)", "Kelvaran", "Saves"},
+         true},
+        {"a prefix of Lutris' own",
+         {".local", "share", "lutris", "kelvaran", "drive_c", "Games", "Kelvaran", "Saves"},
+         true},
+        {"a prefix of winetricks",
+         {".local", "share", "wineprefixes", "kelvaran", "drive_c", "Program Files", "Kelvaran",
+          "Saves"},
+         true},
+        {"a GOG install of Lutris",
+         {"Games", "gog", "kelvaran", "drive_c", "GOG Games", "Kelvaran", "Saves"},
+         true},
+        {"a Bottles bottle",
+         {".local", "share", "bottles", "bottles", "Kelvaran", "drive_c", "Program Files",
+          "Kelvaran", "Saves"},
+         true},
+        {"a file named Chess, with a save's bytes",
+         {".wine", "drive_c", "Program Files", "Kelvaran", "Saves", "Chess"},
+         false},
+        {"a folder named x.ess",
+         {".wine", "drive_c", "Program Files", "Kelvaran", "Saves", "x.ess", "a"},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const std::string home = dir.file("home");
+        std::string folder = home;
+        for (const char* part : c.saves) folder = at(folder, {part});
+        if (c.found) {
+            saves_folder(folder);
+        } else {
+            // The last part is the file that looks like a save, with a save's bytes.
+            fs::create_directories(fs::u8path(folder).parent_path());
+            write_file(folder, make_chained_save({}).bytes);
+        }
+        if (c.link) {
+            const fs::path link = fs::u8path(home) / c.link;
+            fs::create_directories(link.parent_path());
+            fs::create_directory_symlink(c.to, link);
+        }
+        SearchPlaces places;
+        places.home = home;
+        const FolderSearch search = find_save_folders(places);
+        if (c.found) {
+            EXPECT_EQ(search.folders.size(), 1u);
+            for (const FoundFolder& found : search.folders)
+                EXPECT_EQ(utf8(fs::canonical(fs::u8path(found.path))),
+                          utf8(fs::canonical(fs::u8path(folder))));
+        } else {
+            EXPECT_EQ(found_paths(search), std::vector<std::string>{});
+        }
+    }
 }
 #endif
 
@@ -225,10 +306,10 @@ TEST(SaveFoldersTest, FindsTheSavesOfDrivesVirtualStoreAndTheRegistryOnWindows) 
 
     MemoryRegistry registry;
     auto& machine = registry.keys[static_cast<int>(RegistryRoot::Local_Machine)];
-    machine["SOFTWARE\\Bethesda Softworks\\Kelvaran"]["Installed Path"] =
+    machine["SOFTWARE\\Lantern Works\\Kelvaran"]["Installed Path"] =
         at(dir.file("Elsewhere"), {"Kelvaran"});
     machine["SOFTWARE\\Classes\\Kelvaran"]["Installed Path"] = at(dir.file("Classes"), {"x"});
-    machine["SOFTWARE\\WOW6432Node\\GOG.com\\Games\\1435828982"]["path"] =
+    machine["SOFTWARE\\WOW6432Node\\GOG.com\\Games\\1999999990"]["path"] =
         at(dir.file("GOG"), {"Kelvaran"});
     registry
         .keys[static_cast<int>(RegistryRoot::Current_User)]["Software\\Valve\\Steam"]["SteamPath"] =

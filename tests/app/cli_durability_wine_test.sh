@@ -18,9 +18,9 @@ def rec(t, d): return t + struct.pack('<I', len(d)) + b'\0' * 8 + d
 gmdt = b'\x11' * 92 + b'Marina'.ljust(32, b'\0')
 header = sub(b'HEDR', b'\0' * 300) + sub(b'GMDT', gmdt) + sub(b'SCRD', b'\x01' * 20) + \
     sub(b'SCRS', b'\x40' * 512)
-player = sub(b'NAME', b'player\0') + sub(b'FNAM', b'Marina\0') + sub(b'RNAM', b'Breton\0')
+player = sub(b'NAME', b'player\0') + sub(b'FNAM', b'Marina\0') + sub(b'RNAM', b'Fenkin\0')
 open(sys.argv[1], 'wb').write(rec(b'TES3', header) + rec(b'NPC_', player) +
-                              rec(b'CELL', sub(b'NAME', b'Balmora\0')))
+                              rec(b'CELL', sub(b'NAME', b'Velmire\0')))
 PY
 save=$(winepath -w "$scratch/a.ess" 2>/dev/null)
 

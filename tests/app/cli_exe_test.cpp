@@ -458,7 +458,7 @@ std::string in_folder(const std::string& folder, const std::string& name) {
 }
 
 TEST(CliGrowTest, RealSavesGrowToThirtyOneBytesAndKeepEveryBackup) {
-    const std::string longest = "Kendo of the Red Mountain Ashla";  // 31 bytes
+    const std::string longest = "Kendo of the Seven Copper Hills";  // 31 bytes
     ASSERT_EQ(longest.size(), 31u);
     for (const auto& [sample, cut] : sample_variants()) {
         SCOPED_TRACE(sample + (cut ? ", without its screenshot" : ""));

@@ -12,11 +12,13 @@
 #include <unistd.h>
 #endif
 
+#include "actions/save_folders.h"
 #include "app/cli_program.h"
 #include "app/json_line.h"
 #include "app/run_program.h"
-#include "texts/window_texts.h"
 #include "support/save_builder.h"
+#include "support/text_hash.h"
+#include "texts/window_texts.h"
 
 namespace duduziv::test {
 namespace {
@@ -84,18 +86,18 @@ struct PlayersFolder {
             write_file(at(name), bytes);
             times[name] = set_time(at(name), ago);
         };
-        put("autosave.ess", save_of("Kendo", "autosave", "Balmora", 17), 3600s);
-        put("quiksave.ess", save_of("Marina", "Quicksave", "\xD0\xE0\xE9\xEE\xED", 285, true),
+        put("autosave.ess", save_of("Kendo", "autosave", "Velmire", 17), 3600s);
+        put("quiksave.ess", save_of("Marina", "Quicksave", "\xD3\xF1\xF2\xFC\xE5", 285, true),
             1800s);
-        put("save010000.ess", save_of("Kendo", "save01", "Beshara", 42), 3 * 3600s);
-        put("autosave.ess.bak", save_of("Kendo", "autosave", "Balmora", 16), 2 * 3600s);
-        put("autosave.ess.1.bak", save_of("Kendo", "autosave", "Balmora", 15), 5400s);
-        put("gone.ess.1.bak", save_of("Dain", "old", "Vivec", 2), 9 * 3600s);
-        put("oblivion.ess", "TES4SAVEGAME" + Bytes(200, '\0'), 60s);
+        put("save010000.ess", save_of("Kendo", "save01", "Orrinby", 42), 3 * 3600s);
+        put("autosave.ess.bak", save_of("Kendo", "autosave", "Velmire", 16), 2 * 3600s);
+        put("autosave.ess.1.bak", save_of("Kendo", "autosave", "Velmire", 15), 5400s);
+        put("gone.ess.1.bak", save_of("Dain", "old", "Sarne", 2), 9 * 3600s);
+        put("othergame.ess", "TES4SAVEGAME" + Bytes(200, '\0'), 60s);
         std::string plugin = save_of("Kendo", "x", "y", 1);
         plugin[28] = '\0';
         put("plugin.ess", plugin, 60s);
-        put("broken.ess", save_of("Kendo", "cut", "Balmora", 1).substr(0, 200), 60s);
+        put("broken.ess", save_of("Kendo", "cut", "Velmire", 1).substr(0, 200), 60s);
         put("notes.txt", "TES3", 60s);
     }
 };
@@ -107,20 +109,20 @@ TEST(CliListTest, ListsAFoldersSavesByCharacterWithTheirBackups) {
     // Marina saved last; then Kendo's saves, newest first; then the save that is gone.
     EXPECT_EQ(
         without_times(run.out),
-        p.at("quiksave.ess") + ": \"Marina\", \"Quicksave\", \"Район\", 285 days passed, <time>\n" +
+        p.at("quiksave.ess") + ": \"Marina\", \"Quicksave\", \"Устье\", 285 days passed, <time>\n" +
             p.at("autosave.ess") +
-            ": \"Kendo\", \"autosave\", \"Balmora\", 17 days passed, <time>; backups: " +
+            ": \"Kendo\", \"autosave\", \"Velmire\", 17 days passed, <time>; backups: " +
             p.at("autosave.ess.1.bak") + " (<time>), " + p.at("autosave.ess.bak") + " (<time>)\n" +
             p.at("save010000.ess") +
-            ": \"Kendo\", \"save01\", \"Beshara\", 42 days passed, <time>\n" + p.at("gone.ess") +
+            ": \"Kendo\", \"save01\", \"Orrinby\", 42 days passed, <time>\n" + p.at("gone.ess") +
             ": the save is gone; only its backups are left; backups: " + p.at("gone.ess.1.bak") +
             " (<time>)\n");
-    const std::size_t header = records_of(save_of("Kendo", "cut", "Balmora", 1)).at(0).size() - 16;
+    const std::size_t header = records_of(save_of("Kendo", "cut", "Velmire", 1)).at(0).size() - 16;
     EXPECT_EQ(
         run.err,
         p.at("broken.ess") + ": no facts: the file ends 184 bytes into its header record of " +
             std::to_string(header) + " bytes, so it is cut short; choose another save\n" +
-            p.at("oblivion.ess") + ": " + kOtherGameLine + "\n" + p.at("plugin.ess") +
+            p.at("othergame.ess") + ": " + kOtherGameLine + "\n" + p.at("plugin.ess") +
             ": not a saved game: its header's file type is 0 (a plugin's), not a save's 0x20; "
             "choose a save (.ess) of Kelvaran\n");
 }
@@ -173,13 +175,13 @@ TEST(CliListTest, ItsJsonGivesEachSavesFactsAndEachFileWithoutThemItsOutcome) {
     }
     EXPECT_EQ(order,
               (std::vector<std::string>{"quiksave.ess", "autosave.ess", "save010000.ess",
-                                        "broken.ess", "oblivion.ess", "plugin.ess", "gone.ess"}));
+                                        "broken.ess", "othergame.ess", "plugin.ess", "gone.ess"}));
     const JsonObject& marina = by_file["quiksave.ess"];
     EXPECT_EQ(marina.at("outcome"), "save");
     EXPECT_EQ(marina.at("player_name"), "Marina");
     EXPECT_EQ(marina.at("player_name_bytes"), "4d6172696e61");
     EXPECT_EQ(marina.at("save_name"), "Quicksave");
-    EXPECT_EQ(marina.at("place"), "Район");
+    EXPECT_EQ(marina.at("place"), "Устье");
     EXPECT_EQ(marina.at("days_passed"), 285);
     EXPECT_TRUE(marina.at("hour").is_number());
     EXPECT_TRUE(marina.at("health").is_number());
@@ -195,8 +197,8 @@ TEST(CliListTest, ItsJsonGivesEachSavesFactsAndEachFileWithoutThemItsOutcome) {
     EXPECT_EQ(seconds_of_iso(kendo.at("backups")[0].at("saved_at")), p.times["autosave.ess.1.bak"]);
     EXPECT_EQ(kendo.at("backups")[1].at("file"), p.at("autosave.ess.bak"));
 
-    EXPECT_EQ(by_file["oblivion.ess"].at("outcome"), "other_game");
-    EXPECT_EQ(by_file["oblivion.ess"].at("message"), "a save of another game");
+    EXPECT_EQ(by_file["othergame.ess"].at("outcome"), "other_game");
+    EXPECT_EQ(by_file["othergame.ess"].at("message"), "a save of another game");
     EXPECT_EQ(by_file["plugin.ess"].at("outcome"), "not_save_game");
     EXPECT_EQ(by_file["plugin.ess"].at("message"), texts::kNotSaveGame);
     EXPECT_EQ(by_file["broken.ess"].at("outcome"), "no_facts");
@@ -227,7 +229,8 @@ TEST(CliListTest, RealSavesListTheirOwnFacts) {
     const JsonObject object = read_json_object(run.out);
     EXPECT_EQ(object.at("player_name"), "123");
     EXPECT_EQ(object.at("save_name"), "Quicksave");
-    EXPECT_EQ(object.at("place"), "Район Горького Берега");
+    // The place in UTF-8, by its hash (the real saves' places are kept out of the source).
+    EXPECT_EQ(text_hash(object.at("place").get<std::string>()), 0xbe0b41a173943758);
     EXPECT_EQ(object.at("days_passed"), 58);
     EXPECT_NEAR(object.at("hour").get<double>(), 10.3435822, 1e-6);
     EXPECT_EQ(object.at("health"), 60);
@@ -238,7 +241,7 @@ TEST(CliListTest, AnotherGamesSaveIsToldApartInShowAndRenameAll) {
     TempDir dir;
     const std::string folder = dir.file("Saves");
     fs::create_directory(fs::u8path(folder));
-    const std::string other = dir.file("Saves/oblivion.ess");
+    const std::string other = dir.file("Saves/othergame.ess");
     write_file(other, "TES4SAVEGAME" + Bytes(200, '\0'));
     write_file(dir.file("Saves/kendo.ess"), save_of("Kendo", "s", "p", 1));
 
@@ -256,6 +259,49 @@ TEST(CliListTest, AnotherGamesSaveIsToldApartInShowAndRenameAll) {
               std::string::npos)
         << all.out;
     EXPECT_EQ(all.err.find("could not be read"), std::string::npos) << all.err;
+}
+
+// The exit status of list: done (0) when every save named or in a folder gave its facts, a
+// file in a folder that is no save included; not done (1) when a file that may be a save gave
+// none, a folder holds no save, or a file named is not there and has no backups.
+TEST(CliListTest, ItsExitStatusSaysWhetherEverySaveGaveItsFacts) {
+    const Bytes save = save_of("Kendo", "a", "Velmire", 1);
+    std::string plugin = save;
+    plugin[28] = '\0';
+    struct Case {
+        const char* what;
+        std::vector<std::pair<const char*, Bytes>> files;  // in the folder
+        const char* named;  // the operand, in the folder ("" the folder itself)
+        int code;
+    };
+    const Case cases[] = {
+        {"a save", {{"a.ess", save}}, "", 0},
+        {"a save, a plugin and another game's save",
+         {{"a.ess", save}, {"p.ess", plugin}, {"o.ess", "TES4SAVEGAME" + Bytes(100, '\0')}},
+         "",
+         0},
+        {"a save and a damaged one", {{"a.ess", save}, {"b.ess", save.substr(0, 200)}}, "", 1},
+        {"no save at all", {{"notes.txt", "TES3"}}, "", 1},
+        {"a save named", {{"a.ess", save}}, "a.ess", 0},
+        {"a damaged save named", {{"b.ess", save.substr(0, 200)}}, "b.ess", 1},
+        {"a save named that is gone, its backup there", {{"a.ess.bak", save}}, "a.ess", 0},
+        {"a save named that is not there", {{"a.ess", save}}, "b.ess", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const std::string folder = dir.file("Saves");
+        fs::create_directory(fs::u8path(folder));
+        for (const auto& [name, bytes] : c.files)
+            write_file(dir.file("Saves/" + std::string(name)), bytes);
+        const std::string operand = *c.named ? dir.file("Saves/" + std::string(c.named)) : folder;
+        for (const bool json : {false, true}) {
+            std::vector<std::string> args = {"list", operand};
+            if (json) args.insert(args.begin() + 1, "--json");
+            const ProgramRun run = cli(dir, args);
+            EXPECT_EQ(run.exit_code, c.code) << run.out << run.err;
+        }
+    }
 }
 
 #if !defined(_WIN32)
@@ -330,11 +376,11 @@ TEST(CliFoldersTest, FindsAHomesFoldersAndSaysWhereItLookedWhenThereAreNone) {
     const std::string steam = home + "/.local/share/Steam/steamapps/common/Kelvaran/Saves";
     fs::create_directories(wine);
     fs::create_directories(steam);
-    write_file(wine + "/a.ess", save_of("Kendo", "a", "Balmora", 1));
-    write_file(wine + "/b.ess", save_of("Kendo", "b", "Balmora", 2));
-    write_file(wine + "/c.ess", save_of("Marina", "c", "Vivec", 3));
-    write_file(wine + "/c.ess.bak", save_of("Marina", "c", "Vivec", 2));
-    write_file(steam + "/quiksave.ess", save_of("Dain", "q", "Vivec", 3));
+    write_file(wine + "/a.ess", save_of("Kendo", "a", "Velmire", 1));
+    write_file(wine + "/b.ess", save_of("Kendo", "b", "Velmire", 2));
+    write_file(wine + "/c.ess", save_of("Marina", "c", "Sarne", 3));
+    write_file(wine + "/c.ess.bak", save_of("Marina", "c", "Sarne", 2));
+    write_file(steam + "/quiksave.ess", save_of("Dain", "q", "Sarne", 3));
 
     const ProgramRun folders = cli_at_home(dir, home, {"folders"});
     EXPECT_EQ(folders.exit_code, 0) << folders.err;
@@ -384,6 +430,41 @@ TEST(CliFoldersTest, FindsAHomesFoldersAndSaysWhereItLookedWhenThereAreNone) {
             "~/Games, Lutris and PlayOnLinux; name the folder instead: duduziv-cli list "
             "FOLDER\n");
     }
+}
+
+// folders counts the saves alone: a plugin, another game's save, a damaged save, a file named
+// Chess and a backup beside the one save are no saves. A search that stops at its bound says
+// so, and still shows what it found, done.
+TEST(CliFoldersTest, CountsOnlySavesAndSaysWhenTheSearchStoppedAtItsBound) {
+    TempDir dir;
+    const std::string home = dir.file("home");
+    const std::string wine = home + "/.wine/drive_c/Program Files/Kelvaran/Saves";
+    fs::create_directories(wine);
+    const Bytes save = save_of("Kendo", "a", "Velmire", 1);
+    std::string plugin = save;
+    plugin[28] = '\0';
+    write_file(wine + "/a.ess", save);
+    write_file(wine + "/a.ess.bak", save);
+    write_file(wine + "/Chess", save);
+    write_file(wine + "/p.ess", plugin);
+    write_file(wine + "/o.ess", "TES4SAVEGAME" + Bytes(100, '\0'));
+    write_file(wine + "/b.ess", save.substr(0, 200));
+    const ProgramRun counted = cli_at_home(dir, home, {"folders"});
+    EXPECT_EQ(counted.exit_code, 0) << counted.err;
+    EXPECT_EQ(counted.out, wine + ": 1 save of 1 character\n");
+    EXPECT_EQ(counted.err, "");
+
+    // More games in a Steam library than a search reads, after the folder above.
+    const std::string common = home + "/.local/share/Steam/steamapps/common";
+    for (std::size_t i = 0; i < kMostFoldersVisited + 100; ++i)
+        fs::create_directories(common + "/game" + std::to_string(i));
+    const ProgramRun cut = cli_at_home(dir, home, {"folders"});
+    EXPECT_EQ(cut.exit_code, 0) << cut.err;
+    EXPECT_EQ(cut.out, counted.out);
+    EXPECT_EQ(cut.err, "duduziv-cli: the search stopped after reading " +
+                           std::to_string(kMostFoldersVisited) +
+                           " folders; if your saves folder is not among these, name it: "
+                           "duduziv-cli list FOLDER\n");
 }
 #endif
 

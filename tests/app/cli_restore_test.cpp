@@ -1,9 +1,17 @@
 // The built duduziv-cli's restore: a grow undone and done again, the question that names both
-// files and their characters, and the calls that restore nothing.
+// files and their characters, the calls that restore nothing, another Duduziv's lock on the
+// save, and a save named from inside its folder.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
+#include <thread>
+
+#if !defined(_WIN32)
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 #include "app/cli_program.h"
 #include "app/json_line.h"
@@ -190,6 +198,68 @@ TEST(CliRestoreTest, ABackupWhoseSaveIsGoneIsListedAndRestored) {
     EXPECT_EQ(run.out, "restored: " + g.save + " from " + g.backup + " (the save was gone)\n");
     EXPECT_EQ(read_file(g.save), g.original);
 }
+
+#if !defined(_WIN32)
+// `flock -x FILE` holding the lock a Duduziv takes on a save at work, as another Duduziv does,
+// from the moment it is made until it is destroyed.
+class HeldLock {
+  public:
+    HeldLock(const std::string& file, const std::string& ready) {
+        pid_ = fork();
+        if (pid_ == 0) {
+            setpgid(0, 0);
+            // -o: the command does not hold the lock; flock itself does, until it is ended.
+            execl("/usr/bin/flock", "flock", "-x", "-o", file.c_str(), "sh", "-c",
+                  "echo > \"$0\"; exec sleep 30", ready.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        for (int i = 0; i < 500 && !fs::exists(fs::u8path(ready)); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ~HeldLock() {
+        kill(-pid_, SIGTERM);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+    }
+    HeldLock(const HeldLock&) = delete;
+    HeldLock& operator=(const HeldLock&) = delete;
+
+  private:
+    pid_t pid_;
+};
+
+TEST(CliRestoreTest, ASaveAnotherDuduzivHoldsIsNotRestored) {
+    if (!fs::exists("/usr/bin/flock")) GTEST_SKIP() << "flock is not installed";
+    GrownSave g;
+    TempDir elsewhere;
+    const HeldLock lock(g.save, elsewhere.file("ready"));
+    ASSERT_TRUE(fs::exists(fs::u8path(elsewhere.file("ready")))) << "flock took no lock";
+    const ProgramRun run = cli(g.dir, {"restore", "--yes", g.save});
+    EXPECT_EQ(run.exit_code, 1) << run.err;
+    EXPECT_NE(run.err.find("refused: another Duduziv is at work on this file"), std::string::npos)
+        << run.err;
+    const ProgramRun json = cli(g.dir, {"restore", "--yes", "--json", g.save});
+    EXPECT_EQ(read_json_object(json.out).at("refusal"), "busy");
+    EXPECT_EQ(read_file(g.save), g.grown);
+    EXPECT_EQ(read_file(g.backup), g.original);
+    EXPECT_FALSE(fs::exists(fs::u8path(g.save + ".1.bak")));
+}
+
+// `cd Saves; duduziv-cli restore --yes k.ess`: a bare name finds its backups in the folder the
+// program runs in, and the lines name the files as they were given.
+TEST(CliRestoreTest, ASaveNamedFromInsideItsFolderFindsItsBackups) {
+    GrownSave g;
+    const ProgramRun run = run_program(
+        "/bin/sh",
+        {"-c", "cd \"$0\" && exec \"$1\" restore --yes k.ess", g.dir.path().string(), cli_path()},
+        "", g.dir);
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(run.out,
+              "restored: k.ess from k.ess.bak (the file it replaced kept as k.ess.1.bak)\n");
+    EXPECT_EQ(read_file(g.save), g.original);
+    EXPECT_EQ(read_file(g.save + ".1.bak"), g.grown);
+}
+#endif
 
 }  // namespace
 }  // namespace duduziv::test

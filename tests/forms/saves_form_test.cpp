@@ -35,10 +35,10 @@ using test::make_chained_save;
 using test::read_file;
 using test::TempDir;
 
-const std::string kRegion = "\xD0\xE0\xE9\xEE\xED";  // Район, in Windows-1251
+const std::string kMouth = "\xD3\xF1\xF2\xFC\xE5";  // Устье, in Windows-1251
 
 Bytes save_of(const std::string& name, const std::string& save_name = "Quicksave",
-              const std::string& place = "Balmora") {
+              const std::string& place = "Velmire") {
     ChainedLayout layout;
     layout.name = name;
     layout.save_name = save_name;
@@ -64,8 +64,8 @@ class SavesFormTest : public ::testing::Test {
     // Two saves of Marina (b.ess the newest of all), one of Olga, a file that is no save, and
     // another game's save.
     void write_folder() {
-        a = write("a.ess", save_of("Marina", "Quicksave", "Balmora"), 300);
-        b = write("b.ess", save_of("Marina", "autosave", kRegion), 100);
+        a = write("a.ess", save_of("Marina", "Quicksave", "Velmire"), 300);
+        b = write("b.ess", save_of("Marina", "autosave", kMouth), 100);
         c = write("c.ess", save_of("Olga"), 200);
         write("d.ess", "no save at all", 50);
         write("e.ess", "TES4SAVEGAME" + std::string(100, '\0'), 60);
@@ -157,7 +157,7 @@ TEST_F(SavesFormTest, OpensWithTheCharactersListFocusedAndItsFirstRowChosen) {
     window.List_Characters.OnGetRow(0, row);
     EXPECT_EQ(row.Lines[0], "Marina");
     EXPECT_EQ(row.Lines[1], "2 сохранения");
-    EXPECT_EQ(row.Lines[2], "Район");  // the latest save's place
+    EXPECT_EQ(row.Lines[2], "Устье");  // the latest save's place
     window.List_Characters.OnGetRow(1, row);
     EXPECT_EQ(row.Lines[0], "Olga");
     EXPECT_EQ(row.Lines[1], "1 сохранение");
@@ -166,7 +166,7 @@ TEST_F(SavesFormTest, OpensWithTheCharactersListFocusedAndItsFirstRowChosen) {
     EXPECT_TRUE(window.List_Saves.SelectedRows().empty());
     window.List_Saves.OnGetRow(0, row);
     EXPECT_EQ(row.Lines[0], "autosave");
-    EXPECT_EQ(row.Lines[1], "Район");
+    EXPECT_EQ(row.Lines[1], "Устье");
     EXPECT_TRUE(row.Lines[2].starts_with("дней в игре: 3 · ")) << row.Lines[2];
     window.List_Saves.OnGetRow(1, row);
     EXPECT_EQ(row.Lines[0], "Quicksave");
@@ -230,6 +230,55 @@ TEST_F(SavesFormTest, KeysRenameTheFirstCharacterInAllItsSaves) {
         EXPECT_EQ(row.Lines[0], kase.name);
         Application.Shutdown();
         Application.Initialize(backend);
+    }
+}
+
+// The name dialog, typed into as a user types (the box takes at most 31 characters) and then
+// Enter: what it gives back as the name's Windows-1251 bytes, or that it stays open, and the
+// note it shows then.
+TEST_F(SavesFormTest, TheNameDialogTakesWhatTheGameCanHold) {
+    const std::string longest(31, 'a');
+    const std::string longest_cyrillic = [] {
+        std::string text;
+        for (int i = 0; i < 31; ++i) text += "Я";
+        return text;
+    }();
+    struct Case {
+        const char* what;
+        std::string typed;
+        std::optional<std::string> name;  // none: Enter leaves the dialog open
+        std::string note;                 // its first line after Enter
+    };
+    const Case cases[] = {
+        {"a name", "Dain", "Dain", ""},
+        {"a longer name", "Kendo the Bold", "Kendo the Bold",
+         "Имя длиннее прежнего: эти файлы будут записаны заново,"},
+        {"Cyrillic", "Ярослава", "\xDF\xF0\xEE\xF1\xEB\xE0\xE2\xE0",
+         "Имя длиннее прежнего: эти файлы будут записаны заново,"},
+        {"a Cyrillic name no longer in bytes", "Яна", "\xDF\xED\xE0", ""},
+        {"signs of Windows-1251", "№ € —", "\xB9 \x88 \x97", ""},
+        {"a sign it has not", "😀", std::nullopt, "Символа «😀» нет в кодировке Windows-1251:"},
+        {"such a sign inside a name", "Da😀in", std::nullopt,
+         "Символа «😀» нет в кодировке Windows-1251:"},
+        {"spaces", "   ", std::nullopt, "Имя не может быть пустым."},
+        {"no-break spaces", "\u00A0\u00A0", std::nullopt, "Имя не может быть пустым."},
+        {"31 letters", longest, longest, "Имя длиннее прежнего: эти файлы будут записаны заново,"},
+        {"32 letters: the last not taken", longest + "b", longest,
+         "Имя длиннее прежнего: эти файлы будут записаны заново,"},
+        {"31 Cyrillic letters, a byte each", longest_cyrillic + "Я", std::string(31, '\xDF'),
+         "Имя длиннее прежнего: эти файлы будут записаны заново,"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string note_after;
+        backend.on_modal_form = [&](TForm& shown) {
+            auto& dialog = dynamic_cast<TSavesNameForm&>(shown);
+            headless_type(dialog.Edit_Name, c.typed);
+            press(dialog, TKey::Enter);
+            note_after = dialog.Label_Note.Caption();
+        };
+        EXPECT_EQ(ask_new_name("Kendo"), c.name);
+        EXPECT_EQ(note_after, c.note);
     }
 }
 

@@ -59,9 +59,9 @@ got=$(type_of "$scratch/files/Kendo0000" without)
 # *.ess a save.
 patched_copy "$sample" plugin 28 00000000
 patched_copy "$sample" master 28 01000000
-patched_copy "$sample" Morrowind.esm 28 01000000
+patched_copy "$sample" Kelvaran.esm 28 01000000
 patched_copy "$sample" no_header 16 58585858
-for name in plugin master Morrowind.esm no_header; do
+for name in plugin master Kelvaran.esm no_header; do
   got=$(type_of "$scratch/files/$name")
   [[ $got == application/octet-stream ]] || fail "the game's file $name is $got"
 done

@@ -6,6 +6,7 @@
 
 #include "savefile/header_facts.h"
 #include "support/save_builder.h"
+#include "support/text_hash.h"
 
 namespace duduziv {
 namespace {
@@ -17,6 +18,7 @@ using test::record;
 using test::sample_path;
 using test::subrecord;
 using test::TempDir;
+using test::text_hash;
 using test::with;
 
 std::string le32_of(std::uint32_t value) {
@@ -41,21 +43,23 @@ TEST(HeaderFactsTest, RealSavesGiveWhatTheirBytesHold) {
         std::uint32_t file_type;
         const char* player;
         const char* save_name;
-        const char* place;  // Windows-1251
+        // The place's Windows-1251 bytes, as their length and hash (the real saves' places are
+        // kept out of the source).
+        std::size_t place_bytes;
+        std::uint64_t place_hash;
         float days, hour, health, health_max;
         const char* first_pixel;  // blue, green, red, unused
         const char* last_pixel;
     };
     const Case cases[] = {
-        {"HartKack0000.ess", 0x02000020, "HartKacken", "HartKacken 2", "Balmora", 1,
+        {"HartKack0000.ess", 0x02000020, "HartKacken", "HartKacken 2", 7, 0x15edb444966d85dd, 1,
          14.764063835144043f, 33.60980224609375f, 45, "\x25\x2d\x2e\xff", "\x18\x27\x31\x00"},
-        {"Kendo0000.ess", 0x20, "Kendo", "Kendo", "Beshara", 104, 17.853849411010742f,
+        {"Kendo0000.ess", 0x20, "Kendo", "Kendo", 7, 0x25ea902c5a2f0ff7, 104, 17.853849411010742f,
          53.866661071777344f, 157.30001831054688f, "\x15\x23\x28\x00", "\x11\x2c\x42\x00"},
-        {"quiksave.ess", 0x20, "123", "Quicksave",
-         "\xd0\xe0\xe9\xee\xed\x20\xc3\xee\xf0\xfc\xea\xee\xe3\xee\x20\xc1\xe5\xf0\xe5\xe3\xe0", 58,
-         10.343582153320312f, 60, 60, "\xdb\xcf\xc7\x00", "\x1b\x22\x2a\x00"},
-        {"save010000.ess", 0x20, "garmadom", "save01", "Seyda Neen", 1, 13.084755897521973f, 35, 35,
-         "\xdb\xc9\xbc\x00", "\x27\x29\x27\x00"},
+        {"quiksave.ess", 0x20, "123", "Quicksave", 21, 0x143bff98f23cfe13, 58, 10.343582153320312f,
+         60, 60, "\xdb\xcf\xc7\x00", "\x1b\x22\x2a\x00"},
+        {"save010000.ess", 0x20, "garmadom", "save01", 10, 0xbe358acee4850753, 1,
+         13.084755897521973f, 35, 35, "\xdb\xc9\xbc\x00", "\x27\x29\x27\x00"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -67,7 +71,8 @@ TEST(HeaderFactsTest, RealSavesGiveWhatTheirBytesHold) {
         EXPECT_FLOAT_EQ(facts.version, 1.3f);
         EXPECT_EQ(facts.player_name, c.player);
         EXPECT_EQ(facts.save_name, c.save_name);
-        EXPECT_EQ(facts.place, c.place);
+        EXPECT_EQ(facts.place.size(), c.place_bytes);
+        EXPECT_EQ(text_hash(facts.place), c.place_hash);
         EXPECT_EQ(facts.days_passed, c.days);
         EXPECT_EQ(facts.hour, c.hour);
         EXPECT_EQ(facts.health, c.health);
@@ -81,7 +86,7 @@ TEST(HeaderFactsTest, RealSavesGiveWhatTheirBytesHold) {
         const HeaderFacts bare = facts_of(test::without_screenshot(read_file(path)));
         ASSERT_TRUE(bare.found());
         EXPECT_EQ(bare.player_name, c.player);
-        EXPECT_EQ(bare.place, c.place);
+        EXPECT_EQ(bare.place, facts.place);
         EXPECT_TRUE(bare.picture.empty());
     }
 }
@@ -91,15 +96,15 @@ TEST(HeaderFactsTest, ReadsOnlyTheHeaderRecord) {
     // the reading through the runtime is the one used.
     test::ChainedLayout layout;
     layout.screenshot = Bytes(kPictureBytes, '\x7f');
-    layout.save_name = "save08_2_assassins_row";
-    layout.place = "Balmora, Guild of Mages";
+    layout.save_name = "save08_2_the_mill_road";
+    layout.place = "Velmire, Lantern Hall";
     layout.days_passed = 42;
     const Bytes bytes = make_chained_save(layout).bytes;
     TempDir dir;
     const HeaderFacts facts = read_header_facts(dir.write("s.ess", bytes));
     ASSERT_TRUE(facts.found());
-    EXPECT_EQ(facts.save_name, "save08_2_assassins_row");
-    EXPECT_EQ(facts.place, "Balmora, Guild of Mages");
+    EXPECT_EQ(facts.save_name, "save08_2_the_mill_road");
+    EXPECT_EQ(facts.place, "Velmire, Lantern Hall");
     EXPECT_EQ(facts.days_passed, 42);
     EXPECT_EQ(facts.player_name, "Marina");
     EXPECT_EQ(facts.picture, layout.screenshot);

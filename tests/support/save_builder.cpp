@@ -82,7 +82,7 @@ ChainedSave make_chained_save(const ChainedLayout& layout) {
     const std::string fnam = layout.fnam_name.value_or(layout.name) + '\0';
     const std::string player_data = subrecord("NAME", std::string("player\0", 7)) +
                                     subrecord("FNAM", fnam) +
-                                    subrecord("RNAM", std::string("Breton\0", 7));
+                                    subrecord("RNAM", std::string("Fenkin\0", 7));
     save.player_record = save.bytes.size();
     save.fnam = save.player_record + 16 + 15;
     save.fnam_data = save.fnam + 8;

@@ -37,12 +37,12 @@ struct ChainedLayout {
     std::optional<std::string> fnam_name;
     // The header's facts: the save's own name, the place and the days passed.
     std::string save_name = "Quicksave";
-    std::string place = "Balmora";
+    std::string place = "Velmire";
     float days_passed = 3;
     Bytes screenshot = Bytes(512, '\x40');
     bool with_screenshot = true;  // false: no SCRD or SCRS, the header ends with its GMDT
     Bytes before_player = record("GLOB", subrecord("NAME", std::string("Day\0", 4)));
-    Bytes after_player = record("CELL", subrecord("NAME", std::string("Balmora\0", 8)));
+    Bytes after_player = record("CELL", subrecord("NAME", std::string("Velmire\0", 8)));
 };
 struct ChainedSave {
     Bytes bytes;
