@@ -7,6 +7,7 @@
 #include "toolkit/backend.h"
 #include "toolkit/forms.h"
 #include "toolkit/pictures.h"
+#include "toolkit/text_wrap.h"
 
 namespace duduziv {
 
@@ -82,16 +83,35 @@ void TControl::changed() {
     native->control_changed(*this);
 }
 
+std::vector<std::string> LabelKind::Lines() const {
+    if (WordWrap) return wrap_text(Caption(), Width, Font);
+    return {Caption()};
+}
+
 void LabelKind::Fit() {
     if (!AutoSize) return;
     const TextMetrics m = measure(*this);
+    if (WordWrap) {
+        Height = m.height * int(Lines().size());
+        return;
+    }
     Width = fitted_width(m);
     Height = m.height;
 }
 
 void LabelKind::Paint(Painter& painter) const {
     if (!Transparent) painter.fill({0, 0, Width, Height}, Color);
-    if (!Caption().empty()) painter.text(0, 0, Caption(), Font, {0, 0, Width, Height});
+    if (Caption().empty()) return;
+    if (!WordWrap) {
+        painter.text(0, 0, Caption(), Font, {0, 0, Width, Height});
+        return;
+    }
+    const int line_height = measure(*this).height;
+    int top = 0;
+    for (const std::string& line : Lines()) {
+        if (!line.empty()) painter.text(0, top, line, Font, {0, 0, Width, Height});
+        top += line_height;
+    }
 }
 
 void StaticTextKind::Fit() {
