@@ -11,16 +11,17 @@
 
 namespace duduziv {
 
-// Lines of text in a list as high as they are (up to a height, then scrolled), the buttons'
-// row under it; the form as high as both.
+// Lines of text in a list as high as they are (up to what the screen holds, then scrolled),
+// broken to fit the form's width, which grows with them up to a most; the buttons' row under
+// it; the form as high as both.
 class TSavesTextForm : public TForm {
   public:
     explicit TSavesTextForm(std::string name);
 
     TListBox List_Lines{*this, "List_Lines"};
 
-    // Sets the lines (a text's lines, split at its line ends) and the form's height; returns
-    // where the buttons' row stands.
+    // Sets the lines (a text's lines, split at its line ends and wrapped) and the form's size;
+    // returns where the buttons' row stands.
     int SetText(const std::string& text);
 
   private:

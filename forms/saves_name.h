@@ -16,8 +16,7 @@ class TSavesNameForm : public TForm {
 
     TLabel Label_Name{*this, "Label_Name"};
     TEdit Edit_Name{*this, "Edit_Name"};
-    TLabel Label_Note{*this, "Label_Note"};
-    TLabel Label_Note2{*this, "Label_Note2"};
+    TLabel Label_Note{*this, "Label_Note"};  // wrapped; the buttons stand below its longest
     TButton Button_Ok{*this, "Button_Ok"};
     TButton Button_Cancel{*this, "Button_Cancel"};
 

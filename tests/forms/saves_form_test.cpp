@@ -23,6 +23,7 @@
 #include "toolkit/application.h"
 #include "toolkit/headless/headless_backend.h"
 #include "toolkit/picture_scaling.h"
+#include "toolkit/scroll_bar.h"
 
 namespace duduziv {
 namespace {
@@ -88,7 +89,7 @@ class SavesFormTest : public ::testing::Test {
         if (auto* name = dynamic_cast<TSavesNameForm*>(&shown)) {
             offered = name->Edit_Name.Text();
             if (typed) headless_type(name->Edit_Name, *typed);
-            note = name->Label_Note.Caption() + " " + name->Label_Note2.Caption();
+            note = name->Label_Note.Caption();
             press(*name, TKey::Enter);
         } else if (auto* question = dynamic_cast<TSavesQuestionForm*>(&shown)) {
             question_text = text_of(*question);
@@ -369,6 +370,69 @@ TEST_F(SavesFormTest, ACharactersPictureIsItsLatestSavesOwnScaled) {
             if (shown.at(left + x, top + y) != rgb) ++differing;
         }
     EXPECT_EQ(differing, 0);
+}
+
+// A path of 260 characters, its folders' names in Cyrillic.
+std::string long_path() {
+    std::string path = "/home/player";
+    int characters = 12;
+    while (characters < 250) {
+        path += "/Сохранения";
+        characters += 11;
+    }
+    return path + std::string(std::size_t(260 - 4 - characters), 'x') + ".ess";
+}
+
+// The question and the summary with their longest texts: every line fits the box's width, the
+// box fits the work area, and what does not fit its height scrolls.
+TEST_F(SavesFormTest, TheBoxesWrapTheirLinesAndGrowWithinTheWorkArea) {
+    const std::string longest(31, '\xC6');  // ЖЖЖ…, 31 bytes in Windows-1251
+    const std::string path = long_path();
+    std::string many;
+    for (int i = 0; i < 40; ++i) many += "\nsave" + std::to_string(i) + ".ess: ничего не записано";
+    struct Case {
+        std::string text;
+        TSize work_area;
+        bool scrolls;
+    };
+    const Case cases[] = {
+        {rename_question(longest, longest, 500), {1280, 1024}, false},
+        {restore_question(path, longest, path + ".bak", longest), {1280, 1024}, false},
+        {"Итог:" + many, {1280, 1024}, false},
+        {"Итог:" + many, {600, 400}, true},
+        {restore_question(path, longest, path + ".bak", longest), {400, 150}, true},
+    };
+    for (const Case& c : cases) {
+        backend.work_area = c.work_area;
+        bool seen = false;
+        backend.on_modal_form = [&](TForm& shown) {
+            auto& box = dynamic_cast<TSavesTextForm&>(shown);
+            const TListBox& list = box.List_Lines;
+            seen = true;
+            EXPECT_LE(box.ClientHeight, c.work_area.height);
+            EXPECT_LE(box.ClientWidth, c.work_area.width);
+            EXPECT_EQ(list.HasScrollBar(), c.scrolls);
+            const int text_width =
+                (list.HasScrollBar() ? list.Width - 1 - kScrollBarWidth : list.Width - 1) - 3;
+            for (int i = 0; i < list.RowCount(); ++i) {
+                TListRow row;
+                list.OnGetRow(i, row);
+                const TextMetrics m = headless_text_metrics(list.Font, row.Lines[0]);
+                EXPECT_LE(std::max(m.width, m.ink_right), text_width) << row.Lines[0];
+            }
+            // Nothing of the text is lost to the wrapping but the spaces at the breaks.
+            std::string joined = text_of(box);
+            std::erase(joined, ' ');
+            std::erase(joined, '\n');
+            std::string original = c.text;
+            std::erase(original, ' ');
+            std::erase(original, '\n');
+            EXPECT_EQ(joined, original);
+            shown.NativeInput(TEvent::key_press(TKey::Escape));
+        };
+        show_saves_summary("Итог", c.text);
+        EXPECT_TRUE(seen);
+    }
 }
 
 }  // namespace

@@ -46,6 +46,17 @@ WindowStyle style_of(const TForm& form) {
     return s;
 }
 
+}  // namespace
+
+TSize frame_size(const TForm& form) {
+    const WindowStyle s = style_of(form);
+    RECT r{0, 0, 0, 0};
+    AdjustWindowRectEx(&r, s.style, FALSE, s.ex_style);
+    return {r.right - r.left, r.bottom - r.top};
+}
+
+namespace {
+
 FormWindow* window_of_form(const TForm* form) {
     return form ? dynamic_cast<FormWindow*>(form->Native()) : nullptr;
 }
