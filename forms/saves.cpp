@@ -60,21 +60,21 @@ TSavesForm::TSavesForm() : TForm("SavesForm"), pictures_(kPicturesKept, read_pic
     const layout::Row rows[] = {
         {Label_Folder_Caption, {8, 12, 120, 14}, "Папка с сохранениями:", font},
         {Label_Folder, {136, 12, 480, 14}, "", font},
-        {Button_Folder, {624, 8, 128, 23}, "Другая папка…", font},
+        {Button_Folder, {624, 8, 128, 23}, "&Другая папка…", font},
         {List_Folders, {8, 36, 744, 46}, "", font},
         {Label_Characters, {8, 92, 200, 14}, "Персонажи", font},
         {Label_Saves, {312, 92, 300, 14}, "Сохранения персонажа", font},
         {List_Characters, {8, 110, 296, 330}, "", font},
         {List_Saves, {312, 110, 440, 330}, "", font},
         {Label_Problems, {8, 448, 600, 14}, "", font},
-        {Button_Problems, {624, 444, 128, 23}, "Подробнее…", font},
+        {Button_Problems, {624, 444, 128, 23}, "Подро&бнее…", font},
         {Progress_Work, {8, 476, 480, 16}, "", font},
         {Label_Work, {496, 477, 120, 14}, "", font},
-        {Button_Stop, {624, 472, 128, 23}, "Остановить", font},
-        {Button_Rename, {8, 508, 136, 25}, "Переименовать…", font},
-        {Button_Restore, {152, 508, 136, 25}, "Вернуть из копии…", font},
-        {Button_Refresh, {528, 508, 108, 25}, "Обновить", font},
-        {Button_Close, {644, 508, 108, 25}, "Закрыть", font},
+        {Button_Stop, {624, 472, 128, 23}, "О&становить", font},
+        {Button_Rename, {8, 508, 136, 25}, "&Переименовать…", font},
+        {Button_Restore, {152, 508, 136, 25}, "&Вернуть из копии…", font},
+        {Button_Refresh, {528, 508, 108, 25}, "&Обновить", font},
+        {Button_Close, {644, 508, 108, 25}, "&Закрыть", font},
     };
     for (const auto& row : rows) layout::apply(row);
     OnResize = [this] { FormResize(); };

@@ -79,7 +79,7 @@ int TSavesTextForm::SetText(const std::string& text) {
 TSavesQuestionForm::TSavesQuestionForm() : TSavesTextForm("SavesQuestionForm") {
     Button_Yes.SetCaption("Да");
     Button_No.SetCaption("Нет");
-    for (TButton* button : {&Button_Yes, &Button_No}) button->Font = text_font();
+    for (TBitBtn* button : {&Button_Yes, &Button_No}) button->Font = text_font();
     Button_Yes.TabOrder = 0;
     Button_No.TabOrder = 1;
     List_Lines.TabOrder = 2;

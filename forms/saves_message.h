@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/bit_button.h"
 #include "toolkit/controls.h"
 #include "toolkit/forms.h"
 #include "toolkit/list_box.h"
@@ -33,8 +34,8 @@ class TSavesTextForm : public TForm {
 class TSavesQuestionForm : public TSavesTextForm {
   public:
     TSavesQuestionForm();
-    TButton Button_Yes{*this, "Button_Yes"};
-    TButton Button_No{*this, "Button_No"};
+    TBitBtn Button_Yes{*this, "Button_Yes"};
+    TBitBtn Button_No{*this, "Button_No"};
     bool Yes = false;  // after the showing: Да was chosen
     void Button_YesClick();
     void Button_NoClick();
@@ -44,7 +45,7 @@ class TSavesQuestionForm : public TSavesTextForm {
 class TSavesSummaryForm : public TSavesTextForm {
   public:
     TSavesSummaryForm();
-    TButton Button_Close{*this, "Button_Close"};
+    TBitBtn Button_Close{*this, "Button_Close"};
     void Button_CloseClick();
 };
 

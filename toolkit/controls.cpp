@@ -41,6 +41,17 @@ void paint_thin_frame(Painter& painter, const TRect& r, bool raised) {
     painter.fill({right, r.top, 1, r.height}, bottom_right);
 }
 
+void paint_dotted_frame(Painter& painter, const TRect& r, TColor color) {
+    for (int x = r.left; x < r.left + r.width; x += 2) {
+        painter.fill({x, r.top, 1, 1}, color);
+        painter.fill({x, r.top + r.height - 1, 1, 1}, color);
+    }
+    for (int y = r.top; y < r.top + r.height; y += 2) {
+        painter.fill({r.left, y, 1, 1}, color);
+        painter.fill({r.left + r.width - 1, y, 1, 1}, color);
+    }
+}
+
 void property_changed(TControl& owner) {
     owner.changed();
 }

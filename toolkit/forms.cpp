@@ -6,6 +6,7 @@
 
 #include "toolkit/application.h"
 #include "toolkit/backend.h"
+#include "toolkit/mnemonics.h"
 
 namespace duduziv {
 
@@ -293,6 +294,16 @@ bool TForm::wheel(const TEvent& event) {
     return focus_ && focus_->Drawn() && give(*focus_, event);
 }
 
+ButtonKind* TForm::mnemonic_button(const std::string& typed) const {
+    for (TControl* control : controls_) {
+        if (control->Kind() != ControlKind::Button || !control->Enabled.get()) continue;
+        const Mnemonic m = mnemonic_of(control->Caption());
+        if (m.length > 0 && mnemonic_matches(m.text.substr(m.at, m.length), typed))
+            return static_cast<ButtonKind*>(control);
+    }
+    return nullptr;
+}
+
 void TForm::move_focus(bool forward) {
     std::vector<TControl*> stops;
     for (TControl* c : TabOrderList())
@@ -321,6 +332,11 @@ bool TForm::key(const TEvent& event) {
         move_focus(!event.shift.shift);
         return true;
     }
+    if (event.key == TKey::Char && event.shift.alt && !event.shift.ctrl)
+        if (ButtonKind* button = mnemonic_button(event.text)) {
+            button->Click();
+            return true;
+        }
     // Enter and Escape act only through a default or cancel button; a form has none of its
     // own, and with a modifier they are not the form's.
     if ((event.key != TKey::Enter && event.key != TKey::Escape) || !event.shift.none())

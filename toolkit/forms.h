@@ -96,9 +96,10 @@ class TForm {
     //     where the focus is: the pointer goes to the control that holds it (while a button
     //     is down) or else to the topmost under it that takes it, the wheel likewise and then
     //     to the focused control; a key to the focused control, then to the form (Tab and
-    //     Shift+Tab through the tab stops, Enter and Escape without modifiers to the default
-    //     and cancel buttons). True when a control or the form took it. A backend hands over
-    //     the keys of a native edit box only when they are Tab, Enter or Escape;
+    //     Shift+Tab through the tab stops, Alt with a button's mnemonic to that button, Enter
+    //     and Escape without modifiers to the default and cancel buttons). True when a control or
+    //     the form took it. A backend hands over the keys of a native edit box only when they are
+    //     Tab, Enter or Escape;
     bool NativeInput(const TEvent& event);
     //   - the system put the focus on a native child (a click into it);
     void NativeFocused(TControl& control);
@@ -136,6 +137,8 @@ class TForm {
     bool key(const TEvent& event);
     void set_hovered(TControl* control);
     void move_focus(bool forward);
+    // The enabled button whose mnemonic the character typed with Alt chooses; null for none.
+    ButtonKind* mnemonic_button(const std::string& typed) const;
     void focus_changed();
 
     std::string name_;

@@ -372,6 +372,26 @@ TEST_F(SavesFormTest, ACharactersPictureIsItsLatestSavesOwnScaled) {
     EXPECT_EQ(differing, 0);
 }
 
+// Alt with a button's letter clicks it, on a Latin layout as on the Russian one; a disabled
+// button's letter does nothing.
+TEST_F(SavesFormTest, AltWithAButtonsLetterClicksItOnEitherLayout) {
+    write_folder();
+    TSavesForm& window = open();
+    struct Case {
+        const char* typed;
+        std::size_t dialogs;  // the new-name dialogs shown by then
+    };
+    const Case cases[] = {{"g", 1}, {"п", 2}, {"П", 3}, {"d", 3}, {"в", 3}, {"x", 3}};
+    EXPECT_FALSE(window.Button_Restore.Enabled.get());  // "&Вернуть из копии…": no save chosen
+    typed.reset();
+    answer_yes = false;
+    for (const Case& c : cases) {
+        window.NativeInput(TEvent::key_press(TKey::Char, {.alt = true}, c.typed));
+        EXPECT_EQ(std::size_t(std::count(shown_.begin(), shown_.end(), "SavesNameForm")), c.dialogs)
+            << c.typed;
+    }
+}
+
 // A path of 260 characters, its folders' names in Cyrillic.
 std::string long_path() {
     std::string path = "/home/player";

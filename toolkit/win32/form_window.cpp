@@ -406,6 +406,13 @@ LRESULT FormWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
                 form_.NativeInput(TEvent::key_press(TKey::Char, shift_now(),
                                                     wide_to_utf8(std::wstring(1, wchar_t(wp)))));
             return 0;
+        case WM_SYSCHAR:
+            // A character with Alt: a button's mnemonic, else the system's (the window menu).
+            if (wp > L' ' && (wp < 0xD800 || wp > 0xDFFF) &&
+                form_.NativeInput(TEvent::key_press(TKey::Char, shift_now(),
+                                                    wide_to_utf8(std::wstring(1, wchar_t(wp))))))
+                return 0;
+            return DefWindowProcW(hwnd_, msg, wp, lp);
         case WM_ENABLE:
             // A modal window or a system box over this one took the input: it may keep the
             // pointer until long after the pointer has left, and no leave would come then.

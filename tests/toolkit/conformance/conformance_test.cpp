@@ -28,6 +28,7 @@
 #include "main_window_scenarios.h"
 #include "savefile/locate_name.h"
 #include "saves_rename.h"
+#include "saves_window_scenarios.h"
 #include "support/save_builder.h"
 #include "support/temp_dir.h"
 #include "toolkit/application.h"
@@ -959,6 +960,10 @@ TEST_F(DUDUZIV_CONFORMANCE, AWholeRenameThroughTheMainWindowAsTheUserDoesIt) {
 
 TEST_F(DUDUZIV_CONFORMANCE, AWholeRenameThroughTheSavesWindowAsTheUserDoesIt) {
     test::rename_through_the_saves_window(*driver);
+}
+
+TEST_F(DUDUZIV_CONFORMANCE, EachTabInTheSavesWindowShowsWhereTheFocusWent) {
+    test::each_tab_shows_the_focus(*driver);
 }
 
 }  // namespace

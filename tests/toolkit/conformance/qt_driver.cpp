@@ -247,11 +247,14 @@ class QtDriver final : public Driver {
                 // The window's own focus where the compositor never activates it (Wayland).
                 QWidget* focus = QApplication::focusWidget();
                 if (!focus) focus = modal->focusWidget();
-                auto* button = modal->findChild<QPushButton*>(QString::fromStdString(step.button));
-                if (step.kind != UserStep::TypeAndClick || !focus || !button)
+                // The modal form is the focused one once it is up; its button, native or drawn.
+                const TForm* form = Application.FocusedForm();
+                if (form && form->Name() != modal->objectName().toStdString()) form = nullptr;
+                if (step.kind != UserStep::TypeAndClick || !focus || !form ||
+                    !form->FindControl(step.button))
                     return (void)modal->close();
                 qt::type_text(*focus, QString::fromStdString(step.text));
-                qt::system_click(*button);
+                qt::click_control(*form, step.button);
             }
         });
         poll.start();

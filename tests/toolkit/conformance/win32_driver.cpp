@@ -162,8 +162,17 @@ void CALLBACK work_active_window(HWND, UINT, UINT_PTR, DWORD) {
     } else {
         worker.shown.push_back({wide_to_utf8(window_text(active)), ""});
         type_text(GetFocus(), utf8_to_wide(step.text));
-        if (TControl* button = form->form().FindControl(step.button))
-            PostMessageW(form->child_of(*button), BM_CLICK, 0, 0);
+        // A native button clicked as the system clicks it; a drawn one by the pointer.
+        if (TControl* button = form->form().FindControl(step.button)) {
+            if (HWND child = form->child_of(*button)) {
+                PostMessageW(child, BM_CLICK, 0, 0);
+            } else {
+                const LPARAM at =
+                    MAKELPARAM(button->Left + button->Width / 2, button->Top + button->Height / 2);
+                PostMessageW(form->hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+                PostMessageW(form->hwnd(), WM_LBUTTONUP, 0, at);
+            }
+        }
     }
 }
 

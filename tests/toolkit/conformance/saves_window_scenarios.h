@@ -1,0 +1,14 @@
+// The saves window's look on every backend: the focus that each Tab shows, the least size it
+// keeps to, and its texts at their longest inside their boxes; written once and driven on
+// every backend by its driver.
+#pragma once
+
+#include "driver.h"
+
+namespace duduziv::test {
+
+// Each Tab in the saves window moves the focus to the next control and changes what is drawn;
+// a button with the focus has its dotted mark four pixels inside it, one without has none.
+void each_tab_shows_the_focus(Driver& driver);
+
+}  // namespace duduziv::test
