@@ -17,6 +17,7 @@
 #include "texts/words.h"
 #include "toolkit/application.h"
 #include "toolkit/picture_scaling.h"
+#include "toolkit/text_wrap.h"
 
 namespace duduziv {
 
@@ -24,7 +25,8 @@ namespace {
 
 // The rows' pictures, and how many the cache keeps: more than two lists show at once.
 constexpr int kRowPicture = 48;
-// The client size the layout is drawn for, and the least it is laid out for.
+// The client size the layout is drawn for, and the least the window can be sized to: every
+// control whole, the captions inside their buttons.
 constexpr int kDesignedWidth = 760, kDesignedHeight = 540;
 constexpr int kLeastWidth = 560, kLeastHeight = 400;
 constexpr std::size_t kPicturesKept = 64;
@@ -77,6 +79,10 @@ TSavesForm::TSavesForm() : TForm("SavesForm"), pictures_(kPicturesKept, read_pic
         {Button_Close, {644, 508, 108, 25}, "&Закрыть", font},
     };
     for (const auto& row : rows) layout::apply(row);
+    MinClientSize = {kLeastWidth, kLeastHeight};
+    // The labels that the layout sizes keep to their boxes; the folder's tip holds all of it.
+    for (TLabel* label : {&Label_Folder, &Label_Problems, &Label_Work}) label->AutoSize = false;
+    Label_Folder.ShowHint = true;
     OnResize = [this] { FormResize(); };
 
     List_Folders.RowHeight = 20;
@@ -140,6 +146,7 @@ TSavesForm::TSavesForm() : TForm("SavesForm"), pictures_(kPicturesKept, read_pic
     Button_Refresh.OnClick = [this] { Button_RefreshClick(); };
     Button_Close.OnClick = [this] { Button_CloseClick(); };
     last_list_ = &List_Characters;
+    FormResize();
 }
 
 void TSavesForm::FormResize() {
@@ -147,7 +154,10 @@ void TSavesForm::FormResize() {
     // the buttons to its right. Smaller than designed, the controls are cut, not squeezed.
     const int w = std::max(ClientWidth, kLeastWidth), h = std::max(ClientHeight, kLeastHeight);
     const int characters = (w - 24) * 296 / 736, saves = 8 + characters + 8;
-    Label_Folder.SetBounds(136, 12, w - 280, 14);
+    // The folder after its caption as wide as the font draws it, up to the folder's button.
+    const int folder = Label_Folder_Caption.Left +
+                       line_reach(Label_Folder_Caption.Font, Label_Folder_Caption.Caption()) + 4;
+    Label_Folder.SetBounds(folder, 12, w - 144 - folder, 14);
     Button_Folder.SetBounds(w - 136, 8, 128, 23);
     List_Folders.SetBounds(8, 36, w - 16, 46);
     Label_Saves.SetBounds(saves, 92, w - 8 - saves, 14);
@@ -183,6 +193,7 @@ void TSavesForm::open_at_start(std::optional<std::string> folder) {
 
 void TSavesForm::open_folder(const std::string& folder) {
     Label_Folder.SetCaption(folder);
+    Label_Folder.Hint = folder;
     Choose_Folder.Directory = folder;
     // The folder shown is one of the choices, and the chosen one.
     std::size_t chosen = 0;

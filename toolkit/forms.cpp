@@ -82,8 +82,18 @@ TControl* TForm::FindControl(const std::string& name) const {
 
 NativeWindow& TForm::native() {
     if (!native_) {
+        Backend& backend = Application.backend();
+        if (FrameButtons().sizeable) {
+            const TSize room = backend.largest_client(*this);
+            const TSize designed{ClientWidth, ClientHeight};
+            ClientWidth = std::max(std::min(ClientWidth, room.width), MinClientSize.width);
+            ClientHeight = std::max(std::min(ClientHeight, room.height), MinClientSize.height);
+            // Laid out for the size it opens at.
+            if (OnResize && designed != TSize{ClientWidth, ClientHeight})
+                Application.Dispatch(OnResize);
+        }
         // The texts take their size with the font the window will draw them with.
-        native_ = Application.backend().create_window(*this);
+        native_ = backend.create_window(*this);
         for (TControl* control : controls_) control->changed();
     }
     return *native_;

@@ -26,6 +26,9 @@ class TForm {
 
     std::string Caption;
     int ClientWidth = 0, ClientHeight = 0;
+    // The least client area that a sizeable window can be given (0: any); a sizeable window
+    // also opens no larger than the screen's work area holds, nor smaller than this.
+    TSize MinClientSize{0, 0};
     TBorderStyle BorderStyle = TBorderStyle::bsSizeable;
     TBorderIcons BorderIcons{true, true, true};
     TPosition Position = TPosition::poDesigned;

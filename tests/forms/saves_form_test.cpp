@@ -372,6 +372,25 @@ TEST_F(SavesFormTest, ACharactersPictureIsItsLatestSavesOwnScaled) {
     EXPECT_EQ(differing, 0);
 }
 
+// The window opens no larger than the screen's work area holds, and never below its least
+// size, the layout fitted to the size it opens at.
+TEST_F(SavesFormTest, OpensWithinTheWorkAreaAndNoSmallerThanItsLeast) {
+    struct Case {
+        TSize work_area, opens;
+    };
+    const Case cases[] = {
+        {{1280, 1024}, {760, 540}}, {{700, 500}, {700, 500}}, {{400, 300}, {560, 400}}};
+    for (const Case& c : cases) {
+        backend.work_area = c.work_area;
+        auto& window = Application.CreateForm<TSavesForm>();
+        window.Show();
+        EXPECT_EQ((TSize{window.ClientWidth, window.ClientHeight}), c.opens);
+        EXPECT_EQ(window.Button_Close.Left + window.Button_Close.Width, c.opens.width - 8);
+        EXPECT_EQ(window.Button_Close.Top + window.Button_Close.Height, c.opens.height - 7);
+        Application.DestroyForm(window);
+    }
+}
+
 // Alt with a button's letter clicks it, on a Latin layout as on the Russian one; a disabled
 // button's letter does nothing.
 TEST_F(SavesFormTest, AltWithAButtonsLetterClicksItOnEitherLayout) {

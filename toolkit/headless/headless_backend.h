@@ -114,7 +114,8 @@ void headless_tab(TForm& form, bool backward = false);
 // Typing into an edit box, as the user does: the text replaces what is selected there, else
 // goes after what the box holds.
 void headless_type(EditKind& edit, const std::string& text);
-// The user gives the form's window another client size, as dragging its frame does.
+// The user gives the form's window another client size, as dragging its frame does (which
+// stops at the form's MinClientSize).
 void headless_resize(TForm& form, int width, int height);
 
 }  // namespace duduziv

@@ -365,6 +365,16 @@ LRESULT FormWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
         case WM_COMMAND:
             on_command(wp, lp);
             return 0;
+        case WM_GETMINMAXINFO: {
+            // The frame's drag, and any sizing, stops at the form's least client size.
+            auto* info = reinterpret_cast<MINMAXINFO*>(lp);
+            const TSize frame = frame_size(form_);
+            if (form_.MinClientSize.width > 0)
+                info->ptMinTrackSize.x = form_.MinClientSize.width + frame.width;
+            if (form_.MinClientSize.height > 0)
+                info->ptMinTrackSize.y = form_.MinClientSize.height + frame.height;
+            return 0;
+        }
         case WM_SIZE:
             // A window made an icon keeps its client size for the form.
             if (wp != SIZE_MINIMIZED) form_.NativeResized(LOWORD(lp), HIWORD(lp));

@@ -966,5 +966,9 @@ TEST_F(DUDUZIV_CONFORMANCE, EachTabInTheSavesWindowShowsWhereTheFocusWent) {
     test::each_tab_shows_the_focus(*driver);
 }
 
+TEST_F(DUDUZIV_CONFORMANCE, TheSavesWindowKeepsToItsLeastSizeAndLaysOutAsDesigned) {
+    test::the_saves_window_keeps_its_least_size(*driver);
+}
+
 }  // namespace
 }  // namespace duduziv

@@ -54,4 +54,48 @@ void each_tab_shows_the_focus(Driver& driver) {
                                               "Button_Folder"}));
 }
 
+void the_saves_window_keeps_its_least_size(Driver& driver) {
+    TempDir dir;
+    auto& window = Application.CreateForm<TSavesForm>();
+    window.open_folder(folder_of_one_save(dir));
+    driver.show(window);
+    driver.resize(window, 300, 200);
+    EXPECT_EQ(window.ClientWidth, 560);
+    EXPECT_EQ(window.ClientHeight, 400);
+    const Grab least = driver.grab(window);
+    EXPECT_EQ(least.width, 560);
+    EXPECT_EQ(least.height, 400);
+    const auto inside = [&](const TRect& r) {
+        return r.left >= 0 && r.top >= 0 && r.left + r.width <= window.ClientWidth &&
+               r.top + r.height <= window.ClientHeight && r.width > 0 && r.height > 0;
+    };
+    const auto meet = [](const TRect& a, const TRect& b) {
+        return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height &&
+               b.top < a.top + a.height;
+    };
+    for (const TControl* c : window.Controls()) {
+        EXPECT_TRUE(inside(c->BoundsRect())) << c->Name();
+        for (const TControl* other : window.Controls())
+            if (other != c &&
+                (c->Kind() == ControlKind::Button || c->Kind() == ControlKind::ListBox) &&
+                (other->Kind() == ControlKind::Button || other->Kind() == ControlKind::ListBox)) {
+                EXPECT_FALSE(meet(c->BoundsRect(), other->BoundsRect()))
+                    << c->Name() << " and " << other->Name();
+            }
+        if (c->Kind() == ControlKind::Button) {
+            // The caption's ink clear of the frames and the focus mark.
+            const TextMetrics m = driver.backend().measure_text(c->Font, c->Caption());
+            EXPECT_LE(m.ink_width(), c->Width - 12) << c->Name();
+            EXPECT_LE(m.height, c->Height - 4) << c->Name();
+        }
+    }
+    driver.resize(window, 900, 640);
+    EXPECT_EQ(window.ClientWidth, 900);
+    EXPECT_EQ(window.List_Characters.BoundsRect(), (TRect{8, 110, 352, 430}));
+    EXPECT_EQ(window.List_Saves.BoundsRect(), (TRect{368, 110, 524, 430}));
+    EXPECT_EQ(window.Button_Folder.BoundsRect(), (TRect{764, 8, 128, 23}));
+    EXPECT_EQ(window.Button_Close.BoundsRect(), (TRect{784, 608, 108, 25}));
+    EXPECT_EQ(driver.grab(window).width, 900);
+}
+
 }  // namespace duduziv::test

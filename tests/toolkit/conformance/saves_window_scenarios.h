@@ -11,4 +11,9 @@ namespace duduziv::test {
 // a button with the focus has its dotted mark four pixels inside it, one without has none.
 void each_tab_shows_the_focus(Driver& driver);
 
+// Sized smaller than its least size, the saves window keeps to that size with every control
+// inside it, none over another and each button's caption inside the button; sized larger, its
+// controls stand where the layout puts them, as on every backend.
+void the_saves_window_keeps_its_least_size(Driver& driver);
+
 }  // namespace duduziv::test
