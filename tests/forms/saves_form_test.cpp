@@ -272,7 +272,9 @@ TEST_F(SavesFormTest, AStopOrACloseTakesEffectBetweenFiles) {
             run_work();
             EXPECT_NE(summary_text.find("Работа остановлена."), std::string::npos) << summary_text;
             EXPECT_FALSE(window.Button_Stop.Enabled.get());
-            EXPECT_TRUE(window.Button_Rename.Enabled.get());
+            EXPECT_TRUE(window.Button_Rename.Enabled.get()) << window.Button_Rename.Hint.get();
+            // Read again after the work, the folder is still the one open.
+            EXPECT_EQ(window.Model().Folder(), dir->path().string());
             EXPECT_NE(summary_text.find("1.ess: остановлено до этого файла"), std::string::npos)
                 << summary_text;
         }
