@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <initializer_list>
 
 #include "forms/layout.h"
 #include "forms/saves_message.h"
@@ -30,6 +31,25 @@ constexpr int kRowPicture = 48;
 constexpr int kDesignedWidth = 760, kDesignedHeight = 540;
 constexpr int kLeastWidth = 560, kLeastHeight = 400;
 constexpr std::size_t kPicturesKept = 64;
+
+// What the window says with no folder, and why a button can do nothing now.
+constexpr const char* kNoFolder =
+    "Папки с сохранениями не найдены. Нажмите «Другая папка…» и выберите папку, в которой "
+    "игра хранит сохранения (файлы .ess).";
+constexpr const char* kWhileWorking =
+    "Идёт переименование: дождитесь его конца или остановите его.";
+constexpr const char* kChooseFolder = "Сначала выберите папку кнопкой «Другая папка…».";
+constexpr const char* kNoSaves = "В этой папке нет сохранений.";
+constexpr const char* kChooseOneSave = "Выберите одно сохранение в списке справа.";
+constexpr const char* kNoBackup = "У этого сохранения нет резервной копии.";
+constexpr const char* kAllRead = "Все файлы папки прочитаны.";
+constexpr const char* kNothingRuns = "Сейчас ничего не выполняется.";
+
+// Enabled, or disabled with the reason in its tip.
+void offer(TControl& button, const char* why_not) {
+    button.Enabled = why_not == nullptr;
+    button.Hint = why_not ? why_not : "";
+}
 
 // Kept at the rows' size: the list then draws it as it is, and it takes a seventh of the room.
 std::optional<Bitmap> read_picture(const std::string& path) {
@@ -68,6 +88,7 @@ TSavesForm::TSavesForm() : TForm("SavesForm"), pictures_(kPicturesKept, read_pic
         {Label_Saves, {312, 92, 300, 14}, "Сохранения персонажа", font},
         {List_Characters, {8, 110, 296, 330}, "", font},
         {List_Saves, {312, 110, 440, 330}, "", font},
+        {Label_Empty, {24, 126, 712, 48}, "", font},
         {Label_Problems, {8, 448, 600, 14}, "", font},
         {Button_Problems, {624, 444, 128, 23}, "Подро&бнее…", font},
         {Progress_Work, {8, 476, 480, 16}, "", font},
@@ -82,6 +103,12 @@ TSavesForm::TSavesForm() : TForm("SavesForm"), pictures_(kPicturesKept, read_pic
     MinClientSize = {kLeastWidth, kLeastHeight};
     // The labels that the layout sizes keep to their boxes; the folder's tip holds all of it.
     for (TLabel* label : {&Label_Folder, &Label_Problems, &Label_Work}) label->AutoSize = false;
+    Label_Empty.WordWrap = true;
+    Label_Empty.AutoSize = false;
+    for (TControl* button : std::initializer_list<TControl*>{
+             &Button_Folder, &Button_Problems, &Button_Stop, &Button_Rename, &Button_Restore,
+             &Button_Refresh, &Button_Close})
+        button->ShowHint = true;
     Label_Folder.ShowHint = true;
     OnResize = [this] { FormResize(); };
 
@@ -161,6 +188,7 @@ void TSavesForm::FormResize() {
     Button_Folder.SetBounds(w - 136, 8, 128, 23);
     List_Folders.SetBounds(8, 36, w - 16, 46);
     Label_Saves.SetBounds(saves, 92, w - 8 - saves, 14);
+    Label_Empty.SetBounds(24, 126, w - 48, 64);
     List_Characters.SetBounds(8, 110, characters, h - 210);
     List_Saves.SetBounds(saves, 110, w - 8 - saves, h - 210);
     Label_Problems.SetBounds(8, h - 92, w - 160, 14);
@@ -185,13 +213,19 @@ void TSavesForm::open_at_start(std::optional<std::string> folder) {
     if (!folder && !found_.empty()) folder = found_.front().path;
     if (folder) {
         open_folder(*folder);
-    } else {
-        Label_Folder.SetCaption(
-            "Папки с сохранениями не найдены: выберите папку кнопкой «Другая папка…».");
+        return;
     }
+    // Nothing to show: the one thing to do is to choose a folder.
+    Label_Empty.SetCaption(kNoFolder);
+    for (TListBox* list : {&List_Folders, &List_Characters, &List_Saves}) list->Enabled = false;
+    ActiveControl = &Button_Folder;
+    update_buttons();
 }
 
 void TSavesForm::open_folder(const std::string& folder) {
+    Label_Empty.SetCaption("");
+    for (TListBox* list : {&List_Folders, &List_Characters, &List_Saves}) list->Enabled = true;
+    ActiveControl = nullptr;
     Label_Folder.SetCaption(folder);
     Label_Folder.Hint = folder;
     Choose_Folder.Directory = folder;
@@ -236,14 +270,23 @@ const ListedSave* TSavesForm::chosen_save() const {
 }
 
 void TSavesForm::update_buttons() {
-    const bool idle = !Working();
     const ListedSave* save = chosen_save();
-    Button_Rename.Enabled = idle && model_.CharacterCount() > 0;
-    Button_Restore.Enabled = idle && save && !save->backups.empty();
-    Button_Refresh.Enabled = idle;
-    Button_Folder.Enabled = idle;
-    Button_Problems.Enabled = !model_.Unreadable().empty() || !model_.OtherGame().empty();
-    Button_Stop.Enabled = !idle;
+    const bool folder = !model_.Folder().empty();
+    const char* busy = Working() ? kWhileWorking : nullptr;
+    const char* no_saves = !folder                        ? kChooseFolder
+                           : model_.CharacterCount() == 0 ? kNoSaves
+                                                          : nullptr;
+    offer(Button_Rename, busy ? busy : no_saves);
+    offer(Button_Restore, busy                    ? busy
+                          : no_saves              ? no_saves
+                          : !save                 ? kChooseOneSave
+                          : save->backups.empty() ? kNoBackup
+                                                  : nullptr);
+    offer(Button_Refresh, busy ? busy : !folder ? kChooseFolder : nullptr);
+    offer(Button_Folder, busy);
+    offer(Button_Problems,
+          !model_.Unreadable().empty() || !model_.OtherGame().empty() ? nullptr : kAllRead);
+    offer(Button_Stop, busy ? nullptr : kNothingRuns);
 }
 
 void TSavesForm::FormKey(const TEvent& event, bool& handled) {

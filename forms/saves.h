@@ -34,6 +34,7 @@ class TSavesForm : public TForm {
     TLabel Label_Saves{*this, "Label_Saves"};
     TListBox List_Characters{*this, "List_Characters"};
     TListBox List_Saves{*this, "List_Saves"};
+    TLabel Label_Empty{*this, "Label_Empty"};  // over the lists: what to do with no folder
     TLabel Label_Problems{*this, "Label_Problems"};
     TBitBtn Button_Problems{*this, "Button_Problems"};
     TProgressBar Progress_Work{*this, "Progress_Work"};

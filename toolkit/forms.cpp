@@ -112,8 +112,10 @@ std::vector<TControl*> TForm::TabOrderList() const {
 }
 
 TControl* TForm::FirstFocus() const {
-    const std::vector<TControl*> list = TabOrderList();
-    return !list.empty() && list.front()->TabOrder >= 0 ? list.front() : nullptr;
+    if (ActiveControl && ActiveControl->Enabled.get()) return ActiveControl;
+    for (TControl* control : TabOrderList())
+        if (control->TabOrder >= 0 && control->Enabled.get()) return control;
+    return nullptr;
 }
 
 bool TForm::FirstFocusSelectsAll() const {

@@ -72,8 +72,10 @@ class TForm {
     // Puts the keyboard focus on the control (a native child or a drawn one that takes it);
     // an edit box's whole text selected when select_all.
     void FocusControl(TControl& control, bool select_all = false);
-    // The control that has the keyboard focus when the form is activated; null for none.
+    // The control that has the keyboard focus when the form is activated: ActiveControl while
+    // it is enabled, else the first enabled tab stop; null for none.
     TControl* FirstFocus() const;
+    TControl* ActiveControl = nullptr;
     // Whether the first focus selects all of its control's text: an edit box's AutoSelect.
     bool FirstFocusSelectsAll() const;
     // The frame's buttons: the close box and the system menu with biSystemMenu, each of the
