@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -392,6 +393,41 @@ TEST_F(SavesFormTest, OpensWithinTheWorkAreaAndNoSmallerThanItsLeast) {
         Application.DestroyForm(window);
     }
 }
+
+#if !defined(_WIN32)
+// With no folder found the window says what to do and offers the folder's button alone; each
+// button that can do nothing tells why in its tip, which shows over it disabled too.
+TEST_F(SavesFormTest, WithNoFolderFoundOnlyAnotherFolderIsOffered) {
+    const char* home = std::getenv("HOME");
+    const std::string saved_home = home ? home : "";
+    setenv("HOME", dir->path().c_str(), 1);
+    unsetenv("WINEPREFIX");
+    form = &Application.CreateForm<TSavesForm>();
+    form->open_at_start(std::nullopt);
+    Application.ShowMainForm();
+    setenv("HOME", saved_home.c_str(), 1);
+    TSavesForm& window = *form;
+    EXPECT_NE(window.Label_Empty.Caption().find("«Другая папка…»"), std::string::npos);
+    EXPECT_EQ(headless_focus(window), &window.Button_Folder);
+    for (const TControl* c : window.Controls()) {
+        if (c->Kind() != ControlKind::Button && c->Kind() != ControlKind::ListBox) continue;
+        const bool offered = c == &window.Button_Folder || c == &window.Button_Close;
+        EXPECT_EQ(c->Enabled.get(), offered) << c->Name();
+        if (c->Kind() == ControlKind::Button) {
+            EXPECT_EQ(c->Hint->empty(), offered) << c->Name();
+        }
+    }
+    // Tab goes between the two alone.
+    headless_tab(window);
+    EXPECT_EQ(headless_focus(window), &window.Button_Close);
+    headless_tab(window);
+    EXPECT_EQ(headless_focus(window), &window.Button_Folder);
+    const TControl& rename = window.Button_Rename;
+    window.NativeInput(TEvent::pointer(TEvent::Type::PointerMove, rename.Left + 5, rename.Top + 5));
+    backend.advance(600);
+    EXPECT_EQ(headless_tip(window), rename.Hint.get());
+}
+#endif
 
 // Alt with a button's letter clicks it, on a Latin layout as on the Russian one; a disabled
 // button's letter does nothing.
