@@ -130,7 +130,7 @@ std::string not_renamed_reason(const BatchFile& file, const std::string& old_nam
 std::string rename_summary(const RenameBatch& batch) {
     const BatchTally& tally = batch.Tally();
     std::string text = "Переименовано сохранений: " + std::to_string(tally.saved) + " из " +
-                       std::to_string(batch.Size()) + ", " + quoted(batch.OldName()) + " → " +
+                       std::to_string(batch.Size()) + ", " + quoted(batch.OldName()) + " на " +
                        quoted(batch.NewName()) + ".";
     if (batch.Stopped()) text += "\nРабота остановлена.";
     for (const BatchFile& file : batch.Files()) {

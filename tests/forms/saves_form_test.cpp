@@ -199,7 +199,7 @@ TEST_F(SavesFormTest, KeysRenameTheFirstCharacterInAllItsSaves) {
         EXPECT_NE(question_text.find("Будет изменено сохранений: 2."), std::string::npos);
         EXPECT_NE(question_text.find("Игра не должна быть запущена"), std::string::npos);
         EXPECT_EQ(summary_text.substr(0, summary_text.find('\n')),
-                  "Переименовано сохранений: 2 из 2, «Marina» → «" + std::string(kase.name) + "».");
+                  "Переименовано сохранений: 2 из 2, «Marina» на «" + std::string(kase.name) + "».");
         EXPECT_EQ(test::stored_name_in(a), kase.name);
         EXPECT_EQ(test::stored_name_in(b), kase.name);
         EXPECT_EQ(read_file(c), olga);
