@@ -970,5 +970,13 @@ TEST_F(DUDUZIV_CONFORMANCE, TheSavesWindowKeepsToItsLeastSizeAndLaysOutAsDesigne
     test::the_saves_window_keeps_its_least_size(*driver);
 }
 
+TEST_F(DUDUZIV_CONFORMANCE, TheSavesBoxesLongestTextsStandInsideTheirBoxes) {
+    test::the_longest_texts_stand_inside_their_boxes(*driver);
+}
+
+TEST_F(DUDUZIV_CONFORMANCE, EverySavesWindowTextHasItsGlyphsInItsFont) {
+    test::every_saves_text_has_its_glyphs(*driver);
+}
+
 }  // namespace
 }  // namespace duduziv

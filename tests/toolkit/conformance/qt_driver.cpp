@@ -19,6 +19,7 @@
 #include "qt_test_support.h"
 #include "toolkit/application.h"
 #include "toolkit/qt/colors.h"
+#include "toolkit/qt/fonts.h"
 #include "toolkit/qt/qt_window.h"
 #include "watchdog.h"
 
@@ -66,6 +67,13 @@ class QtDriver final : public Driver {
         return took;
     }
     Backend& backend() override { return qt::test_backend(); }
+    std::string missing_glyphs(const TFont& font, const std::string& utf8) override {
+        const QFontMetrics metrics(qt::to_qfont(font));
+        std::string missing;
+        for (const char32_t c : QString::fromStdString(utf8).toUcs4())
+            if (!metrics.inFontUcs4(c)) missing += QString::fromUcs4(&c, 1).toStdString();
+        return missing;
+    }
     void settle() override { QTest::qWait(1); }
     void show(TForm& form) override {
         qt::waiting_for("the window " + form.Name() + " to come up");

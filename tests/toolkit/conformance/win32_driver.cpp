@@ -185,6 +185,20 @@ class Win32Driver final : public Driver {
         if (!backend_) backend_ = std::make_unique<Win32Backend>();
         return *backend_;
     }
+    std::string missing_glyphs(const TFont& font, const std::string& utf8) override {
+        HDC dc = CreateCompatibleDC(nullptr);
+        HGDIOBJ old = SelectObject(dc, static_cast<Win32Backend&>(backend()).font(font));
+        const std::wstring text = utf8_to_wide(utf8);
+        std::vector<WORD> glyphs(text.size());
+        GetGlyphIndicesW(dc, text.c_str(), int(text.size()), glyphs.data(),
+                         GGI_MARK_NONEXISTING_GLYPHS);
+        SelectObject(dc, old);
+        DeleteDC(dc);
+        std::string missing;
+        for (std::size_t i = 0; i < text.size(); ++i)
+            if (glyphs[i] == 0xFFFF) missing += wide_to_utf8(text.substr(i, 1));
+        return missing;
+    }
     void settle() override { pump(); }
     void show(TForm& form) override {
         form.Show();
