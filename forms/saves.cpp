@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <initializer_list>
 
 #include "actions/restore_save.h"
 #include "forms/layout.h"
@@ -16,6 +17,7 @@
 #include "texts/words.h"
 #include "toolkit/application.h"
 #include "toolkit/picture_scaling.h"
+#include "toolkit/text_wrap.h"
 
 namespace duduziv {
 
@@ -23,10 +25,30 @@ namespace {
 
 // The rows' pictures, and how many the cache keeps: more than two lists show at once.
 constexpr int kRowPicture = 48;
-// The client size the layout is drawn for, and the least it is laid out for.
+// The client size the layout is drawn for, and the least the window can be sized to: every
+// control whole, the captions inside their buttons.
 constexpr int kDesignedWidth = 760, kDesignedHeight = 540;
 constexpr int kLeastWidth = 560, kLeastHeight = 400;
 constexpr std::size_t kPicturesKept = 64;
+
+// What the window says with no folder, and why a button can do nothing now.
+constexpr const char* kNoFolder =
+    "Папки с сохранениями не найдены. Нажмите «Другая папка…» и выберите папку, в которой "
+    "игра хранит сохранения (файлы .ess).";
+constexpr const char* kWhileWorking =
+    "Идёт переименование: дождитесь его конца или остановите его.";
+constexpr const char* kChooseFolder = "Сначала выберите папку кнопкой «Другая папка…».";
+constexpr const char* kNoSaves = "В этой папке нет сохранений.";
+constexpr const char* kChooseOneSave = "Выберите одно сохранение в списке справа.";
+constexpr const char* kNoBackup = "У этого сохранения нет резервной копии.";
+constexpr const char* kAllRead = "Все файлы папки прочитаны.";
+constexpr const char* kNothingRuns = "Сейчас ничего не выполняется.";
+
+// Enabled, or disabled with the reason in its tip.
+void offer(TControl& button, const char* why_not) {
+    button.Enabled = why_not == nullptr;
+    button.Hint = why_not ? why_not : "";
+}
 
 // Kept at the rows' size: the list then draws it as it is, and it takes a seventh of the room.
 std::optional<Bitmap> read_picture(const std::string& path) {
@@ -54,23 +76,34 @@ TSavesForm::TSavesForm() : TForm("SavesForm"), pictures_(kPicturesKept, read_pic
     const layout::Row rows[] = {
         {Label_Folder_Caption, {8, 12, 120, 14}, "Папка с сохранениями:", font},
         {Label_Folder, {136, 12, 480, 14}, "", font},
-        {Button_Folder, {624, 8, 128, 23}, "Другая папка…", font},
+        {Button_Folder, {624, 8, 128, 23}, "&Другая папка…", font},
         {List_Folders, {8, 36, 744, 46}, "", font},
         {Label_Characters, {8, 92, 200, 14}, "Персонажи", font},
         {Label_Saves, {312, 92, 300, 14}, "Сохранения персонажа", font},
         {List_Characters, {8, 110, 296, 330}, "", font},
         {List_Saves, {312, 110, 440, 330}, "", font},
+        {Label_Empty, {24, 126, 712, 48}, "", font},
         {Label_Problems, {8, 448, 600, 14}, "", font},
-        {Button_Problems, {624, 444, 128, 23}, "Подробнее…", font},
+        {Button_Problems, {624, 444, 128, 23}, "Подро&бнее…", font},
         {Progress_Work, {8, 476, 480, 16}, "", font},
         {Label_Work, {496, 477, 120, 14}, "", font},
-        {Button_Stop, {624, 472, 128, 23}, "Остановить", font},
-        {Button_Rename, {8, 508, 136, 25}, "Переименовать…", font},
-        {Button_Restore, {152, 508, 136, 25}, "Вернуть из копии…", font},
-        {Button_Refresh, {528, 508, 108, 25}, "Обновить", font},
-        {Button_Close, {644, 508, 108, 25}, "Закрыть", font},
+        {Button_Stop, {624, 472, 128, 23}, "О&становить", font},
+        {Button_Rename, {8, 508, 136, 25}, "&Переименовать…", font},
+        {Button_Restore, {152, 508, 136, 25}, "&Вернуть из копии…", font},
+        {Button_Refresh, {528, 508, 108, 25}, "&Обновить", font},
+        {Button_Close, {644, 508, 108, 25}, "&Закрыть", font},
     };
     for (const auto& row : rows) layout::apply(row);
+    MinClientSize = {kLeastWidth, kLeastHeight};
+    // The labels that the layout sizes keep to their boxes; the folder's tip holds all of it.
+    for (TLabel* label : {&Label_Folder, &Label_Problems, &Label_Work}) label->AutoSize = false;
+    Label_Empty.WordWrap = true;
+    Label_Empty.AutoSize = false;
+    for (TControl* button : std::initializer_list<TControl*>{
+             &Button_Folder, &Button_Problems, &Button_Stop, &Button_Rename, &Button_Restore,
+             &Button_Refresh, &Button_Close})
+        button->ShowHint = true;
+    Label_Folder.ShowHint = true;
     OnResize = [this] { FormResize(); };
 
     List_Folders.RowHeight = 20;
@@ -134,6 +167,7 @@ TSavesForm::TSavesForm() : TForm("SavesForm"), pictures_(kPicturesKept, read_pic
     Button_Refresh.OnClick = [this] { Button_RefreshClick(); };
     Button_Close.OnClick = [this] { Button_CloseClick(); };
     last_list_ = &List_Characters;
+    FormResize();
 }
 
 void TSavesForm::FormResize() {
@@ -141,10 +175,14 @@ void TSavesForm::FormResize() {
     // the buttons to its right. Smaller than designed, the controls are cut, not squeezed.
     const int w = std::max(ClientWidth, kLeastWidth), h = std::max(ClientHeight, kLeastHeight);
     const int characters = (w - 24) * 296 / 736, saves = 8 + characters + 8;
-    Label_Folder.SetBounds(136, 12, w - 280, 14);
+    // The folder after its caption as wide as the font draws it, up to the folder's button.
+    const int folder = Label_Folder_Caption.Left +
+                       line_reach(Label_Folder_Caption.Font, Label_Folder_Caption.Caption()) + 4;
+    Label_Folder.SetBounds(folder, 12, w - 144 - folder, 14);
     Button_Folder.SetBounds(w - 136, 8, 128, 23);
     List_Folders.SetBounds(8, 36, w - 16, 46);
     Label_Saves.SetBounds(saves, 92, w - 8 - saves, 14);
+    Label_Empty.SetBounds(24, 126, w - 48, 64);
     List_Characters.SetBounds(8, 110, characters, h - 210);
     List_Saves.SetBounds(saves, 110, w - 8 - saves, h - 210);
     Label_Problems.SetBounds(8, h - 92, w - 160, 14);
@@ -169,14 +207,21 @@ void TSavesForm::open_at_start(std::optional<std::string> folder) {
     if (!folder && !found_.empty()) folder = found_.front().path;
     if (folder) {
         open_folder(*folder);
-    } else {
-        Label_Folder.SetCaption(
-            "Папки с сохранениями не найдены: выберите папку кнопкой «Другая папка…».");
+        return;
     }
+    // Nothing to show: the one thing to do is to choose a folder.
+    Label_Empty.SetCaption(kNoFolder);
+    for (TListBox* list : {&List_Folders, &List_Characters, &List_Saves}) list->Enabled = false;
+    ActiveControl = &Button_Folder;
+    update_buttons();
 }
 
 void TSavesForm::open_folder(const std::string& folder) {
+    Label_Empty.SetCaption("");
+    for (TListBox* list : {&List_Folders, &List_Characters, &List_Saves}) list->Enabled = true;
+    ActiveControl = nullptr;
     Label_Folder.SetCaption(folder);
+    Label_Folder.Hint = folder;
     Choose_Folder.Directory = folder;
     // The folder shown is one of the choices, and the chosen one.
     std::size_t chosen = 0;
@@ -221,15 +266,25 @@ const ListedSave* TSavesForm::chosen_save() const {
 }
 
 void TSavesForm::update_buttons() {
-    const bool idle = !Working();
     const ListedSave* save = chosen_save();
-    Button_Rename.Enabled = idle && model_.CharacterCount() > 0;
-    Button_Restore.Enabled = idle && save && !save->backups.empty();
-    Button_Refresh.Enabled = idle;
-    Button_Folder.Enabled = idle;
-    Button_Problems.Enabled =
-        folder_error_ || !model_.Unreadable().empty() || !model_.OtherGame().empty();
-    Button_Stop.Enabled = !idle;
+    const bool folder = !model_.Folder().empty();
+    const char* busy = Working() ? kWhileWorking : nullptr;
+    const char* no_saves = !folder                        ? kChooseFolder
+                           : model_.CharacterCount() == 0 ? kNoSaves
+                                                          : nullptr;
+    offer(Button_Rename, busy ? busy : no_saves);
+    offer(Button_Restore, busy                    ? busy
+                          : no_saves              ? no_saves
+                          : !save                 ? kChooseOneSave
+                          : save->backups.empty() ? kNoBackup
+                                                  : nullptr);
+    offer(Button_Refresh, busy ? busy : !folder ? kChooseFolder : nullptr);
+    offer(Button_Folder, busy);
+    offer(Button_Problems,
+          folder_error_ || !model_.Unreadable().empty() || !model_.OtherGame().empty()
+              ? nullptr
+              : kAllRead);
+    offer(Button_Stop, busy ? nullptr : kNothingRuns);
 }
 
 void TSavesForm::FormKey(const TEvent& event, bool& handled) {

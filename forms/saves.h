@@ -13,6 +13,7 @@
 #include "forms/picture_cache.h"
 #include "forms/saves_model.h"
 #include "runtime/io_error.h"
+#include "toolkit/bit_button.h"
 #include "toolkit/controls.h"
 #include "toolkit/forms.h"
 #include "toolkit/list_box.h"
@@ -28,21 +29,22 @@ class TSavesForm : public TForm {
     // In the order they are created and stacked, the first lowest.
     TLabel Label_Folder_Caption{*this, "Label_Folder_Caption"};
     TLabel Label_Folder{*this, "Label_Folder"};
-    TButton Button_Folder{*this, "Button_Folder"};
+    TBitBtn Button_Folder{*this, "Button_Folder"};
     TListBox List_Folders{*this, "List_Folders"};
     TLabel Label_Characters{*this, "Label_Characters"};
     TLabel Label_Saves{*this, "Label_Saves"};
     TListBox List_Characters{*this, "List_Characters"};
     TListBox List_Saves{*this, "List_Saves"};
+    TLabel Label_Empty{*this, "Label_Empty"};  // over the lists: what to do with no folder
     TLabel Label_Problems{*this, "Label_Problems"};
-    TButton Button_Problems{*this, "Button_Problems"};
+    TBitBtn Button_Problems{*this, "Button_Problems"};
     TProgressBar Progress_Work{*this, "Progress_Work"};
     TLabel Label_Work{*this, "Label_Work"};
-    TButton Button_Stop{*this, "Button_Stop"};
-    TButton Button_Rename{*this, "Button_Rename"};
-    TButton Button_Restore{*this, "Button_Restore"};
-    TButton Button_Refresh{*this, "Button_Refresh"};
-    TButton Button_Close{*this, "Button_Close"};
+    TBitBtn Button_Stop{*this, "Button_Stop"};
+    TBitBtn Button_Rename{*this, "Button_Rename"};
+    TBitBtn Button_Restore{*this, "Button_Restore"};
+    TBitBtn Button_Refresh{*this, "Button_Refresh"};
+    TBitBtn Button_Close{*this, "Button_Close"};
     TFolderDialog Choose_Folder{"Choose_Folder"};
 
     void FormResize();

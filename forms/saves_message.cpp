@@ -6,18 +6,22 @@
 #include "forms/layout.h"
 #include "forms/scope_exit.h"
 #include "toolkit/application.h"
+#include "toolkit/text_wrap.h"
 
 namespace duduziv {
 
 namespace {
 
-constexpr int kWidth = 520;
+// The box is as wide as its widest line, from the least width up to the most, and as high
+// as its lines, up to what the screen's work area holds; longer, the lines scroll.
+constexpr int kLeastWidth = 520, kMostWidth = 640;
 constexpr int kLineHeight = 16;
-constexpr int kMostLinesInView = 16;
 constexpr int kButtonWidth = 88, kButtonHeight = 25;
-// The room for a line's text: the list's width less its frame, its text's margin and a
-// scroll bar.
-constexpr int kTextWidth = kWidth - 16 - 2 - 4 - 17;
+// The list's frame and its rows' margin: the text starts three pixels in and ends before the
+// frame's last pixel.
+constexpr int kListMargins = 8 + 8, kTextMargins = 3 + 2;
+// Above and below the list, the buttons' row and the margins round them.
+constexpr int kAroundLines = 8 + 2 + 12 + kButtonHeight + 8;
 
 TFont text_font() {
     return layout::tahoma(11, clWindowText);
@@ -31,35 +35,10 @@ auto show_modally(Form& form, Read read) {
     return read(form);
 }
 
-// The line's pieces that each fit `width` in the font, broken after a space; a word too wide
-// by itself stands alone, and is cut where it is drawn.
-std::vector<std::string> broken(const std::string& line, const TFont& font, int width) {
-    std::vector<std::string> rows;
-    std::string row;
-    std::size_t at = 0;
-    while (at < line.size()) {
-        const std::size_t space = line.find(' ', at);
-        const std::size_t end = space == std::string::npos ? line.size() : space + 1;
-        const std::string word = line.substr(at, end - at);
-        std::string longer = row + word;
-        // A space at the end takes no room where the row breaks.
-        const std::string measured = longer.substr(0, longer.find_last_not_of(' ') + 1);
-        if (!row.empty() && Application.backend().measure_text(font, measured).width > width) {
-            rows.push_back(row.substr(0, row.find_last_not_of(' ') + 1));
-            row = word;
-        } else {
-            row = std::move(longer);
-        }
-        at = end;
-    }
-    rows.push_back(row);
-    return rows;
-}
-
 }  // namespace
 
 TSavesTextForm::TSavesTextForm(std::string name) : TForm(std::move(name)) {
-    ClientWidth = kWidth;
+    ClientWidth = kLeastWidth;
     BorderStyle = TBorderStyle::bsSingle;
     BorderIcons = TBorderIcons{.biSystemMenu = true};
     Position = TPosition::poMainFormCenter;
@@ -73,17 +52,24 @@ TSavesTextForm::TSavesTextForm(std::string name) : TForm(std::move(name)) {
 }
 
 int TSavesTextForm::SetText(const std::string& text) {
-    lines_.clear();
-    std::size_t at = 0;
-    while (at <= text.size()) {
+    const TSize room = Application.backend().largest_client(*this);
+    int widest = 0;
+    for (std::size_t at = 0; at <= text.size();) {
         const std::size_t end = std::min(text.find('\n', at), text.size());
-        for (std::string& row :
-             broken(text.substr(at, end - at), List_Lines.Font.get(), kTextWidth))
-            lines_.push_back(std::move(row));
+        widest = std::max(widest, line_reach(List_Lines.Font, text.substr(at, end - at)));
         at = end + 1;
     }
-    const int rows = std::clamp(int(lines_.size()), 1, kMostLinesInView);
-    List_Lines.SetBounds(8, 8, kWidth - 16, rows * kLineHeight + 2);
+    const int most_width = std::min(kMostWidth, room.width);
+    ClientWidth = std::clamp(widest + kTextMargins + kListMargins,
+                             std::min(kLeastWidth, most_width), most_width);
+    const int text_width = ClientWidth - kListMargins - kTextMargins;
+    const int most_rows = std::max(1, (room.height - kAroundLines) / kLineHeight);
+    lines_ = wrap_text(text, text_width, List_Lines.Font);
+    // Too many for the screen: the scroll bar takes its room from the lines.
+    if (int(lines_.size()) > most_rows)
+        lines_ = wrap_text(text, text_width - kScrollBarWidth, List_Lines.Font);
+    const int rows = std::clamp(int(lines_.size()), 1, most_rows);
+    List_Lines.SetBounds(8, 8, ClientWidth - kListMargins, rows * kLineHeight + 2);
     List_Lines.SetRowCount(int(lines_.size()));
     const int buttons = 8 + rows * kLineHeight + 2 + 12;
     ClientHeight = buttons + kButtonHeight + 8;
@@ -93,7 +79,7 @@ int TSavesTextForm::SetText(const std::string& text) {
 TSavesQuestionForm::TSavesQuestionForm() : TSavesTextForm("SavesQuestionForm") {
     Button_Yes.SetCaption("Да");
     Button_No.SetCaption("Нет");
-    for (TButton* button : {&Button_Yes, &Button_No}) button->Font = text_font();
+    for (TBitBtn* button : {&Button_Yes, &Button_No}) button->Font = text_font();
     Button_Yes.TabOrder = 0;
     Button_No.TabOrder = 1;
     List_Lines.TabOrder = 2;
@@ -144,9 +130,10 @@ bool ask_saves_question(const std::string& caption, const std::string& text) {
     TSavesQuestionForm& box = Application.CreateForm<TSavesQuestionForm>();
     box.Caption = caption;
     const int top = box.SetText(text);
-    box.Button_Yes.SetBounds(kWidth - 8 - kButtonWidth - 8 - kButtonWidth, top, kButtonWidth,
+    const int width = box.ClientWidth;
+    box.Button_Yes.SetBounds(width - 8 - kButtonWidth - 8 - kButtonWidth, top, kButtonWidth,
                              kButtonHeight);
-    box.Button_No.SetBounds(kWidth - 8 - kButtonWidth, top, kButtonWidth, kButtonHeight);
+    box.Button_No.SetBounds(width - 8 - kButtonWidth, top, kButtonWidth, kButtonHeight);
     return show_modally(box, [](TSavesQuestionForm& form) { return form.Yes; });
 }
 
@@ -156,7 +143,8 @@ void show_saves_summary(const std::string& caption, const std::string& text,
         TSavesSummaryForm& box = Application.CreateForm<TSavesSummaryForm>();
         box.Caption = caption;
         const int top = box.SetText(text);
-        box.Button_Close.SetBounds(kWidth - 8 - kButtonWidth, top, kButtonWidth, kButtonHeight);
+        box.Button_Close.SetBounds(box.ClientWidth - 8 - kButtonWidth, top, kButtonWidth,
+                                   kButtonHeight);
         show_modally(box, [](TSavesSummaryForm&) { return 0; });
         return;
     }
@@ -164,9 +152,10 @@ void show_saves_summary(const std::string& caption, const std::string& text,
     box.Caption = caption;
     box.Details = details;
     const int top = box.SetText(text);
-    box.Button_Details.SetBounds(kWidth - 8 - kButtonWidth - 8 - kButtonWidth, top, kButtonWidth,
-                                 kButtonHeight);
-    box.Button_Close.SetBounds(kWidth - 8 - kButtonWidth, top, kButtonWidth, kButtonHeight);
+    box.Button_Details.SetBounds(box.ClientWidth - 8 - kButtonWidth - 8 - kButtonWidth, top,
+                                 kButtonWidth, kButtonHeight);
+    box.Button_Close.SetBounds(box.ClientWidth - 8 - kButtonWidth, top, kButtonWidth,
+                               kButtonHeight);
     show_modally(box, [](TSavesDetailedSummaryForm&) { return 0; });
 }
 

@@ -5,23 +5,24 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/bit_button.h"
 #include "toolkit/controls.h"
 #include "toolkit/forms.h"
 #include "toolkit/list_box.h"
 
 namespace duduziv {
 
-// Lines of text in a list as high as they are (up to a height, then scrolled), the buttons'
-// row under it; the form as high as both. A line too wide for the list goes on in the next
-// rows, broken between words, so that nothing of it is cut off.
+// Lines of text in a list as high as they are (up to what the screen holds, then scrolled),
+// broken to fit the form's width, which grows with them up to a most; the buttons' row under
+// it; the form as high as both.
 class TSavesTextForm : public TForm {
   public:
     explicit TSavesTextForm(std::string name);
 
     TListBox List_Lines{*this, "List_Lines"};
 
-    // Sets the lines (a text's lines, split at its line ends and where they are too wide) and
-    // the form's height; returns where the buttons' row stands.
+    // Sets the lines (a text's lines, split at its line ends and wrapped) and the form's size;
+    // returns where the buttons' row stands.
     int SetText(const std::string& text);
 
   private:
@@ -33,8 +34,8 @@ class TSavesTextForm : public TForm {
 class TSavesQuestionForm : public TSavesTextForm {
   public:
     TSavesQuestionForm();
-    TButton Button_Yes{*this, "Button_Yes"};
-    TButton Button_No{*this, "Button_No"};
+    TBitBtn Button_Yes{*this, "Button_Yes"};
+    TBitBtn Button_No{*this, "Button_No"};
     bool Yes = false;  // after the showing: Да was chosen
     void Button_YesClick();
     void Button_NoClick();
@@ -44,7 +45,7 @@ class TSavesQuestionForm : public TSavesTextForm {
 class TSavesSummaryForm : public TSavesTextForm {
   public:
     TSavesSummaryForm() : TSavesSummaryForm("SavesSummaryForm") {}
-    TButton Button_Close{*this, "Button_Close"};
+    TBitBtn Button_Close{*this, "Button_Close"};
     void Button_CloseClick();
 
   protected:
@@ -56,7 +57,7 @@ class TSavesSummaryForm : public TSavesTextForm {
 class TSavesDetailedSummaryForm : public TSavesSummaryForm {
   public:
     TSavesDetailedSummaryForm();
-    TButton Button_Details{*this, "Button_Details"};
+    TBitBtn Button_Details{*this, "Button_Details"};
     std::string Details;
     void Button_DetailsClick();
 };

@@ -2,17 +2,30 @@
 // what was typed.
 #include "forms/saves_name.h"
 
+#include <algorithm>
+
 #include "forms/layout.h"
 #include "forms/saves_words.h"
 #include "forms/scope_exit.h"
 #include "runtime/cp1251.h"
 #include "toolkit/application.h"
+#include "toolkit/text_wrap.h"
 
 namespace duduziv {
 
 namespace {
 
 constexpr int kLongestName = 31;
+constexpr int kButtonHeight = 25;
+
+// The notes under the name, the longest of which the dialog makes room for.
+constexpr const char* kLongerNote =
+    "Имя длиннее прежнего: эти файлы будут записаны заново, а прежние останутся рядом, с "
+    "окончанием .bak.";
+constexpr const char* kEmptyNote = "Имя не может быть пустым.";
+std::string foreign_note(const std::string& character) {
+    return "Символа «" + character + "» нет в кодировке Windows-1251: игра не может его хранить.";
+}
 
 // The first character of `utf8` that Windows-1251 cannot hold; empty when there is none.
 std::string first_foreign(const std::string& utf8) {
@@ -38,7 +51,6 @@ std::string first_foreign(const std::string& utf8) {
 TSavesNameForm::TSavesNameForm() : TForm("SavesNameForm") {
     Caption = "Новое имя персонажа";
     ClientWidth = 420;
-    ClientHeight = 150;
     BorderStyle = TBorderStyle::bsSingle;
     BorderIcons = TBorderIcons{.biSystemMenu = true};
     Position = TPosition::poMainFormCenter;
@@ -49,12 +61,23 @@ TSavesNameForm::TSavesNameForm() : TForm("SavesNameForm") {
     const layout::Row rows[] = {
         {Label_Name, {8, 12, 404, 14}, "Новое имя персонажа (не более 31 символа):", font},
         {Edit_Name, {8, 32, 404, 21}, "", font},
-        {Label_Note, {8, 64, 404, 14}, "", font},
-        {Label_Note2, {8, 80, 404, 14}, "", font},
-        {Button_Ok, {248, 116, 80, 25}, "Готово", font},
-        {Button_Cancel, {332, 116, 80, 25}, "Отмена", font},
+        {Label_Note, {8, 64, 404, 30}, "", font},
+        {Button_Ok, {248, 116, 80, kButtonHeight}, "Готово", font},
+        {Button_Cancel, {332, 116, 80, kButtonHeight}, "Отмена", font},
     };
     for (const auto& row : rows) layout::apply(row);
+    // The note's room: as many lines as its longest needs, the buttons under them.
+    Label_Note.WordWrap = true;
+    Label_Note.AutoSize = false;
+    std::size_t lines = 2;
+    for (const std::string& note :
+         {std::string(kLongerNote), foreign_note("Ж"), std::string(kEmptyNote)})
+        lines = std::max(lines, wrap_text(note, Label_Note.Width, font).size());
+    const int line_height = Application.backend().measure_text(font, "").height;
+    Label_Note.Height = int(lines) * line_height;
+    const int buttons = std::max(116, Label_Note.Top + Label_Note.Height + 12);
+    Button_Ok.Top = Button_Cancel.Top = buttons;
+    ClientHeight = buttons + kButtonHeight + 9;
     Edit_Name.MaxLength = kLongestName;
     Edit_Name.TabOrder = 0;
     Button_Ok.TabOrder = 1;
@@ -77,18 +100,11 @@ void TSavesNameForm::Edit_NameChange() {
     const std::string typed = Edit_Name.Text();
     const std::string foreign = first_foreign(typed);
     if (!foreign.empty()) {
-        Label_Note.SetCaption("Символа «" + foreign + "» нет в кодировке Windows-1251:");
-        Label_Note2.SetCaption("игра не может его хранить.");
+        Label_Note.SetCaption(foreign_note(foreign));
         return;
     }
     const std::string bytes = utf8_to_cp1251_lossy(typed);
-    if (bytes.size() > Old_Name.size()) {
-        Label_Note.SetCaption("Имя длиннее прежнего: эти файлы будут записаны заново,");
-        Label_Note2.SetCaption("а прежние останутся рядом, с окончанием .bak.");
-    } else {
-        Label_Note.SetCaption("");
-        Label_Note2.SetCaption("");
-    }
+    Label_Note.SetCaption(bytes.size() > Old_Name.size() ? kLongerNote : "");
 }
 
 void TSavesNameForm::Button_OkClick() {
@@ -96,8 +112,7 @@ void TSavesNameForm::Button_OkClick() {
     const std::optional<std::string> bytes = utf8_to_cp1251(typed);
     if (!bytes || !first_foreign(typed).empty()) return;  // the note says why
     if (bytes->find_first_not_of(" \t\xA0") == std::string::npos) {
-        Label_Note.SetCaption("Имя не может быть пустым.");
-        Label_Note2.SetCaption("");
+        Label_Note.SetCaption(kEmptyNote);
         return;
     }
     New_Name = *bytes;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "toolkit/bit_button.h"
 #include "toolkit/controls.h"
 #include "toolkit/forms.h"
 
@@ -16,10 +17,9 @@ class TSavesNameForm : public TForm {
 
     TLabel Label_Name{*this, "Label_Name"};
     TEdit Edit_Name{*this, "Edit_Name"};
-    TLabel Label_Note{*this, "Label_Note"};
-    TLabel Label_Note2{*this, "Label_Note2"};
-    TButton Button_Ok{*this, "Button_Ok"};
-    TButton Button_Cancel{*this, "Button_Cancel"};
+    TLabel Label_Note{*this, "Label_Note"};  // wrapped; the buttons stand below its longest
+    TBitBtn Button_Ok{*this, "Button_Ok"};
+    TBitBtn Button_Cancel{*this, "Button_Cancel"};
 
     // Set before the showing: the stored name (Windows-1251).
     std::string Old_Name;

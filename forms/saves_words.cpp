@@ -219,7 +219,7 @@ std::string rename_details(const RenameBatch& batch) {
 std::string rename_summary(const RenameBatch& batch) {
     const BatchTally& tally = batch.tally();
     std::string text = "Переименовано сохранений: " + std::to_string(tally.saved) + " из " +
-                       std::to_string(batch.size()) + ", " + quoted(batch.old_name()) + " → " +
+                       std::to_string(batch.size()) + ", " + quoted(batch.old_name()) + " на " +
                        quoted(batch.new_name()) + ".";
     if (batch.stopped()) text += "\nРабота остановлена.";
     for (const BatchFile& file : batch.files()) {

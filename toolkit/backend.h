@@ -59,6 +59,9 @@ class Backend {
     virtual void cancel_timer(int id) = 0;
     // The lines that one notch of the wheel scrolls, as the system is set.
     virtual int wheel_scroll_lines() const = 0;
+    // The largest client area that the form's window, its frame included, can have within
+    // the work area of the screen it opens on (the screen less its task bars and docks).
+    virtual TSize largest_client(const TForm& form) = 0;
     // Handles input until quit() is called.
     virtual void run() = 0;
     virtual void quit() = 0;

@@ -7,6 +7,7 @@
 #include "toolkit/backend.h"
 #include "toolkit/forms.h"
 #include "toolkit/pictures.h"
+#include "toolkit/text_wrap.h"
 
 namespace duduziv {
 
@@ -38,6 +39,17 @@ void paint_thin_frame(Painter& painter, const TRect& r, bool raised) {
     painter.fill({r.left, r.top, 1, r.height - 1}, top_left);
     painter.fill({r.left, bottom, r.width, 1}, bottom_right);
     painter.fill({right, r.top, 1, r.height}, bottom_right);
+}
+
+void paint_dotted_frame(Painter& painter, const TRect& r, TColor color) {
+    for (int x = r.left; x < r.left + r.width; x += 2) {
+        painter.fill({x, r.top, 1, 1}, color);
+        painter.fill({x, r.top + r.height - 1, 1, 1}, color);
+    }
+    for (int y = r.top; y < r.top + r.height; y += 2) {
+        painter.fill({r.left, y, 1, 1}, color);
+        painter.fill({r.left + r.width - 1, y, 1, 1}, color);
+    }
 }
 
 void property_changed(TControl& owner) {
@@ -82,16 +94,35 @@ void TControl::changed() {
     native->control_changed(*this);
 }
 
+std::vector<std::string> LabelKind::Lines() const {
+    if (WordWrap) return wrap_text(Caption(), Width, Font);
+    return {Caption()};
+}
+
 void LabelKind::Fit() {
     if (!AutoSize) return;
     const TextMetrics m = measure(*this);
+    if (WordWrap) {
+        Height = m.height * int(Lines().size());
+        return;
+    }
     Width = fitted_width(m);
     Height = m.height;
 }
 
 void LabelKind::Paint(Painter& painter) const {
     if (!Transparent) painter.fill({0, 0, Width, Height}, Color);
-    if (!Caption().empty()) painter.text(0, 0, Caption(), Font, {0, 0, Width, Height});
+    if (Caption().empty()) return;
+    if (!WordWrap) {
+        painter.text(0, 0, Caption(), Font, {0, 0, Width, Height});
+        return;
+    }
+    const int line_height = measure(*this).height;
+    int top = 0;
+    for (const std::string& line : Lines()) {
+        if (!line.empty()) painter.text(0, top, line, Font, {0, 0, Width, Height});
+        top += line_height;
+    }
 }
 
 void StaticTextKind::Fit() {

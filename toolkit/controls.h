@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "toolkit/events.h"
 #include "toolkit/painter.h"
@@ -117,13 +118,17 @@ class Leaving final : public Kind {
     void sealed() const noexcept override {}
 };
 
-// Transparent text that takes the size of its text and never wraps.
+// Transparent text that takes the size of its text; with WordWrap it keeps its width, breaks
+// its text into the lines that fit it (wrap_text) and, sizing itself, takes their height.
 class LabelKind : public TControl {
   public:
     LabelKind(TForm& owner, std::string name)
         : TControl(owner, std::move(name), ControlKind::Label) {}
     bool Transparent = true;
     bool AutoSize = true;
+    bool WordWrap = false;
+    // The lines it shows: its text's lines, broken at its width with WordWrap.
+    std::vector<std::string> Lines() const;
     void Paint(Painter& painter) const override;
     void Fit() override;
 };

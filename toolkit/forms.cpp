@@ -6,6 +6,7 @@
 
 #include "toolkit/application.h"
 #include "toolkit/backend.h"
+#include "toolkit/mnemonics.h"
 
 namespace duduziv {
 
@@ -81,8 +82,18 @@ TControl* TForm::FindControl(const std::string& name) const {
 
 NativeWindow& TForm::native() {
     if (!native_) {
+        Backend& backend = Application.backend();
+        if (FrameButtons().sizeable) {
+            const TSize room = backend.largest_client(*this);
+            const TSize designed{ClientWidth, ClientHeight};
+            ClientWidth = std::max(std::min(ClientWidth, room.width), MinClientSize.width);
+            ClientHeight = std::max(std::min(ClientHeight, room.height), MinClientSize.height);
+            // Laid out for the size it opens at.
+            if (OnResize && designed != TSize{ClientWidth, ClientHeight})
+                Application.Dispatch(OnResize);
+        }
         // The texts take their size with the font the window will draw them with.
-        native_ = Application.backend().create_window(*this);
+        native_ = backend.create_window(*this);
         for (TControl* control : controls_) control->changed();
     }
     return *native_;
@@ -101,8 +112,10 @@ std::vector<TControl*> TForm::TabOrderList() const {
 }
 
 TControl* TForm::FirstFocus() const {
-    const std::vector<TControl*> list = TabOrderList();
-    return !list.empty() && list.front()->TabOrder >= 0 ? list.front() : nullptr;
+    if (ActiveControl && ActiveControl->Enabled.get()) return ActiveControl;
+    for (TControl* control : TabOrderList())
+        if (control->TabOrder >= 0 && control->Enabled.get()) return control;
+    return nullptr;
 }
 
 bool TForm::FirstFocusSelectsAll() const {
@@ -293,6 +306,16 @@ bool TForm::wheel(const TEvent& event) {
     return focus_ && focus_->Drawn() && give(*focus_, event);
 }
 
+ButtonKind* TForm::mnemonic_button(const std::string& typed) const {
+    for (TControl* control : controls_) {
+        if (control->Kind() != ControlKind::Button || !control->Enabled.get()) continue;
+        const Mnemonic m = mnemonic_of(control->Caption());
+        if (m.length > 0 && mnemonic_matches(m.text.substr(m.at, m.length), typed))
+            return static_cast<ButtonKind*>(control);
+    }
+    return nullptr;
+}
+
 void TForm::move_focus(bool forward) {
     std::vector<TControl*> stops;
     for (TControl* c : TabOrderList())
@@ -321,6 +344,11 @@ bool TForm::key(const TEvent& event) {
         move_focus(!event.shift.shift);
         return true;
     }
+    if (event.key == TKey::Char && event.shift.alt && !event.shift.ctrl)
+        if (ButtonKind* button = mnemonic_button(event.text)) {
+            button->Click();
+            return true;
+        }
     // Enter and Escape act only through a default or cancel button; a form has none of its
     // own, and with a modifier they are not the form's.
     if ((event.key != TKey::Enter && event.key != TKey::Escape) || !event.shift.none())

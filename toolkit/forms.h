@@ -26,6 +26,9 @@ class TForm {
 
     std::string Caption;
     int ClientWidth = 0, ClientHeight = 0;
+    // The least client area that a sizeable window can be given (0: any); a sizeable window
+    // also opens no larger than the screen's work area holds, nor smaller than this.
+    TSize MinClientSize{0, 0};
     TBorderStyle BorderStyle = TBorderStyle::bsSizeable;
     TBorderIcons BorderIcons{true, true, true};
     TPosition Position = TPosition::poDesigned;
@@ -69,8 +72,10 @@ class TForm {
     // Puts the keyboard focus on the control (a native child or a drawn one that takes it);
     // an edit box's whole text selected when select_all.
     void FocusControl(TControl& control, bool select_all = false);
-    // The control that has the keyboard focus when the form is activated; null for none.
+    // The control that has the keyboard focus when the form is activated: ActiveControl while
+    // it is enabled, else the first enabled tab stop; null for none.
     TControl* FirstFocus() const;
+    TControl* ActiveControl = nullptr;
     // Whether the first focus selects all of its control's text: an edit box's AutoSelect.
     bool FirstFocusSelectsAll() const;
     // The frame's buttons: the close box and the system menu with biSystemMenu, each of the
@@ -96,9 +101,10 @@ class TForm {
     //     where the focus is: the pointer goes to the control that holds it (while a button
     //     is down) or else to the topmost under it that takes it, the wheel likewise and then
     //     to the focused control; a key to the focused control, then to the form (Tab and
-    //     Shift+Tab through the tab stops, Enter and Escape without modifiers to the default
-    //     and cancel buttons). True when a control or the form took it. A backend hands over
-    //     the keys of a native edit box only when they are Tab, Enter or Escape;
+    //     Shift+Tab through the tab stops, Alt with a button's mnemonic to that button, Enter
+    //     and Escape without modifiers to the default and cancel buttons). True when a control or
+    //     the form took it. A backend hands over the keys of a native edit box only when they are
+    //     Tab, Enter or Escape;
     bool NativeInput(const TEvent& event);
     //   - the system put the focus on a native child (a click into it);
     void NativeFocused(TControl& control);
@@ -136,6 +142,8 @@ class TForm {
     bool key(const TEvent& event);
     void set_hovered(TControl* control);
     void move_focus(bool forward);
+    // The enabled button whose mnemonic the character typed with Alt chooses; null for none.
+    ButtonKind* mnemonic_button(const std::string& typed) const;
     void focus_changed();
 
     std::string name_;

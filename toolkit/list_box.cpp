@@ -275,18 +275,9 @@ void ListBoxKind::paint_row(Painter& painter, int index, const TListRow& row) co
     for (int i = 0; i < lines; ++i)
         if (!row.Lines[i].empty())
             painter.text(text_left, top + i * line_height, row.Lines[i], font, clip);
-    if (index == current_ && Focused()) {
-        // A dotted frame, every other pixel, as the system marks the focus.
-        const TColor dots = selected ? clHighlightText : clWindowText;
-        for (int x = clip.left; x < clip.left + clip.width; x += 2) {
-            painter.fill({x, r.top, 1, 1}, dots);
-            painter.fill({x, r.top + r.height - 1, 1, 1}, dots);
-        }
-        for (int y = r.top; y < r.top + r.height; y += 2) {
-            painter.fill({clip.left, y, 1, 1}, dots);
-            painter.fill({clip.left + clip.width - 1, y, 1, 1}, dots);
-        }
-    }
+    if (index == current_ && Focused())
+        paint_dotted_frame(painter, {clip.left, r.top, clip.width, r.height},
+                           selected ? clHighlightText : clWindowText);
 }
 
 void ListBoxKind::Paint(Painter& painter) const {
@@ -297,6 +288,9 @@ void ListBoxKind::Paint(Painter& painter) const {
         if (OnGetRow) OnGetRow(i, row_);
         paint_row(painter, i, row_);
     }
+    // With the focus and no current row, the mark stands where the first row in view is.
+    if (Focused() && (current_ < 0 || current_ >= RowCount()))
+        paint_dotted_frame(painter, intersection(RowRect(top_), inner()), clWindowText);
     if (HasScrollBar()) bar_.Paint(painter);
     // A flat frame of one pixel.
     painter.fill({0, 0, Width, 1}, clBtnShadow);

@@ -25,7 +25,8 @@ struct TListRow {
 // PictureSize (its shape kept, centred) two pixels from the row's left; its lines follow four
 // pixels right of that, one under the other in the list's font, the block centred in the row.
 // A selected row shows in the selection's colours; the current row (the caret) has a dotted
-// frame while the list has the focus.
+// frame while the list has the focus (with no current row, the first row's place in view has
+// it, so that the focus shows in an empty list too).
 //
 // The mouse: a click selects its row alone and makes it current; with MultiSelect, Ctrl+click
 // adds or removes the row, Shift+click selects the rows from the anchor (the last row clicked

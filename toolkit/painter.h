@@ -41,4 +41,7 @@ TRect intersection(const TRect& a, const TRect& b);
 // other way round (sunken), as the flat buttons draw theirs.
 void paint_thin_frame(Painter& painter, const TRect& r, bool raised);
 
+// The focus mark: a frame of every other pixel round r, as the system draws it.
+void paint_dotted_frame(Painter& painter, const TRect& r, TColor color);
+
 }  // namespace duduziv

@@ -186,7 +186,7 @@ std::vector<LanguageCase> language_cases() {
          {"rename", "{dir}/Kendo.ess", "Kendo the Bold"},
          2,
          "duduziv-cli: новое имя \"Kendo the Bold\" (14 Б) длиннее записанного имени \"Kendo\" "
-         "(5 байтов); --grow сохранит его целиком, переписав файл; ничего не записано",
+         "(5 Б); --grow сохранит его целиком, переписав файл; ничего не записано",
          "duduziv-cli: the new name \"Kendo the Bold\" is 14 bytes long, longer than the stored "
          "name \"Kendo\" (5 bytes); --grow keeps it whole, rewriting the file; nothing written"},
         {"no terminal to ask on",

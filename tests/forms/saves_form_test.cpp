@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -25,6 +26,7 @@
 #include "toolkit/application.h"
 #include "toolkit/headless/headless_backend.h"
 #include "toolkit/picture_scaling.h"
+#include "toolkit/scroll_bar.h"
 
 namespace duduziv {
 namespace {
@@ -90,7 +92,7 @@ class SavesFormTest : public ::testing::Test {
         if (auto* name = dynamic_cast<TSavesNameForm*>(&shown)) {
             offered = name->Edit_Name.Text();
             if (typed) headless_type(name->Edit_Name, *typed);
-            note = name->Label_Note.Caption() + " " + name->Label_Note2.Caption();
+            note = name->Label_Note.Caption();
             press(*name, TKey::Enter);
         } else if (auto* question = dynamic_cast<TSavesQuestionForm*>(&shown)) {
             question_text = text_of(*question);
@@ -216,7 +218,7 @@ TEST_F(SavesFormTest, KeysRenameTheFirstCharacterInAllItsSaves) {
         EXPECT_NE(question_text.find("Будет изменено сохранений: 2."), std::string::npos);
         EXPECT_NE(question_text.find("Игра не должна быть запущена"), std::string::npos);
         EXPECT_EQ(summary_text.substr(0, summary_text.find('\n')),
-                  "Переименовано сохранений: 2 из 2, «Marina» → «" + std::string(kase.name) + "».");
+                  "Переименовано сохранений: 2 из 2, «Marina» на «" + std::string(kase.name) + "».");
         EXPECT_EQ(test::stored_name_in(a), kase.name);
         EXPECT_EQ(test::stored_name_in(b), kase.name);
         EXPECT_EQ(read_file(c), olga);
@@ -247,7 +249,7 @@ TEST_F(SavesFormTest, TheNameDialogTakesWhatTheGameCanHold) {
         const char* what;
         std::string typed;
         std::optional<std::string> name;  // none: Enter leaves the dialog open
-        std::string note;                 // its first line after Enter
+        std::string note;                 // how it begins after Enter
     };
     const Case cases[] = {
         {"a name", "Dain", "Dain", ""},
@@ -278,7 +280,9 @@ TEST_F(SavesFormTest, TheNameDialogTakesWhatTheGameCanHold) {
             note_after = dialog.Label_Note.Caption();
         };
         EXPECT_EQ(ask_new_name("Kendo"), c.name);
-        EXPECT_EQ(note_after, c.note);
+        // The note begins so; it goes on in the same label, wrapped.
+        EXPECT_EQ(note_after.substr(0, c.note.size()), c.note);
+        EXPECT_EQ(note_after.empty(), c.note.empty()) << note_after;
     }
 }
 
@@ -339,7 +343,9 @@ TEST_F(SavesFormTest, AStopOrACloseTakesEffectBetweenFiles) {
             run_work();
             EXPECT_NE(summary_text.find("Работа остановлена."), std::string::npos) << summary_text;
             EXPECT_FALSE(window.Button_Stop.Enabled.get());
-            EXPECT_TRUE(window.Button_Rename.Enabled.get());
+            EXPECT_TRUE(window.Button_Rename.Enabled.get()) << window.Button_Rename.Hint.get();
+            // Read again after the work, the folder is still the one open.
+            EXPECT_EQ(window.Model().Folder(), dir->path().string());
             EXPECT_NE(summary_text.find("1.ess: остановлено до этого файла"), std::string::npos)
                 << summary_text;
         }
@@ -572,6 +578,143 @@ TEST_F(SavesFormTest, ACharactersPictureIsItsLatestSavesOwnScaled) {
             if (shown.at(left + x, top + y) != rgb) ++differing;
         }
     EXPECT_EQ(differing, 0);
+}
+
+// The window opens no larger than the screen's work area holds, and never below its least
+// size, the layout fitted to the size it opens at.
+TEST_F(SavesFormTest, OpensWithinTheWorkAreaAndNoSmallerThanItsLeast) {
+    struct Case {
+        TSize work_area, opens;
+    };
+    const Case cases[] = {
+        {{1280, 1024}, {760, 540}}, {{700, 500}, {700, 500}}, {{400, 300}, {560, 400}}};
+    for (const Case& c : cases) {
+        backend.work_area = c.work_area;
+        auto& window = Application.CreateForm<TSavesForm>();
+        window.Show();
+        EXPECT_EQ((TSize{window.ClientWidth, window.ClientHeight}), c.opens);
+        EXPECT_EQ(window.Button_Close.Left + window.Button_Close.Width, c.opens.width - 8);
+        EXPECT_EQ(window.Button_Close.Top + window.Button_Close.Height, c.opens.height - 7);
+        Application.DestroyForm(window);
+    }
+}
+
+#if !defined(_WIN32)
+// With no folder found the window says what to do and offers the folder's button alone; each
+// button that can do nothing tells why in its tip, which shows over it disabled too.
+TEST_F(SavesFormTest, WithNoFolderFoundOnlyAnotherFolderIsOffered) {
+    const char* home = std::getenv("HOME");
+    const std::string saved_home = home ? home : "";
+    setenv("HOME", dir->path().c_str(), 1);
+    unsetenv("WINEPREFIX");
+    form = &Application.CreateForm<TSavesForm>();
+    form->open_at_start(std::nullopt);
+    Application.ShowMainForm();
+    setenv("HOME", saved_home.c_str(), 1);
+    TSavesForm& window = *form;
+    EXPECT_NE(window.Label_Empty.Caption().find("«Другая папка…»"), std::string::npos);
+    EXPECT_EQ(headless_focus(window), &window.Button_Folder);
+    for (const TControl* c : window.Controls()) {
+        if (c->Kind() != ControlKind::Button && c->Kind() != ControlKind::ListBox) continue;
+        const bool offered = c == &window.Button_Folder || c == &window.Button_Close;
+        EXPECT_EQ(c->Enabled.get(), offered) << c->Name();
+        if (c->Kind() == ControlKind::Button) {
+            EXPECT_EQ(c->Hint->empty(), offered) << c->Name();
+        }
+    }
+    // Tab goes between the two alone.
+    headless_tab(window);
+    EXPECT_EQ(headless_focus(window), &window.Button_Close);
+    headless_tab(window);
+    EXPECT_EQ(headless_focus(window), &window.Button_Folder);
+    const TControl& rename = window.Button_Rename;
+    window.NativeInput(TEvent::pointer(TEvent::Type::PointerMove, rename.Left + 5, rename.Top + 5));
+    backend.advance(600);
+    EXPECT_EQ(headless_tip(window), rename.Hint.get());
+}
+#endif
+
+// Alt with a button's letter clicks it, on a Latin layout as on the Russian one; a disabled
+// button's letter does nothing.
+TEST_F(SavesFormTest, AltWithAButtonsLetterClicksItOnEitherLayout) {
+    write_folder();
+    TSavesForm& window = open();
+    struct Case {
+        const char* typed;
+        std::size_t dialogs;  // the new-name dialogs shown by then
+    };
+    const Case cases[] = {{"g", 1}, {"п", 2}, {"П", 3}, {"d", 3}, {"в", 3}, {"x", 3}};
+    EXPECT_FALSE(window.Button_Restore.Enabled.get());  // "&Вернуть из копии…": no save chosen
+    typed.reset();
+    answer_yes = false;
+    for (const Case& c : cases) {
+        window.NativeInput(TEvent::key_press(TKey::Char, {.alt = true}, c.typed));
+        EXPECT_EQ(std::size_t(std::count(shown_.begin(), shown_.end(), "SavesNameForm")), c.dialogs)
+            << c.typed;
+    }
+}
+
+// A path of 260 characters, its folders' names in Cyrillic.
+std::string long_path() {
+    std::string path = "/home/player";
+    int characters = 12;
+    while (characters < 250) {
+        path += "/Сохранения";
+        characters += 11;
+    }
+    return path + std::string(std::size_t(260 - 4 - characters), 'x') + ".ess";
+}
+
+// The question and the summary with their longest texts: every line fits the box's width, the
+// box fits the work area, and what does not fit its height scrolls.
+TEST_F(SavesFormTest, TheBoxesWrapTheirLinesAndGrowWithinTheWorkArea) {
+    const std::string longest(31, '\xC6');  // ЖЖЖ…, 31 bytes in Windows-1251
+    const std::string path = long_path();
+    std::string many;
+    for (int i = 0; i < 40; ++i) many += "\nsave" + std::to_string(i) + ".ess: ничего не записано";
+    struct Case {
+        std::string text;
+        TSize work_area;
+        bool scrolls;
+    };
+    const Case cases[] = {
+        {rename_question(longest, longest, 500), {1280, 1024}, false},
+        {restore_question(path, longest, path + ".bak", longest), {1280, 1024}, false},
+        {"Итог:" + many, {1280, 1024}, false},
+        {"Итог:" + many, {600, 400}, true},
+        {restore_question(path, longest, path + ".bak", longest), {400, 150}, true},
+    };
+    for (const Case& c : cases) {
+        backend.work_area = c.work_area;
+        bool seen = false;
+        backend.on_modal_form = [&](TForm& shown) {
+            auto& box = dynamic_cast<TSavesTextForm&>(shown);
+            const TListBox& list = box.List_Lines;
+            seen = true;
+            EXPECT_LE(box.ClientHeight, c.work_area.height);
+            EXPECT_LE(box.ClientWidth, c.work_area.width);
+            EXPECT_EQ(list.HasScrollBar(), c.scrolls);
+            const int text_width =
+                (list.HasScrollBar() ? list.Width - 1 - kScrollBarWidth : list.Width - 1) - 3;
+            for (int i = 0; i < list.RowCount(); ++i) {
+                TListRow row;
+                list.OnGetRow(i, row);
+                const TextMetrics m = headless_text_metrics(list.Font, row.Lines[0]);
+                EXPECT_LE(std::max(m.width, m.ink_right), text_width) << row.Lines[0];
+            }
+            // Nothing of the text is lost to the wrapping but the spaces at the breaks.
+            std::string joined = text_of(box);
+            std::erase(joined, ' ');
+            std::erase(joined, '\n');
+            std::string original = c.text;
+            std::erase(original, ' ');
+            std::erase(original, '\n');
+            EXPECT_EQ(joined, original);
+            shown.NativeInput(TEvent::key_press(TKey::Escape));
+        };
+        show_saves_summary("Итог", c.text);
+        EXPECT_TRUE(seen);
+    }
 }
 
 }  // namespace

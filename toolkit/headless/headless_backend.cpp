@@ -314,7 +314,10 @@ void headless_type(EditKind& edit, const std::string& text) {
 }
 
 void headless_resize(TForm& form, int width, int height) {
-    if (window_of(form)) form.NativeResized(width, height);
+    // The frame's drag stops at the window's least size.
+    if (window_of(form))
+        form.NativeResized(std::max(width, form.MinClientSize.width),
+                           std::max(height, form.MinClientSize.height));
 }
 
 }  // namespace duduziv

@@ -36,8 +36,10 @@ std::uint32_t headless_rgb(TColor color);
 class HeadlessBackend final : public Backend {
   public:
     std::string program = "/usr/bin/Duduziv";
-    // The area all monitors span, on which the windows are placed.
+    // The area all monitors span, on which the windows are placed, and the screen's work
+    // area (its windows have no frame: a client area can take all of it).
     TSize desktop{1280, 1024};
+    TSize work_area{1280, 1024};
 
     // The answer to each message box; without one, the answer of a box shut unanswered.
     std::function<int(const MessageBoxCall&)> on_message_box;
@@ -66,6 +68,7 @@ class HeadlessBackend final : public Backend {
     // The lines one notch of the wheel scrolls, as the system's setting gives them.
     int wheel_lines = 3;
     int wheel_scroll_lines() const override { return wheel_lines; }
+    TSize largest_client(const TForm&) override { return work_area; }
     int start_timer(int ms, std::function<void()> call) override;
     void cancel_timer(int id) override;
     // Lets the time pass: the timers that fall due meanwhile run, in the order they do.
@@ -111,7 +114,8 @@ void headless_tab(TForm& form, bool backward = false);
 // Typing into an edit box, as the user does: the text replaces what is selected there, else
 // goes after what the box holds.
 void headless_type(EditKind& edit, const std::string& text);
-// The user gives the form's window another client size, as dragging its frame does.
+// The user gives the form's window another client size, as dragging its frame does (which
+// stops at the form's MinClientSize).
 void headless_resize(TForm& form, int width, int height);
 
 }  // namespace duduziv

@@ -3,7 +3,9 @@
 
 #include <QLibraryInfo>
 #include <QPointer>
+#include <QScreen>
 #include <QToolTip>
+#include <QWindow>
 
 #include "toolkit/application.h"
 #include "toolkit/message_box_rules.h"
@@ -131,6 +133,23 @@ bool QtBackend::open_file(TOpenDialog& dialog) {
 bool QtBackend::choose_folder(TFolderDialog& dialog) {
     ActivationKeeper keeper;
     return run_choose_folder(keeper.owner(), dialog);
+}
+
+TSize QtBackend::largest_client(const TForm&) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return {1 << 20, 1 << 20};
+    const QRect area = screen->availableGeometry();
+    // A frame that a window of ours has now is the one the next gets; before any has one,
+    // room for a title bar and borders.
+    QMargins frame(4, 30, 4, 4);
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->isVisible() && top->windowHandle() &&
+            !top->windowHandle()->frameMargins().isNull()) {
+            frame = top->windowHandle()->frameMargins();
+            break;
+        }
+    return {area.width() - frame.left() - frame.right(),
+            area.height() - frame.top() - frame.bottom()};
 }
 
 int QtBackend::wheel_scroll_lines() const {

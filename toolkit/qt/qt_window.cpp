@@ -281,8 +281,11 @@ QtWindow::QtWindow(TForm& form) : form_(form), widget_(std::make_unique<FormWidg
     widget_->setWindowTitle(QString::fromStdString(form.Caption));
     if (!form.FrameButtons().sizeable)
         widget_->setFixedSize(form.ClientWidth, form.ClientHeight);
-    else
+    else {
+        // The least size is the window manager's to keep to, from the window's size hints.
+        widget_->setMinimumSize(form.MinClientSize.width, form.MinClientSize.height);
         widget_->resize(form.ClientWidth, form.ClientHeight);
+    }
     // The children take the form's colour for what they leave to their parent.
     QPalette palette = widget_->palette();
     palette.setColor(QPalette::Window, to_qcolor(form.Color));

@@ -46,6 +46,17 @@ WindowStyle style_of(const TForm& form) {
     return s;
 }
 
+}  // namespace
+
+TSize frame_size(const TForm& form) {
+    const WindowStyle s = style_of(form);
+    RECT r{0, 0, 0, 0};
+    AdjustWindowRectEx(&r, s.style, FALSE, s.ex_style);
+    return {r.right - r.left, r.bottom - r.top};
+}
+
+namespace {
+
 FormWindow* window_of_form(const TForm* form) {
     return form ? dynamic_cast<FormWindow*>(form->Native()) : nullptr;
 }
@@ -354,6 +365,16 @@ LRESULT FormWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
         case WM_COMMAND:
             on_command(wp, lp);
             return 0;
+        case WM_GETMINMAXINFO: {
+            // The frame's drag, and any sizing, stops at the form's least client size.
+            auto* info = reinterpret_cast<MINMAXINFO*>(lp);
+            const TSize frame = frame_size(form_);
+            if (form_.MinClientSize.width > 0)
+                info->ptMinTrackSize.x = form_.MinClientSize.width + frame.width;
+            if (form_.MinClientSize.height > 0)
+                info->ptMinTrackSize.y = form_.MinClientSize.height + frame.height;
+            return 0;
+        }
         case WM_SIZE:
             // A window made an icon keeps its client size for the form.
             if (wp != SIZE_MINIMIZED) form_.NativeResized(LOWORD(lp), HIWORD(lp));
@@ -395,6 +416,13 @@ LRESULT FormWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
                 form_.NativeInput(TEvent::key_press(TKey::Char, shift_now(),
                                                     wide_to_utf8(std::wstring(1, wchar_t(wp)))));
             return 0;
+        case WM_SYSCHAR:
+            // A character with Alt: a button's mnemonic, else the system's (the window menu).
+            if (wp > L' ' && (wp < 0xD800 || wp > 0xDFFF) &&
+                form_.NativeInput(TEvent::key_press(TKey::Char, shift_now(),
+                                                    wide_to_utf8(std::wstring(1, wchar_t(wp))))))
+                return 0;
+            return DefWindowProcW(hwnd_, msg, wp, lp);
         case WM_ENABLE:
             // A modal window or a system box over this one took the input: it may keep the
             // pointer until long after the pointer has left, and no leave would come then.

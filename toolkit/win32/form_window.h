@@ -17,6 +17,9 @@ namespace duduziv {
 
 class Win32Backend;
 
+// How much wider and higher than its client area the form's window is: its frame and title.
+TSize frame_size(const TForm& form);
+
 class FormWindow final : public NativeWindow {
   public:
     FormWindow(Win32Backend& backend, TForm& form);

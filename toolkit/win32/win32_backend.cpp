@@ -180,6 +180,13 @@ void Win32Backend::dispatch(MSG& msg) {
     DispatchMessageW(&msg);
 }
 
+TSize Win32Backend::largest_client(const TForm& form) {
+    RECT area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+    const TSize frame = frame_size(form);
+    return {area.right - area.left - frame.width, area.bottom - area.top - frame.height};
+}
+
 int Win32Backend::wheel_scroll_lines() const {
     UINT lines = 3;
     SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);

@@ -34,6 +34,7 @@ class Win32Backend final : public Backend {
     bool open_file(TOpenDialog& dialog) override;
     bool choose_folder(TFolderDialog& dialog) override;
     int wheel_scroll_lines() const override;
+    TSize largest_client(const TForm& form) override;
     int start_timer(int ms, std::function<void()> call) override;
     void cancel_timer(int id) override;
 

@@ -28,6 +28,7 @@
 #include "main_window_scenarios.h"
 #include "savefile/locate_name.h"
 #include "saves_rename.h"
+#include "saves_window_scenarios.h"
 #include "support/save_builder.h"
 #include "support/temp_dir.h"
 #include "toolkit/application.h"
@@ -963,6 +964,22 @@ TEST_F(DUDUZIV_CONFORMANCE, AWholeRenameThroughTheSavesWindowAsTheUserDoesIt) {
 
 TEST_F(DUDUZIV_CONFORMANCE, ARestoreThatCannotBeIsRefusedInTheSavesWindowWithoutAQuestion) {
     test::refused_restores_through_the_saves_window(*driver);
+}
+
+TEST_F(DUDUZIV_CONFORMANCE, EachTabInTheSavesWindowShowsWhereTheFocusWent) {
+    test::each_tab_shows_the_focus(*driver);
+}
+
+TEST_F(DUDUZIV_CONFORMANCE, TheSavesWindowKeepsToItsLeastSizeAndLaysOutAsDesigned) {
+    test::the_saves_window_keeps_its_least_size(*driver);
+}
+
+TEST_F(DUDUZIV_CONFORMANCE, TheSavesBoxesLongestTextsStandInsideTheirBoxes) {
+    test::the_longest_texts_stand_inside_their_boxes(*driver);
+}
+
+TEST_F(DUDUZIV_CONFORMANCE, EverySavesWindowTextHasItsGlyphsInItsFont) {
+    test::every_saves_text_has_its_glyphs(*driver);
 }
 
 }  // namespace

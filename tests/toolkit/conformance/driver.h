@@ -132,6 +132,8 @@ class Driver {
     virtual void switch_away_and_back(TForm& form) = 0;
     // Lets the time pass, the program's loop running meanwhile.
     virtual void wait(int ms) = 0;
+    // The characters of the text that the font this backend draws it in has no glyph for.
+    virtual std::string missing_glyphs(const TFont& font, const std::string& utf8) = 0;
 };
 
 // The driver of the backend that this test program is built with.

@@ -16,6 +16,8 @@ class HeadlessDriver final : public Driver {
         backend_.on_modal_form = [](TForm& form) { form.Close(); };
     }
     Backend& backend() override { return backend_; }
+    // Its font's cells stand for every character.
+    std::string missing_glyphs(const TFont&, const std::string&) override { return {}; }
     void show(TForm& form) override { form.Show(); }
     void move_to(TForm& form, int x, int y) override {
         form.NativeInput(TEvent::pointer(TEvent::Type::PointerMove, x, y));

@@ -19,6 +19,7 @@
 #include "qt_test_support.h"
 #include "toolkit/application.h"
 #include "toolkit/qt/colors.h"
+#include "toolkit/qt/fonts.h"
 #include "toolkit/qt/qt_window.h"
 #include "watchdog.h"
 
@@ -66,6 +67,13 @@ class QtDriver final : public Driver {
         return took;
     }
     Backend& backend() override { return qt::test_backend(); }
+    std::string missing_glyphs(const TFont& font, const std::string& utf8) override {
+        const QFontMetrics metrics(qt::to_qfont(font));
+        std::string missing;
+        for (const char32_t c : QString::fromStdString(utf8).toUcs4())
+            if (!metrics.inFontUcs4(c)) missing += QString::fromUcs4(&c, 1).toStdString();
+        return missing;
+    }
     void settle() override { QTest::qWait(1); }
     void show(TForm& form) override {
         qt::waiting_for("the window " + form.Name() + " to come up");
@@ -247,11 +255,14 @@ class QtDriver final : public Driver {
                 // The window's own focus where the compositor never activates it (Wayland).
                 QWidget* focus = QApplication::focusWidget();
                 if (!focus) focus = modal->focusWidget();
-                auto* button = modal->findChild<QPushButton*>(QString::fromStdString(step.button));
-                if (step.kind != UserStep::TypeAndClick || !focus || !button)
+                // The modal form is the focused one once it is up; its button, native or drawn.
+                const TForm* form = Application.FocusedForm();
+                if (form && form->Name() != modal->objectName().toStdString()) form = nullptr;
+                if (step.kind != UserStep::TypeAndClick || !focus || !form ||
+                    !form->FindControl(step.button))
                     return (void)modal->close();
                 qt::type_text(*focus, QString::fromStdString(step.text));
-                qt::system_click(*button);
+                qt::click_control(*form, step.button);
             }
         });
         poll.start();

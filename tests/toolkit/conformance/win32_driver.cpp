@@ -162,8 +162,17 @@ void CALLBACK work_active_window(HWND, UINT, UINT_PTR, DWORD) {
     } else {
         worker.shown.push_back({wide_to_utf8(window_text(active)), ""});
         type_text(GetFocus(), utf8_to_wide(step.text));
-        if (TControl* button = form->form().FindControl(step.button))
-            PostMessageW(form->child_of(*button), BM_CLICK, 0, 0);
+        // A native button clicked as the system clicks it; a drawn one by the pointer.
+        if (TControl* button = form->form().FindControl(step.button)) {
+            if (HWND child = form->child_of(*button)) {
+                PostMessageW(child, BM_CLICK, 0, 0);
+            } else {
+                const LPARAM at =
+                    MAKELPARAM(button->Left + button->Width / 2, button->Top + button->Height / 2);
+                PostMessageW(form->hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+                PostMessageW(form->hwnd(), WM_LBUTTONUP, 0, at);
+            }
+        }
     }
 }
 
@@ -175,6 +184,20 @@ class Win32Driver final : public Driver {
     Backend& backend() override {
         if (!backend_) backend_ = std::make_unique<Win32Backend>();
         return *backend_;
+    }
+    std::string missing_glyphs(const TFont& font, const std::string& utf8) override {
+        HDC dc = CreateCompatibleDC(nullptr);
+        HGDIOBJ old = SelectObject(dc, static_cast<Win32Backend&>(backend()).font(font));
+        const std::wstring text = utf8_to_wide(utf8);
+        std::vector<WORD> glyphs(text.size());
+        GetGlyphIndicesW(dc, text.c_str(), int(text.size()), glyphs.data(),
+                         GGI_MARK_NONEXISTING_GLYPHS);
+        SelectObject(dc, old);
+        DeleteDC(dc);
+        std::string missing;
+        for (std::size_t i = 0; i < text.size(); ++i)
+            if (glyphs[i] == 0xFFFF) missing += wide_to_utf8(text.substr(i, 1));
+        return missing;
     }
     void settle() override { pump(); }
     void show(TForm& form) override {

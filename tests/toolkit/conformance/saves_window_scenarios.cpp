@@ -1,0 +1,226 @@
+// The saves window's focus marks, least size and longest texts, as every backend shows them.
+#include "saves_window_scenarios.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <initializer_list>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "forms/saves.h"
+#include "forms/saves_message.h"
+#include "forms/saves_name.h"
+#include "forms/saves_words.h"
+#include "support/save_builder.h"
+#include "support/temp_dir.h"
+#include "toolkit/application.h"
+#include "toolkit/mnemonics.h"
+#include "toolkit/scroll_bar.h"
+
+namespace duduziv::test {
+
+namespace {
+
+// A folder of one save, so that the characters' list, the rename and the folder's buttons
+// are there to take the focus.
+std::string folder_of_one_save(TempDir& dir) {
+    ChainedLayout layout;
+    layout.name = "Kendo";
+    dir.write("Кендо.ess", make_chained_save(layout).bytes);
+    return dir.path().string();
+}
+
+// A path of 260 characters, its folders' names in Cyrillic.
+std::string long_path() {
+    std::string path = "C:\\Games";
+    std::size_t characters = 8;
+    while (characters < 245) {
+        path += "\\Сохранения";
+        characters += 11;
+    }
+    path += "\\";
+    for (++characters; characters < 256; ++characters) path += 'x';
+    return path + ".ess";
+}
+
+const std::string kLongestName(31, '\xC6');  // ЖЖЖ…, 31 bytes in Windows-1251
+
+std::vector<std::string> longest_texts() {
+    const std::string path = long_path();
+    std::string many = "Переименовано сохранений: 0 из 40.";
+    for (int i = 0; i < 40; ++i) {
+        many += '\n';
+        many.append(path, 0, 40);
+        many += std::to_string(i);
+        many += ".ess: файл или его папка только для чтения; снимите этот запрет";
+    }
+    return {rename_question(kLongestName, kLongestName, 500),
+            restore_question(path, kLongestName, path + ".bak", kLongestName), many};
+}
+
+// The line's reach in the list's font as this backend draws it, and the room it has.
+void expect_lines_fit(Driver& driver, const TListBox& list) {
+    const int room = (list.HasScrollBar() ? list.Width - 1 - kScrollBarWidth : list.Width - 1) - 3;
+    for (int i = 0; i < list.RowCount(); ++i) {
+        TListRow row;
+        list.OnGetRow(i, row);
+        const TextMetrics m = driver.backend().measure_text(list.Font, row.Lines[0]);
+        EXPECT_GE(m.ink_left, 0) << row.Lines[0];
+        EXPECT_LT(std::max(m.width, m.ink_right), room) << row.Lines[0];
+    }
+}
+
+}  // namespace
+
+void each_tab_shows_the_focus(Driver& driver) {
+    TempDir dir;
+    auto& window = Application.CreateForm<TSavesForm>();
+    window.open_folder(folder_of_one_save(dir));
+    driver.show(window);
+    const std::uint32_t mark = driver.rgb(clWindowText), face = driver.rgb(clBtnFace);
+    std::set<std::string> reached;
+    for (int tab = 0; tab < 8; ++tab) {
+        const Grab before = driver.grab(window);
+        const std::string from = driver.focus(window);
+        driver.key(window, Key::Tab);
+        const std::string to = driver.focus(window);
+        EXPECT_NE(to, from);
+        EXPECT_NE(driver.grab(window).rgb, before.rgb) << "Tab from " << from << " to " << to;
+        reached.insert(to);
+        const Grab now = driver.grab(window);
+        for (const std::string name : {"Button_Rename", "Button_Refresh", "Button_Close"}) {
+            const TControl& b = *window.FindControl(name);
+            EXPECT_EQ(now.at(b.Left + 4, b.Top + 4), name == to ? mark : face) << name;
+            EXPECT_EQ(now.at(b.Left + 5, b.Top + 4), face) << name;  // every other pixel
+        }
+    }
+    // Round the window's tab stops, the disabled ones passed over.
+    EXPECT_EQ(reached, (std::set<std::string>{"List_Characters", "List_Saves", "Button_Rename",
+                                              "Button_Refresh", "Button_Close", "List_Folders",
+                                              "Button_Folder"}));
+}
+
+void the_saves_window_keeps_its_least_size(Driver& driver) {
+    TempDir dir;
+    auto& window = Application.CreateForm<TSavesForm>();
+    window.open_folder(folder_of_one_save(dir));
+    driver.show(window);
+    driver.resize(window, 300, 200);
+    EXPECT_EQ(window.ClientWidth, 560);
+    EXPECT_EQ(window.ClientHeight, 400);
+    const Grab least = driver.grab(window);
+    EXPECT_EQ(least.width, 560);
+    EXPECT_EQ(least.height, 400);
+    const auto inside = [&](const TRect& r) {
+        return r.left >= 0 && r.top >= 0 && r.left + r.width <= window.ClientWidth &&
+               r.top + r.height <= window.ClientHeight && r.width > 0 && r.height > 0;
+    };
+    const auto meet = [](const TRect& a, const TRect& b) {
+        return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height &&
+               b.top < a.top + a.height;
+    };
+    for (const TControl* c : window.Controls()) {
+        EXPECT_TRUE(inside(c->BoundsRect())) << c->Name();
+        for (const TControl* other : window.Controls())
+            if (other != c &&
+                (c->Kind() == ControlKind::Button || c->Kind() == ControlKind::ListBox) &&
+                (other->Kind() == ControlKind::Button || other->Kind() == ControlKind::ListBox)) {
+                EXPECT_FALSE(meet(c->BoundsRect(), other->BoundsRect()))
+                    << c->Name() << " and " << other->Name();
+            }
+        if (c->Kind() == ControlKind::Button) {
+            // The caption's ink clear of the frames and the focus mark.
+            const TextMetrics m = driver.backend().measure_text(c->Font, c->Caption());
+            EXPECT_LE(m.ink_width(), c->Width - 12) << c->Name();
+            EXPECT_LE(m.height, c->Height - 4) << c->Name();
+        }
+    }
+    driver.resize(window, 900, 640);
+    EXPECT_EQ(window.ClientWidth, 900);
+    EXPECT_EQ(window.List_Characters.BoundsRect(), (TRect{8, 110, 352, 430}));
+    EXPECT_EQ(window.List_Saves.BoundsRect(), (TRect{368, 110, 524, 430}));
+    EXPECT_EQ(window.Button_Folder.BoundsRect(), (TRect{764, 8, 128, 23}));
+    EXPECT_EQ(window.Button_Close.BoundsRect(), (TRect{784, 608, 108, 25}));
+    EXPECT_EQ(driver.grab(window).width, 900);
+}
+
+void the_longest_texts_stand_inside_their_boxes(Driver& driver) {
+    const std::uint32_t ground = driver.rgb(clWindow);
+    for (const std::string& text : longest_texts()) {
+        auto& box = Application.CreateForm<TSavesSummaryForm>();
+        box.Caption = "Итог";
+        box.SetText(text);
+        driver.show(box);
+        const TListBox& list = box.List_Lines;
+        expect_lines_fit(driver, list);
+        // On the screen: in each row in view the ink ends before the text area's last column,
+        // so nothing of it was cut there.
+        const Grab g = driver.grab(box);
+        const int edge = list.Left +
+                         (list.HasScrollBar() ? list.Width - 1 - kScrollBarWidth : list.Width - 1) -
+                         1;
+        for (int i = list.TopRow(); i < list.TopRow() + list.VisibleRows() && i < list.RowCount();
+             ++i) {
+            const TRect r = list.RowRect(i);
+            bool inked = false;
+            for (int y = list.Top + r.top; y < list.Top + r.top + r.height; ++y) {
+                EXPECT_EQ(g.at(edge, y), ground) << "row " << i;
+                for (int x = list.Left + 1; x < edge && !inked; ++x) inked = g.at(x, y) != ground;
+            }
+            EXPECT_TRUE(inked) << "row " << i << " shows nothing";
+        }
+        Application.DestroyForm(box);
+    }
+    // The new-name dialog's note for a longer name, wrapped to its label.
+    auto& dialog = Application.CreateForm<TSavesNameForm>();
+    dialog.Old_Name = "Kendo";
+    driver.show(dialog);
+    driver.type(dialog.Edit_Name, "Kendo the Bold");
+    const std::vector<std::string> lines = dialog.Label_Note.Lines();
+    EXPECT_GT(lines.size(), 1u);
+    for (const std::string& line : lines) {
+        const TextMetrics m = driver.backend().measure_text(dialog.Label_Note.Font, line);
+        EXPECT_LE(std::max(m.width, m.ink_right), dialog.Label_Note.Width) << line;
+    }
+    const int line_height = driver.backend().measure_text(dialog.Label_Note.Font, "").height;
+    EXPECT_LE(int(lines.size()) * line_height, dialog.Label_Note.Height);
+    EXPECT_LE(dialog.Label_Note.Top + dialog.Label_Note.Height, dialog.Button_Ok.Top);
+    Application.DestroyForm(dialog);
+}
+
+void every_saves_text_has_its_glyphs(Driver& driver) {
+    TempDir dir;
+    auto& window = Application.CreateForm<TSavesForm>();
+    window.open_folder(folder_of_one_save(dir));
+    driver.show(window);
+    std::vector<std::pair<TFont, std::string>> texts{{window.Font, window.Caption}};
+    auto& name = Application.CreateForm<TSavesNameForm>();
+    name.Old_Name = "Kendo";
+    driver.show(name);
+    driver.type(name.Edit_Name, "Kendo the Bold");
+    auto& question = Application.CreateForm<TSavesQuestionForm>();
+    for (TForm* form : std::initializer_list<TForm*>{&window, &name, &question}) {
+        texts.push_back({form->Font, form->Caption});
+        for (const TControl* c : form->Controls()) {
+            texts.push_back({c->Font, mnemonic_of(c->Caption()).text});
+            texts.push_back({c->Font, c->Hint});
+        }
+    }
+    for (const std::string& text : longest_texts())
+        texts.push_back({question.List_Lines.Font, text});
+    TListRow row;
+    window.List_Characters.OnGetRow(0, row);
+    for (const std::string& line : row.Lines) texts.push_back({window.List_Characters.Font, line});
+    for (const auto& [font, text] : texts) {
+        std::string shown = text;
+        std::erase(shown, '\n');
+        EXPECT_EQ(driver.missing_glyphs(font, shown), "") << font.Name << ": " << text;
+    }
+    Application.DestroyForm(question);
+    Application.DestroyForm(name);
+}
+
+}  // namespace duduziv::test
