@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/cli/game_stop.h"
 #include "app/cli/json.h"
 #include "app/cli/load_report.h"
 #include "app/cli/printable.h"
@@ -224,6 +225,13 @@ int rename_all_command(const RenameAllRequest& request, CliIo& io) {
         }
     }
     const BatchTally& tally = batch.Tally();
+    // Stopped before the question while the game of the folder runs.
+    if (tally.matched > 0) {
+        if (const auto stop = game_stop(request.folder, request.even_if_running)) {
+            print_game_stop(request.folder, *stop, request.json, io);
+            return kExitNotDone;
+        }
+    }
     const bool yes =
         tally.matched > 0 && confirmed(request, batch.Matches(), *old_name, *new_name, io);
 
