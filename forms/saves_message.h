@@ -39,6 +39,21 @@ class TSavesQuestionForm : public TSavesTextForm {
     void Button_NoClick();
 };
 
+// While the game runs: Повторить, the default, looks again; the next button goes on anyway;
+// Отмена, which Escape, the close box and a box shut by the system give, gives up.
+class TSavesGameForm : public TSavesTextForm {
+  public:
+    TSavesGameForm();
+    TButton Button_Retry{*this, "Button_Retry"};
+    TButton Button_Anyway{*this, "Button_Anyway"};
+    TButton Button_Cancel{*this, "Button_Cancel"};
+    enum class Answer { Retry, Anyway, Cancel };
+    Answer Chosen = Answer::Cancel;  // after the showing
+    void Button_RetryClick();
+    void Button_AnywayClick();
+    void Button_CancelClick();
+};
+
 // What came of it: one button, Закрыть, for Enter and Escape alike.
 class TSavesSummaryForm : public TSavesTextForm {
   public:
@@ -49,6 +64,9 @@ class TSavesSummaryForm : public TSavesTextForm {
 
 // Shows the question modally: whether Да was chosen.
 bool ask_saves_question(const std::string& caption, const std::string& text);
+// Shows the game's warning modally, its going-on button captioned `anyway`: what was chosen.
+TSavesGameForm::Answer ask_game_running(const std::string& caption, const std::string& text,
+                                        const std::string& anyway);
 // Shows the summary modally, until it is closed.
 void show_saves_summary(const std::string& caption, const std::string& text);
 

@@ -11,8 +11,10 @@ namespace duduziv {
 
 void SavesModel::Load(const std::string& folder) {
     std::vector<ListedSave> saves = list_folder_saves(folder);
+    // `folder` may be Folder() itself (a refresh): kept before the clear empties it.
+    std::string path = folder;
     Clear();
-    folder_ = folder;
+    folder_ = std::move(path);
     saves_ = std::move(saves);
     characters_ = group_by_character(saves_);
     for (std::size_t i = 0; i < saves_.size(); ++i) {

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <string>
 
+#include "actions/game_running.h"
 #include "actions/rename_batch.h"
 #include "forms/saves_model.h"
 #include "savefile/restore_backup.h"
@@ -42,6 +43,10 @@ std::string restore_question(const std::string& save, const std::string& save_na
 // What became of it.
 std::string restore_summary(const std::string& save, const std::string& backup,
                             const RestoreOutcome& outcome);
+
+// Why the work waits while the game runs (the program and its process named), or while the
+// system will not say whether it runs; `anyway` is the caption of the button that goes on.
+std::string game_running_text(const GameCheck& check, const std::string& anyway);
 
 // How many were renamed, and each one that was not, with its reason.
 std::string rename_summary(const RenameBatch& batch);
