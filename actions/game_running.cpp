@@ -66,6 +66,13 @@ std::string parent_of(const std::string& path, bool windows) {
     return path.substr(0, end);
 }
 
+// `name` inside `folder`, with the separator of the system the paths are of.
+std::string joined(const std::string& folder, const std::string& name, bool windows) {
+    if (folder.empty()) return name;
+    return is_separator(folder.back(), windows) ? folder + name
+                                                : folder + (windows ? "\\" : "/") + name;
+}
+
 bool is_root(const std::string& folder, bool windows) {
     if (folder.empty() || folder == "/") return true;
     if (!windows) return false;
@@ -259,9 +266,10 @@ std::string game_folder_of(const std::string& saves_folder, const SearchPlaces& 
             while (drive_c > 0 && lower(parts[drive_c - 1]) != "drive_c") --drive_c;
             if (drive_c == 0) break;
             real.assign(1, '/');  // GCC 12 takes `real = "/"` for an overlapping copy
-            for (std::size_t k = 0; k < drive_c; ++k) real = path_in_folder(real, parts[k]);
+            for (std::size_t k = 0; k < drive_c; ++k) real = joined(real, parts[k], windows);
         }
-        for (std::size_t k = i + 1; k + 1 < parts.size(); ++k) real = path_in_folder(real, parts[k]);
+        for (std::size_t k = i + 1; k + 1 < parts.size(); ++k)
+            real = joined(real, parts[k], windows);
         game = real;
         break;
     }
