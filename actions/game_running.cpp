@@ -91,7 +91,7 @@ bool is_own_program(const std::string& name) {
 // named in its command line. Its server holds every Wine program's files and is none.
 bool is_wine_loader(const std::string& name) {
     const std::string folded = lower(name);
-    if (folded == "wineserver") return false;
+    if (folded.rfind("wineserver", 0) == 0) return false;  // wineserver, wineserver64
     return folded.rfind("wine", 0) == 0 || folded.find("preloader") != std::string::npos;
 }
 
@@ -132,13 +132,17 @@ std::optional<std::string> entry_in_any_case(const std::string& folder, const st
 // Where a Windows path of a program under Wine lies on this system: through the drive's link
 // in the prefix's dosdevices, each part found in any case. Parts not there are joined as they
 // are written.
-std::string unix_path_of(const std::string& prefix, char drive, const std::string& rest) {
+// Only as far as the path may still lead into `toward`: a path that has left it is returned as
+// it stands.
+std::string unix_path_of(const std::string& prefix, char drive, const std::string& rest,
+                         const std::string& toward) {
     std::optional<std::string> at =
         full_path(path_in_folder(path_in_folder(prefix, "dosdevices"), std::string(1, drive) + ":"));
     if (!at) return {};
     std::string path = *at;
     bool found = true;
     for (const std::string& part : parts_of(rest, true)) {
+        if (!path_is_within(path, toward) && !path_is_within(toward, path)) return path;
         if (part == ".") continue;
         if (found) {
             try {
@@ -185,13 +189,23 @@ class Look {
         const std::vector<std::string> arguments = arguments_of(processes_.command_line(pid));
         for (const std::string& argument : arguments)
             if (is_own_program(file_name(argument))) return std::nullopt;
-        const std::string program = arguments.empty() ? std::string("wine") : arguments.front();
+        // Named by the program Wine runs: past the loader's own name while it starts.
+        std::string program = arguments.empty() ? std::string("wine") : arguments.front();
+        for (const std::string& argument : arguments)
+            if (!is_wine_loader(file_name(argument))) {
+                program = argument;
+                break;
+            }
         std::optional<std::string> prefix;
         for (const std::string& argument : arguments) {
             std::string path;
             if (const auto drive_path = windows_drive_path(argument)) {
                 if (!prefix) prefix = prefix_of(pid);
-                path = unix_path_of(*prefix, drive_path->first, drive_path->second);
+                for (const std::string& folder : folders_) {
+                    path = unix_path_of(*prefix, drive_path->first, drive_path->second, folder);
+                    if (within(path)) return program;
+                }
+                continue;
             } else if (argument.front() == '/') {
                 path = full_path(argument).value_or(argument);
             }

@@ -33,8 +33,9 @@ struct HeldFile {
 class Processes {
   public:
     virtual ~Processes() = default;
-    // This user's processes, this one left out; nothing when the system does not show them
-    // all (the list cannot be read, or it does not show this very process).
+    // This user's processes (those whose program the system shows this user: on Linux its
+    // own, and every one to root), this one left out; nothing when the system does not show
+    // them all (the list cannot be read, or it does not show this very process).
     virtual std::optional<std::vector<ListedProcess>> list() = 0;
     // The process's arguments as far as the first kCommandLineBytesRead bytes, each ended by
     // a zero byte (Linux); empty where the system does not give them.

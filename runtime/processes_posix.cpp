@@ -1,11 +1,12 @@
-// The processes as /proc shows them: each of this user's by its directory's owner, its
-// program by the exe link; the command line, environment and open files read when asked.
+// The processes as /proc shows them: each of this user's by its program's exe link, which
+// the system shows its own user only; the command line, environment and open files read when asked.
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 
@@ -72,20 +73,20 @@ std::string link_text(int folder, const char* name) {
     return length > 0 ? std::string(text, std::size_t(length)) : std::string();
 }
 
-// Up to `most` bytes of a small file that the system makes as it is read.
+// Up to `most` bytes of a small file that the system makes as it is read, in pieces of a
+// page or so: most such files are far smaller than the most read.
 std::string read_up_to(const std::string& path, std::size_t most) {
     const Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     std::string bytes;
     if (!file) return bytes;
-    bytes.resize(most);
-    std::size_t done = 0;
-    while (done < most) {
-        const ssize_t got = ::read(file.get(), bytes.data() + done, most - done);
+    char piece[4096];
+    while (bytes.size() < most) {
+        const ssize_t got =
+            ::read(file.get(), piece, std::min(sizeof piece, most - bytes.size()));
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) break;
-        done += std::size_t(got);
+        bytes.append(piece, std::size_t(got));
     }
-    bytes.resize(done);
     return bytes;
 }
 
@@ -96,22 +97,23 @@ class ProcFileSystem : public Processes {
     std::optional<std::vector<ListedProcess>> list() override {
         Entries root(::open(root_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         if (!root) return std::nullopt;
-        const uid_t user = ::geteuid();
         const auto self = std::uint32_t(::getpid());
         bool self_seen = false;
         std::vector<ListedProcess> processes;
+        processes.reserve(512);
         while (const char* name = root.next()) {
             const std::uint32_t pid = pid_of(name);
             if (pid == 0) continue;
-            struct stat facts {};
-            if (::fstatat(root.fd(), name, &facts, 0) != 0 || facts.st_uid != user) continue;
             if (pid == self) {
                 self_seen = true;
                 continue;
             }
+            // The system shows a program's file only to its own user (and to one who may
+            // trace any process): that is the test of whose a process is, in one call.
             char exe[32];
             std::snprintf(exe, sizeof exe, "%u/exe", pid);
-            processes.push_back({pid, link_text(root.fd(), exe)});
+            std::string program = link_text(root.fd(), exe);
+            if (!program.empty()) processes.push_back({pid, std::move(program)});
         }
         // A list without this very process is another one's (a sandbox's), or cut short.
         if (!self_seen) return std::nullopt;
@@ -148,8 +150,11 @@ class ProcFileSystem : public Processes {
         while (const char* name = fds.next()) {
             if (name[0] < '0' || name[0] > '9') continue;
             std::string path = link_text(fds.fd(), name);
-            // Sockets, pipes and the like are "socket:[...]", never a path.
-            if (path.empty() || path.front() != '/') continue;
+            // Sockets, pipes and the like are "socket:[...]", never a path; devices and the
+            // system's own files are no game's.
+            if (path.empty() || path.front() != '/' || path.rfind("/dev/", 0) == 0 ||
+                path.rfind("/proc/", 0) == 0 || path.rfind("/sys/", 0) == 0)
+                continue;
             struct stat facts {};
             if (::fstatat(fds.fd(), name, &facts, 0) != 0) continue;
             files.push_back({std::move(path), std::uint64_t(facts.st_dev),
