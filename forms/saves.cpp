@@ -353,7 +353,25 @@ void TSavesForm::rename(const std::vector<std::string>& paths, const std::string
     if (!new_name || *new_name == old_name) return;
     if (!ask_saves_question("Переименование", rename_question(old_name, *new_name, paths.size())))
         return;
+    if (!game_allows(model_.Folder(), "Всё равно переименовать")) return;
     start_rename(paths, old_name, *new_name);
+}
+
+bool TSavesForm::game_allows(const std::string& folder, const std::string& anyway) {
+    for (;;) {
+        const GameCheck check = check_game_running(folder);
+        if (check.state == GameState::Not_Running) return true;
+        const char* caption =
+            check.state == GameState::Running ? "Игра запущена" : "Запущена ли игра?";
+        switch (ask_game_running(caption, game_running_text(check, anyway), anyway)) {
+            case TSavesGameForm::Answer::Retry:
+                continue;
+            case TSavesGameForm::Answer::Anyway:
+                return true;
+            case TSavesGameForm::Answer::Cancel:
+                return false;
+        }
+    }
 }
 
 void TSavesForm::start_rename(std::vector<std::string> paths, const std::string& old_name,
@@ -426,7 +444,8 @@ void TSavesForm::Button_RestoreClick() {
         path, save->backups.front().path, [&](const ListedSave& now, const ListedSave& backup) {
             return ask_saves_question("Возврат из копии",
                                       restore_question(path, now.facts.player_name, backup.path,
-                                                       backup.facts.player_name));
+                                                       backup.facts.player_name)) &&
+                   game_allows(model_.Folder(), "Всё равно вернуть");
         });
     if (result.end == RestoreEnd::Declined) return;
     if (result.end == RestoreEnd::Restored || result.end == RestoreEnd::Refused ||

@@ -83,6 +83,9 @@ class TSavesForm : public TForm {
     // The one save chosen in the saves list, or null.
     const ListedSave* chosen_save() const;
     void rename(const std::vector<std::string>& paths, const std::string& old_name);
+    // Whether the work may begin in the folder: the game does not run there, or the user,
+    // warned, goes on (the button captioned `anyway`); Повторить looks again.
+    bool game_allows(const std::string& folder, const std::string& anyway);
     void step();
     void finish();
     void schedule();

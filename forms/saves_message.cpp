@@ -99,6 +99,37 @@ void TSavesQuestionForm::Button_NoClick() {
     Close();
 }
 
+TSavesGameForm::TSavesGameForm() : TSavesTextForm("SavesGameForm") {
+    Button_Retry.SetCaption("Повторить");
+    Button_Cancel.SetCaption("Отмена");
+    for (TBitBtn* button : {&Button_Retry, &Button_Anyway, &Button_Cancel})
+        button->Font = text_font();
+    Button_Retry.TabOrder = 0;
+    Button_Anyway.TabOrder = 1;
+    Button_Cancel.TabOrder = 2;
+    List_Lines.TabOrder = 3;
+    Button_Retry.Default = true;
+    Button_Cancel.Cancel = true;
+    Button_Retry.OnClick = [this] { Button_RetryClick(); };
+    Button_Anyway.OnClick = [this] { Button_AnywayClick(); };
+    Button_Cancel.OnClick = [this] { Button_CancelClick(); };
+}
+
+void TSavesGameForm::Button_RetryClick() {
+    Chosen = Answer::Retry;
+    Close();
+}
+
+void TSavesGameForm::Button_AnywayClick() {
+    Chosen = Answer::Anyway;
+    Close();
+}
+
+void TSavesGameForm::Button_CancelClick() {
+    Chosen = Answer::Cancel;
+    Close();
+}
+
 TSavesSummaryForm::TSavesSummaryForm(std::string name) : TSavesTextForm(std::move(name)) {
     Button_Close.SetCaption("Закрыть");
     Button_Close.Font = text_font();
@@ -135,6 +166,20 @@ bool ask_saves_question(const std::string& caption, const std::string& text) {
                              kButtonHeight);
     box.Button_No.SetBounds(width - 8 - kButtonWidth, top, kButtonWidth, kButtonHeight);
     return show_modally(box, [](TSavesQuestionForm& form) { return form.Yes; });
+}
+
+TSavesGameForm::Answer ask_game_running(const std::string& caption, const std::string& text,
+                                        const std::string& anyway) {
+    TSavesGameForm& box = Application.CreateForm<TSavesGameForm>();
+    box.Caption = caption;
+    box.Button_Anyway.SetCaption(anyway);
+    const int top = box.SetText(text);
+    constexpr int kAnywayWidth = 176;
+    const int cancel = box.ClientWidth - 8 - kButtonWidth, anyway_left = cancel - 8 - kAnywayWidth;
+    box.Button_Retry.SetBounds(anyway_left - 8 - kButtonWidth, top, kButtonWidth, kButtonHeight);
+    box.Button_Anyway.SetBounds(anyway_left, top, kAnywayWidth, kButtonHeight);
+    box.Button_Cancel.SetBounds(cancel, top, kButtonWidth, kButtonHeight);
+    return show_modally(box, [](TSavesGameForm& form) { return form.Chosen; });
 }
 
 void show_saves_summary(const std::string& caption, const std::string& text,

@@ -41,6 +41,21 @@ class TSavesQuestionForm : public TSavesTextForm {
     void Button_NoClick();
 };
 
+// While the game runs: Повторить, the default, looks again; the next button goes on anyway;
+// Отмена, which Escape, the close box and a box shut by the system give, gives up.
+class TSavesGameForm : public TSavesTextForm {
+  public:
+    TSavesGameForm();
+    TBitBtn Button_Retry{*this, "Button_Retry"};
+    TBitBtn Button_Anyway{*this, "Button_Anyway"};
+    TBitBtn Button_Cancel{*this, "Button_Cancel"};
+    enum class Answer { Retry, Anyway, Cancel };
+    Answer Chosen = Answer::Cancel;  // after the showing
+    void Button_RetryClick();
+    void Button_AnywayClick();
+    void Button_CancelClick();
+};
+
 // What came of it: one button, Закрыть, for Enter and Escape alike.
 class TSavesSummaryForm : public TSavesTextForm {
   public:
@@ -64,6 +79,9 @@ class TSavesDetailedSummaryForm : public TSavesSummaryForm {
 
 // Shows the question modally: whether Да was chosen.
 bool ask_saves_question(const std::string& caption, const std::string& text);
+// Shows the game's warning modally, its going-on button captioned `anyway`: what was chosen.
+TSavesGameForm::Answer ask_game_running(const std::string& caption, const std::string& text,
+                                        const std::string& anyway);
 // Shows the summary modally, until it is closed; with `details`, Подробнее… beside Закрыть
 // shows them.
 void show_saves_summary(const std::string& caption, const std::string& text,

@@ -60,6 +60,19 @@ std::string problems_text(const SavesModel& model) {
     return text;
 }
 
+std::string game_running_text(const GameCheck& check, const std::string& anyway) {
+    if (check.state == GameState::Running) {
+        std::string text = "Игра запущена: " + check.program + " (процесс " +
+                           std::to_string(check.pid) + ").";
+        text += "\nЗапущенная игра хранит старое имя и запишет его в следующее сохранение.";
+        text += "\nЗакройте игру и нажмите «Повторить».";
+        return text;
+    }
+    std::string text = "Не удалось узнать, запущена ли игра: список процессов системы не читается.";
+    text += "\nЗакройте игру, если она запущена, и нажмите «" + anyway + "».";
+    return text;
+}
+
 std::string rename_question(const std::string& old_name, const std::string& new_name,
                             std::size_t saves) {
     std::string text = "Переименовать персонажа " + quoted(old_name) + " в " + quoted(new_name) +

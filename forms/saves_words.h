@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <string>
 
+#include "actions/game_running.h"
 #include "actions/rename_batch.h"
 #include "actions/restore_save.h"
 #include "forms/saves_model.h"
@@ -50,6 +51,10 @@ std::string restore_question(const std::string& save, const std::string& save_na
 std::string restore_summary(const RestoreResult& result);
 // The system's codes behind a restore that a file call stopped; empty for any other end.
 std::string restore_details(const RestoreResult& result);
+
+// Why the work waits while the game runs (the program and its process named), or while the
+// system will not say whether it runs; `anyway` is the caption of the button that goes on.
+std::string game_running_text(const GameCheck& check, const std::string& anyway);
 
 // How many were renamed, and each one that was not, with its reason.
 std::string rename_summary(const RenameBatch& batch);

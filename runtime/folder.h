@@ -1,4 +1,5 @@
-// The entries of a folder, for the command line's work on every save in one.
+// The entries of a folder, for the command line's work on every save in one; full paths and
+// what lies within a folder.
 #pragma once
 
 #include <optional>
@@ -17,6 +18,15 @@ std::vector<std::string> list_folder(const std::string& path);
 // two ways to one folder apart from two folders. Nothing when no folder is there or the
 // system cannot say.
 std::optional<FileFacts> folder_facts(const std::string& path);
+
+// The full path of what stands at `path`: on POSIX systems its one name with every link and
+// "." and ".." resolved, nothing when nothing stands there; on Windows the full path, in its
+// long form where it exists.
+std::optional<std::string> full_path(const std::string& path);
+
+// Whether the full path `path` is the full path `folder` or lies below it, the names compared
+// as the system compares them (on Windows in any case, either slash).
+bool path_is_within(const std::string& path, const std::string& folder);
 
 // `name` inside `folder`, with the platform's separator between them unless `folder`
 // already ends in one.

@@ -1,9 +1,11 @@
-// Reading a folder with opendir and readdir.
+// Reading a folder with opendir and readdir; full paths by realpath.
 #include <dirent.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 
 #include "runtime/errno_codes.h"
 #include "runtime/folder.h"
@@ -53,6 +55,17 @@ std::optional<FileFacts> folder_facts(const std::string& path) {
     facts.volume = static_cast<std::uint64_t>(st.st_dev);
     facts.index = static_cast<std::uint64_t>(st.st_ino);
     return facts;
+}
+
+std::optional<std::string> full_path(const std::string& path) {
+    char full[PATH_MAX];
+    if (!::realpath(path.c_str(), full)) return std::nullopt;
+    return std::string(full);
+}
+
+bool path_is_within(const std::string& path, const std::string& folder) {
+    if (folder.empty() || path.compare(0, folder.size(), folder) != 0) return false;
+    return path.size() == folder.size() || folder.back() == '/' || path[folder.size()] == '/';
 }
 
 std::string path_in_folder(const std::string& folder, const std::string& name) {

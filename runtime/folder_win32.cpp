@@ -1,4 +1,4 @@
-// Reading a folder with FindFirstFileW and FindNextFileW.
+// Reading a folder with FindFirstFileW and FindNextFileW; full paths by GetFullPathNameW.
 #include <windows.h>
 
 #include <algorithm>
@@ -66,6 +66,39 @@ std::optional<FileFacts> folder_facts(const std::string& path) {
     facts.volume = info.dwVolumeSerialNumber;
     facts.index = static_cast<std::uint64_t>(info.nFileIndexHigh) << 32 | info.nFileIndexLow;
     return facts;
+}
+
+std::optional<std::string> full_path(const std::string& path) {
+    const std::wstring wide = utf8_to_wide(path);
+    std::wstring full(32768, L'\0');
+    const DWORD length = GetFullPathNameW(wide.c_str(), DWORD(full.size()), full.data(), nullptr);
+    if (length == 0 || length >= full.size()) return std::nullopt;
+    full.resize(length);
+    std::wstring long_form(32768, L'\0');
+    const DWORD long_length =
+        GetLongPathNameW(full.c_str(), long_form.data(), DWORD(long_form.size()));
+    if (long_length > 0 && long_length < long_form.size()) {
+        long_form.resize(long_length);
+        full = long_form;
+    }
+    return wide_to_utf8(full);
+}
+
+bool path_is_within(const std::string& path, const std::string& folder) {
+    // Compared as the file system compares names: in upper case, the slashes made one.
+    const auto folded = [](const std::string& text) {
+        std::wstring wide = utf8_to_wide(text);
+        for (wchar_t& c : wide)
+            if (c == L'/') c = L'\\';
+        if (!wide.empty()) CharUpperBuffW(wide.data(), DWORD(wide.size()));
+        return wide;
+    };
+    std::wstring inside = folded(path), outer = folded(folder);
+    while (outer.size() > 1 && outer.back() == L'\\' && outer[outer.size() - 2] != L':')
+        outer.pop_back();
+    if (outer.empty() || inside.compare(0, outer.size(), outer) != 0) return false;
+    return inside.size() == outer.size() || outer.back() == L'\\' ||
+           inside[outer.size()] == L'\\';
 }
 
 std::string path_in_folder(const std::string& folder, const std::string& name) {

@@ -7,6 +7,7 @@
 
 #include "actions/folder_saves.h"
 #include "actions/rename_batch.h"
+#include "app/cli/game_stop.h"
 #include "app/cli/json.h"
 #include "app/cli/load_report.h"
 #include "app/cli/printable.h"
@@ -224,6 +225,13 @@ int rename_all_command(const RenameAllRequest& request, CliIo& io) {
         }
     }
     const BatchTally& tally = batch.tally();
+    // Stopped before the question while the game of the folder runs.
+    if (tally.matched > 0) {
+        if (const auto stop = game_stop(request.folder, request.even_if_running)) {
+            print_game_stop(request.folder, *stop, request.json, io);
+            return kExitNotDone;
+        }
+    }
     const bool yes =
         tally.matched > 0 && confirmed(request, batch.matches(), *old_name, *new_name, io);
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "app/cli/game_stop.h"
 #include "app/cli/load_report.h"
 #include "app/cli/printable.h"
 #include "app/cli/rename_file.h"
@@ -175,6 +176,12 @@ int rename_command(const RenameRequest& request, CliIo& io) {
     if (bytes->size() > stored.size() && !request.grow)
         return usage_error(io, too_long(*bytes, stored, NameRole::Stored, io.words));
 
+    // A game that runs would write the old name into its next save: stopped before the
+    // question, so that nothing is asked that cannot be done.
+    if (const auto stop = game_stop_for_file(request.file, request.even_if_running)) {
+        print_game_stop(request.file, *stop, request.json, io);
+        return kExitNotDone;
+    }
     const std::string change_line = printable(request.file) + ": " + change(stored, *bytes);
     std::optional<HeldSignals> held;
     RenameReport report =

@@ -15,6 +15,7 @@ struct RenameRequest {
     bool yes = false;      // save without asking
     bool json = false;
     bool grow = false;  // rewrite the file when the new name is longer than the stored one
+    bool even_if_running = false;  // save while the game of the save's folder runs
 };
 
 int rename_command(const RenameRequest& request, CliIo& io);

@@ -3,6 +3,7 @@
 
 #include "actions/restore_save.h"
 #include "actions/save_list.h"
+#include "app/cli/game_stop.h"
 #include "app/cli/json.h"
 #include "app/cli/list_words.h"
 #include "app/cli/printable.h"
@@ -30,6 +31,7 @@ struct RestoreReport {
     std::optional<std::string> message;
     std::optional<std::string> refusal;  // its token
     std::optional<IoError> error;
+    std::optional<std::string> program;  // game_running: the game's program
 };
 
 void print(const RestoreRequest& request, const RestoreReport& report, CliIo& io) {
@@ -46,6 +48,7 @@ void print(const RestoreRequest& request, const RestoreReport& report, CliIo& io
         .string_or_null("backup", report.kept)
         .string_or_null("message", report.message)
         .string_or_null("refusal", report.refusal);
+    if (report.program) line.path("program", *report.program);
     if (report.error) add_error_codes(line, report.error->code(), report.error->system_code());
     print_line(io, true, line.text());
 }
@@ -65,6 +68,18 @@ RestoreReport io_failure(const std::string& path, const IoError& error, const te
         failed("io_error", printable(path) + ": " + texts::io_error_sentence(error, words),
                error.display_text());
     report.error = error;
+    return report;
+}
+
+// A restore stopped while the game runs: the line in the user's language, the message in
+// English.
+RestoreReport game_stopped(const std::string& file, const GameCheck& check,
+                           const texts::Words& words) {
+    RestoreReport report =
+        failed(game_stop_outcome(check),
+               printable(file) + ": " + game_stop_sentence(check, words),
+               game_stop_sentence(check, texts::Words(texts::Language::English)));
+    if (check.state == GameState::Running) report.program = check.program;
     return report;
 }
 
@@ -108,10 +123,14 @@ bool confirmed(const RestoreRequest& request, const ListedSave& save, const List
 RestoreReport restore(const RestoreRequest& request, CliIo& io) {
     const texts::Words& words = io.words;
     const texts::Words english(texts::Language::English);
+    // Before the question: a restore while the game of the save's folder runs stops there.
+    std::optional<GameCheck> stop;
     const RestoreResult result = restore_save(
         request.file, request.backup, [&](const ListedSave& save, const ListedSave& backup) {
-            return confirmed(request, save, backup, io);
+            stop = game_stop_for_file(request.file, request.even_if_running);
+            return !stop && confirmed(request, save, backup, io);
         });
+    if (stop) return game_stopped(request.file, *stop, words);
     const std::string& backup = result.backup.path;
     RestoreReport report;
     switch (result.end) {

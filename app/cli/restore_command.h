@@ -13,6 +13,7 @@ struct RestoreRequest {
     std::optional<std::string> backup;  // the backup named; none: the newest
     bool yes = false;
     bool json = false;
+    bool even_if_running = false;  // restore while the game of the save's folder runs
 };
 
 int restore_command(const RestoreRequest& request, CliIo& io);

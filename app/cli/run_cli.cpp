@@ -29,10 +29,11 @@ std::string help(const texts::Words& words) {
         "Usage: duduziv-cli show [--json] [FILE|FOLDER...]\n"
         "       duduziv-cli list [--json] [FILE|FOLDER...]\n"
         "       duduziv-cli folders [--json]\n"
-        "       duduziv-cli rename [--yes] [--json] [--grow] FILE NEW_NAME\n"
+        "       duduziv-cli rename [--yes] [--json] [--grow] [--even-if-running]\n"
+        "                   FILE NEW_NAME\n"
         "       duduziv-cli rename-all [--yes] [--json] [--grow] [--verbose]\n"
-        "                   FOLDER OLD_NAME NEW_NAME\n"
-        "       duduziv-cli restore [--yes] [--json] FILE [BACKUP]\n"
+        "                   [--even-if-running] FOLDER OLD_NAME NEW_NAME\n"
+        "       duduziv-cli restore [--yes] [--json] [--even-if-running] FILE [BACKUP]\n"
         "       duduziv-cli backups [--json] [FILE|FOLDER...]\n"
         "       duduziv-cli backups --trash [--yes] [--json] FILE [BACKUP...]\n"
         "       duduziv-cli --help | --version\n"
@@ -83,6 +84,11 @@ std::string help(const texts::Words& words) {
         "  --yes       renames, restores or moves without asking; without a terminal and\n"
         "              without --yes nothing is saved\n"
         "  --verbose   rename-all: a line for each file of another name or no save too\n"
+        "  --even-if-running\n"
+        "              renames or restores while the game runs: without it, a rename\n"
+        "              or restore in a Saves folder whose game folder (the folder\n"
+        "              that holds Saves) runs a program or holds a file open is\n"
+        "              stopped before anything is written\n"
         "  --          ends the options (for a file whose name begins with '-')\n");
 #if defined(_WIN32)
     text += words.tr(
@@ -143,6 +149,7 @@ struct Arguments {
     bool grow = false;
     bool verbose = false;
     bool trash = false;
+    bool even_if_running = false;
     bool help = false;
     bool version = false;
     std::string unknown;  // the first option not known
@@ -172,6 +179,8 @@ Arguments parse(const std::vector<std::string>& args) {
             parsed.verbose = true;
         } else if (arg == "--trash") {
             parsed.trash = true;
+        } else if (arg == "--even-if-running") {
+            parsed.even_if_running = true;
         } else if (arg == "--help" || arg == "-h") {
             parsed.help = true;
         } else if (arg == "--version" || arg == "-V") {
@@ -205,6 +214,10 @@ int run(const std::vector<std::string>& args, CliIo& io) {
     std::vector<std::string> operands(parsed.words.begin() + 1, parsed.words.end());
     if (parsed.trash && command != "backups")
         return usage_error(io, words.tr("--trash belongs to backups only"));
+    if (parsed.even_if_running && command != "rename" && command != "rename-all" &&
+        command != "restore")
+        return usage_error(io, words.tr("--even-if-running belongs to rename, rename-all and "
+                                        "restore only"));
     if (command == "show") {
         if (parsed.yes)
             return usage_error(io, words.tr("--yes belongs to rename and rename-all only"));
@@ -232,7 +245,9 @@ int run(const std::vector<std::string>& args, CliIo& io) {
             return too_many(io, words.tr("rename takes FILE and NEW_NAME only"), operands.size());
         if (operands.size() != 2)
             return usage_error(io, words.tr("rename needs FILE and NEW_NAME"));
-        return rename_command({operands[0], operands[1], parsed.yes, parsed.json, parsed.grow}, io);
+        return rename_command(
+            {operands[0], operands[1], parsed.yes, parsed.json, parsed.grow, parsed.even_if_running},
+            io);
     }
     if (command == "rename-all") {
         if (operands.size() > 3)
@@ -241,7 +256,7 @@ int run(const std::vector<std::string>& args, CliIo& io) {
         if (operands.size() != 3)
             return usage_error(io, words.tr("rename-all needs FOLDER, OLD_NAME and NEW_NAME"));
         return rename_all_command({operands[0], operands[1], operands[2], parsed.yes, parsed.json,
-                                   parsed.grow, parsed.verbose},
+                                   parsed.grow, parsed.verbose, parsed.even_if_running},
                                   io);
     }
     if (command == "backups") {
@@ -273,7 +288,7 @@ int run(const std::vector<std::string>& args, CliIo& io) {
         return restore_command(
             {operands[0],
              operands.size() == 2 ? std::optional<std::string>(operands[1]) : std::nullopt,
-             parsed.yes, parsed.json},
+             parsed.yes, parsed.json, parsed.even_if_running},
             io);
     }
     return usage_error(

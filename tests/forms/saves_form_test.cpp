@@ -20,6 +20,8 @@
 #include "forms/saves_words.h"
 #include "savefile/locate_name.h"
 #include "support/faulty_file_system.h"
+#include "runtime/folder.h"
+#include "support/fake_processes.h"
 #include "support/save_builder.h"
 #include "support/stored_names.h"
 #include "support/temp_dir.h"
@@ -104,6 +106,16 @@ class SavesFormTest : public ::testing::Test {
             details_text = summary_text;
             summary_text = summary;
             press(*detailed, TKey::Enter);
+        } else if (auto* game = dynamic_cast<TSavesGameForm*>(&shown)) {
+            game_texts.push_back(game->Caption + ": " + text_of(*game));
+            game_anyway = game->Button_Anyway.Caption();
+            const GameAnswer answer = game_answers.empty() ? GameAnswer::Cancel : game_answers.front();
+            if (!game_answers.empty()) game_answers.erase(game_answers.begin());
+            if (answer == GameAnswer::Retry_Ended) processes.processes.clear();
+            if (answer == GameAnswer::Anyway)
+                game->Button_Anyway.Click();
+            else
+                press(*game, answer == GameAnswer::Cancel ? TKey::Escape : TKey::Enter);
         } else if (auto* summary = dynamic_cast<TSavesSummaryForm*>(&shown)) {
             summary_text = text_of(*summary);
             widest_row = 0;
@@ -127,6 +139,15 @@ class SavesFormTest : public ::testing::Test {
         }
         return text;
     }
+
+    // How the user meets the game's warning: Повторить while it still runs, Повторить once it
+    // has ended, the going-on button, or Escape.
+    enum class GameAnswer { Retry, Retry_Ended, Anyway, Cancel };
+    test::FakeProcesses processes;
+    ScopedProcesses processes_in_place{processes};  // no process runs unless a test says so
+    std::vector<GameAnswer> game_answers;
+    std::vector<std::string> game_texts;
+    std::string game_anyway;
 
     HeadlessBackend backend;
     std::unique_ptr<TempDir> dir = std::make_unique<TempDir>();
@@ -497,6 +518,63 @@ TEST_F(SavesFormTest, ABackupThatIsNoSaveOrTheSaveItselfIsRefusedInWords) {
     }
 }
 
+// A rename while the game runs from the folder that holds Saves waits for the player: the
+// warning names the program; Повторить looks again, and goes on once the game has ended; the
+// going-on button goes on at once; Escape writes nothing. A system that will not show its
+// processes is asked about in the same way.
+TEST_F(SavesFormTest, TheGameRunningIsNamedAndTheWorkWaitsForThePlayer) {
+    using A = GameAnswer;
+    struct Case {
+        const char* what;
+        bool readable;
+        std::vector<GameAnswer> answers;
+        std::size_t warnings;
+        bool renamed;
+    };
+    const Case cases[] = {
+        {"retried until it ends", true, {A::Retry, A::Retry_Ended}, 2, true},
+        {"anyway", true, {A::Anyway}, 1, true},
+        {"cancelled", true, {A::Cancel}, 1, false},
+        {"could not look, anyway", false, {A::Anyway}, 1, true},
+        {"could not look, cancelled", false, {A::Retry, A::Cancel}, 2, false},
+    };
+    for (const Case& kase : cases) {
+        SCOPED_TRACE(kase.what);
+        dir = std::make_unique<TempDir>();
+        std::filesystem::create_directories(dir->path() / "Game" / "Saves");
+        const std::string save = write("Game/Saves/a.ess", save_of("Marina"), 100);
+        const std::string program =
+            path_in_folder(*full_path((dir->path() / "Game").string()), "kel.exe");
+        processes.readable = kase.readable;
+        processes.processes = {{4321, program}};
+        game_answers = kase.answers;
+        game_texts.clear();
+        summary_text.clear();
+        form = &Application.CreateForm<TSavesForm>();
+        form->open_folder((dir->path() / "Game" / "Saves").string());
+        Application.ShowMainForm();
+        typed = "Dain";
+        press(*form, TKey::F2);
+        run_work();
+        ASSERT_EQ(game_texts.size(), kase.warnings);
+        if (kase.readable) {
+            EXPECT_EQ(game_texts.front(), "Игра запущена: Игра запущена: " + program +
+                                              " (процесс 4321).\nЗапущенная игра хранит старое "
+                                              "имя и запишет его в следующее сохранение.\n"
+                                              "Закройте игру и нажмите «Повторить».");
+        } else {
+            EXPECT_NE(game_texts.front().find("список процессов системы не читается"),
+                      std::string::npos)
+                << game_texts.front();
+        }
+        EXPECT_EQ(game_anyway, "Всё равно переименовать");
+        EXPECT_EQ(test::stored_name_in(save), kase.renamed ? "Dain" : "Marina");
+        EXPECT_EQ(summary_text.empty(), !kase.renamed);
+        Application.Shutdown();
+        Application.Initialize(backend);
+    }
+}
+
 // A backup cut short (copied in part) is refused by "Вернуть из копии…" before any question,
 // as the command line refuses it: the grown save stays, and nothing is written beside it.
 TEST_F(SavesFormTest, ABackupCutShortIsNotPutBack) {
@@ -523,6 +601,31 @@ TEST_F(SavesFormTest, ABackupCutShortIsNotPutBack) {
     EXPECT_EQ(read_file(backup), cut);
     EXPECT_FALSE(std::filesystem::exists(a + ".1.bak"));
     EXPECT_FALSE(std::filesystem::exists(a + ".tmp"));
+}
+
+// The restore waits for the game as the rename does, and after a rename as before it (the
+// folder looked at is the one shown still): Escape on the warning puts nothing back.
+TEST_F(SavesFormTest, ARestoreWhileTheGameRunsPutsNothingBackWithoutThePlayer) {
+    std::filesystem::create_directories(dir->path() / "Game" / "Saves");
+    const std::string save = write("Game/Saves/a.ess", save_of("Marina"), 100);
+    TSavesForm& window = *(form = &Application.CreateForm<TSavesForm>());
+    window.open_folder((dir->path() / "Game" / "Saves").string());
+    Application.ShowMainForm();
+    typed = "Marina Dainovna";
+    press(window, TKey::F2);
+    run_work();
+    ASSERT_TRUE(std::filesystem::exists(save + ".bak"));
+    const Bytes grown = read_file(save);
+    processes.processes = {
+        {7, path_in_folder(*full_path((dir->path() / "Game").string()), "kel.exe")}};
+    game_answers = {GameAnswer::Cancel};
+    headless_tab(window);
+    press(window, TKey::Down);
+    window.Button_Restore.Click();
+    ASSERT_EQ(game_texts.size(), 1u) << summary_text;
+    EXPECT_EQ(game_anyway, "Всё равно вернуть");
+    EXPECT_EQ(read_file(save), grown);
+    EXPECT_FALSE(std::filesystem::exists(save + ".1.bak"));
 }
 
 // A folder dropped onto the main window opens the saves window over it, for that folder; a
