@@ -48,6 +48,19 @@ class Locked {
     _exit(128 + signal);
 }
 
+// A request sent to the process that the thread taking them has not taken yet (it may not
+// have run since) came all the same: it is pending for the process, blocked everywhere.
+void note_pending() {
+    if (g_came != 0) return;
+    sigset_t pending;
+    if (sigpending(&pending) != 0) return;
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+        if (sigismember(&g_watched, signal) && sigismember(&pending, signal)) {
+            g_came = signal;
+            return;
+        }
+}
+
 void end_if_free() {
     if (g_came != 0 && g_holds == 0 && g_catches == 0) end_by(g_came);
 }
@@ -115,6 +128,7 @@ void begin_locked() {
 void end_locked() {
     if (g_holds + g_catches > 0) return;
     if (g_watching) {
+        note_pending();
         end_if_free();
     } else {
         pthread_sigmask(SIG_SETMASK, &g_unwatched_before, nullptr);
@@ -161,12 +175,9 @@ CaughtSignals::~CaughtSignals() {
 
 bool CaughtSignals::came() const {
     Locked locked;
-    if (g_watching) return g_came != 0;
-    sigset_t pending;
-    sigpending(&pending);
-    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
-        if (sigismember(&g_watched, signal) && sigismember(&pending, signal)) return true;
-    return false;
+    // (Without the watch, the signal waits blocked in this thread, pending as well.)
+    note_pending();
+    return g_came != 0;
 }
 
 }  // namespace duduziv
