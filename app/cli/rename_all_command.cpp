@@ -1,5 +1,6 @@
 // The rename-all command: load every save in the folder, list those of the character, ask
-// once, rename each, one line per file and a summary, then the saves that may have been missed.
+// once, rename each, one line per file and a summary, then the saves that may have been missed;
+// a signal stops it between files, and it ends by the signal once the summary is told.
 #include "app/cli/rename_all_command.h"
 
 #include <optional>
@@ -15,6 +16,7 @@
 #include "app/cli/rename_command.h"
 #include "app/cli/rename_file.h"
 #include "runtime/file_system.h"
+#include "runtime/held_signals.h"
 #include "runtime/io_error.h"
 #include "texts/error_words.h"
 
@@ -59,9 +61,24 @@ void print_line(const RenameAllRequest& request, const RenameReport& report, Pro
     print_report(report, request.json, text_report_with_file(report), io);
 }
 
+// Where a signal stopped the batch: the files it did not read, when it stopped the loads.
+struct BatchStop {
+    bool stopped = false;
+    std::size_t not_read = 0;
+};
+
+// The matches that still hold the old name: not renamed, or not reached.
+std::vector<std::string> still_old(const RenameBatch& batch) {
+    std::vector<std::string> paths;
+    for (const BatchFile& file : batch.files())
+        if (file.kind == BatchKind::Match && !(file.save && file.save->saved()))
+            paths.push_back(file.path);
+    return paths;
+}
+
 std::string summary_text(const RenameAllRequest& request, const std::string& old_name,
                          const std::string& new_name, const BatchTally& tally,
-                         std::size_t other_game, const texts::Words& words) {
+                         std::size_t other_game, const BatchStop& stop, const texts::Words& words) {
     using texts::fill;
     std::string text;
     if (tally.matched == 0) {
@@ -101,39 +118,55 @@ std::string summary_text(const RenameAllRequest& request, const std::string& old
                                other_game),
                      {{"count", other_game}});
     }
+    if (stop.stopped) {
+        text += "; ";
+        text += stop.not_read == 0
+                    ? words.tr("stopped by a signal")
+                    : fill(words.trn("stopped by a signal before {count} file was read",
+                                     "stopped by a signal before {count} files were read",
+                                     stop.not_read),
+                           {{"count", stop.not_read}});
+    }
     return text;
 }
 
 // The summary line, or its JSON object (whose summary is English, as all of the JSON).
-void print_summary(const RenameAllRequest& request, const std::string& old_name,
-                   const std::string& new_name, const BatchTally& tally, std::size_t other_game,
-                   CliIo& io) {
+void print_summary(const RenameAllRequest& request, const RenameBatch& batch,
+                   std::size_t other_game, const BatchStop& stop, CliIo& io) {
+    const BatchTally& tally = batch.tally();
+    const std::string old_name = batch.old_name(), new_name = batch.new_name();
     if (request.json) {
         JsonObject line;
-        line.string("summary", summary_text(request, old_name, new_name, tally, other_game,
+        line.string("summary", summary_text(request, old_name, new_name, tally, other_game, stop,
                                             texts::Words(texts::Language::English)))
             .integer("matched", static_cast<std::int64_t>(tally.matched))
             .integer("saved", static_cast<std::int64_t>(tally.saved))
             .integer("not_saved", static_cast<std::int64_t>(tally.matched - tally.saved))
             .integer("skipped", static_cast<std::int64_t>(tally.other + tally.unreadable.size()))
             .integer("unreadable", static_cast<std::int64_t>(tally.unreadable.size()))
-            .integer("other_game", static_cast<std::int64_t>(other_game));
+            .integer("other_game", static_cast<std::int64_t>(other_game))
+            .paths("not_renamed", still_old(batch))
+            .boolean("stopped", stop.stopped)
+            .integer("not_read", static_cast<std::int64_t>(stop.not_read));
         io.out << line.text() << '\n';
     } else {
-        io.out << summary_text(request, old_name, new_name, tally, other_game, io.words) << '\n';
+        io.out << summary_text(request, old_name, new_name, tally, other_game, stop, io.words)
+               << '\n';
     }
     io.out.flush();
 }
 
 // After the summary, on standard error: the saves that may hold the character still.
-void print_missed(const std::string& old_name, const BatchTally& tally, CliIo& io) {
+void print_missed(const RenameBatch& batch, CliIo& io) {
+    const BatchTally& tally = batch.tally();
+    const std::vector<std::string> not_renamed = still_old(batch);
     const auto list = [&io](const std::string& heading, const std::vector<std::string>& paths) {
         if (paths.empty()) return;
         io.err << heading << ":\n";
         for (const std::string& path : paths) io.err << "  " << printable(path) << '\n';
     };
     const texts::Words& words = io.words;
-    const std::string old = quoted_name(old_name);
+    const std::string old = quoted_name(batch.old_name());
     list(texts::fill(words.trn("{count} save could not be read (any of them may be a save of "
                                "{old})",
                                "{count} saves could not be read (any of them may be a save of "
@@ -142,15 +175,18 @@ void print_missed(const std::string& old_name, const BatchTally& tally, CliIo& i
                      {{"count", tally.unreadable.size()}, {"old", old}}),
          tally.unreadable);
     list(texts::fill(words.trn("{count} save of {old} was not renamed",
-                               "{count} saves of {old} were not renamed", tally.not_renamed.size()),
-                     {{"count", tally.not_renamed.size()}, {"old", old}}),
-         tally.not_renamed);
+                               "{count} saves of {old} were not renamed", not_renamed.size()),
+                     {{"count", not_renamed.size()}, {"old", old}}),
+         not_renamed);
     io.err.flush();
 }
 
-// Lists the matches on standard error and asks once whether to rename them all.
+// Lists the matches on standard error and asks once whether to rename them all. While the
+// question waits for its answer, a signal ends the program at once, as at any prompt: the
+// catch is let go meanwhile.
 bool confirmed(const RenameAllRequest& request, const std::vector<std::string>& matches,
-               const std::string& old_name, const std::string& new_name, CliIo& io) {
+               const std::string& old_name, const std::string& new_name,
+               std::optional<CaughtSignals>& caught, CliIo& io) {
     const texts::Words& words = io.words;
     io.err << texts::fill(words.trn("{count} save of {old} in {folder}:",
                                     "{count} saves of {old} in {folder}:", matches.size()),
@@ -175,7 +211,10 @@ bool confirmed(const RenameAllRequest& request, const std::vector<std::string>& 
         {{"new", quoted_name(new_name)}});
     io.err.flush();
     std::string answer;
-    return std::getline(io.in, answer) && is_yes_answer(answer);
+    caught.reset();
+    const bool yes = std::getline(io.in, answer) && is_yes_answer(answer);
+    caught.emplace();
+    return yes;
 }
 
 }  // namespace
@@ -217,28 +256,43 @@ int rename_all_command(const RenameAllRequest& request, CliIo& io) {
 
     // Every file is loaded first; the lines come out in the folder's order as each is done.
     RenameBatch batch(std::move(paths), *old_name, *new_name, WriteOptions{request.grow});
+    // From the first load to the last line a signal (Ctrl-C, a kill, a closed terminal) stops
+    // the batch before its next file; the program ends by it once the summary is told, when
+    // this goes.
+    std::optional<CaughtSignals> caught(std::in_place);
+    BatchStop stop;
     {
         Progress progress(io.err, io.err_is_tty, batch.size());
         while (batch.loading()) {
+            if (caught->came()) {
+                batch.stop();
+                stop = {true, batch.size() - batch.loaded_count()};
+                break;
+            }
             progress.show(batch.loaded_count() + 1, printable(batch.next_to_load()));
             batch.load_next();
         }
     }
     const BatchTally& tally = batch.tally();
     // Stopped before the question while the game of the folder runs.
-    if (tally.matched > 0) {
-        if (const auto stop = game_stop(request.folder, request.even_if_running)) {
-            print_game_stop(request.folder, *stop, request.json, io);
+    if (!stop.stopped && tally.matched > 0) {
+        if (const auto game = game_stop(request.folder, request.even_if_running)) {
+            print_game_stop(request.folder, *game, request.json, io);
             return kExitNotDone;
         }
     }
-    const bool yes =
-        tally.matched > 0 && confirmed(request, batch.matches(), *old_name, *new_name, io);
+    const bool yes = !stop.stopped && tally.matched > 0 &&
+                     confirmed(request, batch.matches(), *old_name, *new_name, caught, io);
 
     {
         Progress progress(io.err, io.err_is_tty, tally.matched);
         const AskSave answer = [yes](const SaveQuestion&) { return yes; };
         while (batch.renaming()) {
+            if (caught->came()) {
+                batch.stop();
+                stop.stopped = true;
+                break;
+            }
             if (batch.next_to_rename().kind == BatchKind::Match)
                 progress.show(batch.renamed_count() + 1, printable(batch.next_to_rename().path));
             std::optional<HeldSignals> held;
@@ -252,7 +306,7 @@ int rename_all_command(const RenameAllRequest& request, CliIo& io) {
             RenameReport report = saved_report(file.path, *old_name, *new_name, *file.save, words);
             note_disagreeing_places(report, file.stored_name, file.record_name, words);
             print_line(request, report, progress, io);
-            // A signal that came meanwhile ends the program now, this file's outcome told.
+            // This file's outcome told, a signal that came meanwhile stops the batch.
             held.reset();
         }
     }
@@ -262,8 +316,8 @@ int rename_all_command(const RenameAllRequest& request, CliIo& io) {
         if (file.load == LoadOutcome::Not_Save_Game && !file.changed_while_read &&
             !file.other_game.empty())
             ++other_game;
-    print_summary(request, *old_name, *new_name, tally, other_game, io);
-    print_missed(*old_name, tally, io);
+    print_summary(request, batch, other_game, stop, io);
+    print_missed(batch, io);
     return tally.matched > 0 && tally.saved == tally.matched && tally.unreadable.empty()
                ? kExitDone
                : kExitNotDone;
