@@ -2,6 +2,7 @@
 // once, rename each, one line per file and a summary, then the saves that may have been missed;
 // a signal stops it between files, and it ends by the signal once the summary is told.
 #include "app/cli/rename_all_command.h"
+#include "app/cli/terminal_question.h"
 
 #include <optional>
 #include <vector>
@@ -196,25 +197,14 @@ bool confirmed(const RenameAllRequest& request, const std::vector<std::string>& 
            << '\n';
     for (const std::string& path : matches) io.err << "  " << printable(path) << '\n';
     io.err.flush();
-    if (request.yes) return true;
-    if (!io.is_tty) {
-        io.err << "duduziv-cli: "
-               << words.tr(
-                      "not saved: standard input is no terminal, so the question cannot be "
-                      "asked; pass --yes to rename without asking")
-               << '\n';
-        io.err.flush();
-        return false;
-    }
-    io.err << texts::fill(
-        words.trn("Rename it to {new}? [y/N] ", "Rename them to {new}? [y/N] ", matches.size()),
-        {{"new", quoted_name(new_name)}});
-    io.err.flush();
-    std::string answer;
-    caught.reset();
-    const bool yes = std::getline(io.in, answer) && is_yes_answer(answer);
-    caught.emplace();
-    return yes;
+    return ask_on_terminal(
+        io, request.yes,
+        words.tr("not saved: standard input is no terminal, so the question cannot be "
+                 "asked; pass --yes to rename without asking"),
+        texts::fill(
+            words.trn("Rename it to {new}? [y/N] ", "Rename them to {new}? [y/N] ", matches.size()),
+            {{"new", quoted_name(new_name)}}),
+        [&caught](bool waiting) { waiting ? caught.reset() : (void)caught.emplace(); });
 }
 
 }  // namespace

@@ -40,7 +40,4 @@ std::string too_long(const std::string& new_name, const std::string& stored, Nam
 // the change), or says why it cannot be put.
 AskSave terminal_question(bool yes, CliIo& io, const std::string& change_line);
 
-// Whether a typed answer to the save's question means yes: y, yes, д or да, in any case.
-bool is_yes_answer(std::string answer);
-
 }  // namespace duduziv::cli
