@@ -82,13 +82,18 @@ if [[ $kind == native ]]; then
   ((${least_w:-0} >= 560 && ${least_h:-0} >= 400)) ||
     fail "the window asks for no least size of 560x400: $hints"
 else
-  eval "$(xdotool getwindowgeometry --shell "$id")"
-  # The frame's bottom right corner dragged up and left, far past the least size.
-  xdotool mousemove $((X + WIDTH - 2)) $((Y + HEIGHT - 2)) sleep 0.3 mousedown 1 sleep 0.3 \
-    mousemove $((X + WIDTH - 100)) $((Y + HEIGHT - 100)) sleep 0.3 \
-    mousemove $((X + 150)) $((Y + 100)) sleep 0.5 mouseup 1
-  sleep 1
-  eval "$(xdotool getwindowgeometry --shell "$id")"
+  # The frame's bottom right corner dragged up and left, far past the least size. A loaded
+  # machine may take the press before Wine has seen the pointer over the frame: the drag is
+  # tried again, each time slower, until it sizes the window.
+  for pause in 0.3 1 2; do
+    eval "$(xdotool getwindowgeometry --shell "$id")"
+    xdotool mousemove $((X + WIDTH - 2)) $((Y + HEIGHT - 2)) sleep $pause mousedown 1 \
+      sleep $pause mousemove $((X + WIDTH - 100)) $((Y + HEIGHT - 100)) sleep $pause \
+      mousemove $((X + 150)) $((Y + 100)) sleep $pause mouseup 1
+    sleep 1
+    eval "$(xdotool getwindowgeometry --shell "$id")"
+    ((WIDTH < 760 || HEIGHT < 540)) && break
+  done
   ((WIDTH >= 560 && HEIGHT >= 400)) || fail "the window took ${WIDTH}x$HEIGHT, below its least size"
   ((WIDTH < 760 || HEIGHT < 540)) || fail "the frame's drag did not size the window at all"
 fi
