@@ -21,13 +21,17 @@ bool has_save_extension(const std::string& name) {
 
 std::vector<std::string> saves_in_folder(const std::string& folder) {
     std::vector<std::string> paths;
-    for (const std::string& name : list_folder(folder)) {
-        if (!has_save_extension(name)) continue;
-        std::string path = path_in_folder(folder, name);
-        try {
-            if (probe_path(path) == PathKind::Folder) continue;
-        } catch (const IoError&) {
-            // Kept: the load will report what is wrong with it.
+    for (const FolderEntry& entry : list_folder_entries(folder)) {
+        if (!has_save_extension(entry.name) || entry.kind == FolderEntry::Kind::Folder) continue;
+        std::string path = path_in_folder(folder, entry.name);
+        // The listing's word is taken; a link, or a file system that keeps no kinds, is
+        // looked at.
+        if (entry.kind == FolderEntry::Kind::Unknown) {
+            try {
+                if (probe_path(path) == PathKind::Folder) continue;
+            } catch (const IoError&) {
+                // Kept: the load will report what is wrong with it.
+            }
         }
         paths.push_back(std::move(path));
     }

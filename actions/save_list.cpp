@@ -74,8 +74,9 @@ void read_listed(ListedSave& save) {
         ByteFile file;
         file.bind(save.path);
         OpenedFile opened(file, Access::Read_Only);
-        save.modified_ns = opened->facts().modified_ns;
-        save.facts = read_header_facts(*opened);
+        const FileFacts facts = opened->facts();
+        save.modified_ns = facts.modified_ns;
+        save.facts = read_header_facts_from_start(*opened, facts.size);
         opened->close();
         save.screenshot = !save.facts.picture.empty();
         std::string().swap(save.facts.picture);

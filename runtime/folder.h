@@ -14,6 +14,16 @@ namespace duduziv {
 // byte order. Throws IoError when the folder cannot be read (2 or 3 when there is none).
 std::vector<std::string> list_folder(const std::string& path);
 
+// The same with what each entry is, as the folder's listing tells it without a look at the
+// entry itself: Unknown where it does not (a symbolic link, or a file system that keeps no
+// kinds), which probe_path then tells.
+struct FolderEntry {
+    enum class Kind { Regular, Folder, Unknown };
+    std::string name;
+    Kind kind = Kind::Unknown;
+};
+std::vector<FolderEntry> list_folder_entries(const std::string& path);
+
 // The facts (volume and index) of the folder at `path`, symbolic links followed: what tells
 // two ways to one folder apart from two folders. Nothing when no folder is there or the
 // system cannot say.

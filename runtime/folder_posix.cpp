@@ -31,9 +31,9 @@ class OpenFolder {
 
 }  // namespace
 
-std::vector<std::string> list_folder(const std::string& path) {
+std::vector<FolderEntry> list_folder_entries(const std::string& path) {
     OpenFolder folder(path);
-    std::vector<std::string> names;
+    std::vector<FolderEntry> entries;
     for (;;) {
         errno = 0;
         const dirent* entry = ::readdir(folder.get());
@@ -42,9 +42,20 @@ std::vector<std::string> list_folder(const std::string& path) {
             break;
         }
         std::string name = entry->d_name;
-        if (name != "." && name != "..") names.push_back(std::move(name));
+        if (name == "." || name == "..") continue;
+        const FolderEntry::Kind kind = entry->d_type == DT_REG   ? FolderEntry::Kind::Regular
+                                       : entry->d_type == DT_DIR ? FolderEntry::Kind::Folder
+                                                                 : FolderEntry::Kind::Unknown;
+        entries.push_back({std::move(name), kind});
     }
-    std::sort(names.begin(), names.end());
+    std::sort(entries.begin(), entries.end(),
+              [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
+    return entries;
+}
+
+std::vector<std::string> list_folder(const std::string& path) {
+    std::vector<std::string> names;
+    for (FolderEntry& entry : list_folder_entries(path)) names.push_back(std::move(entry.name));
     return names;
 }
 

@@ -30,7 +30,7 @@ class FindHandle {
 
 }  // namespace
 
-std::vector<std::string> list_folder(const std::string& path) {
+std::vector<FolderEntry> list_folder_entries(const std::string& path) {
     // A path that is no folder at all is told apart from an empty one.
     DWORD attributes = GetFileAttributesW(utf8_to_wide(path).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) throw IoError(last_error());
@@ -38,17 +38,31 @@ std::vector<std::string> list_folder(const std::string& path) {
 
     WIN32_FIND_DATAW data{};
     FindHandle find(utf8_to_wide(path_in_folder(path, "*")), data);
-    std::vector<std::string> names;
+    std::vector<FolderEntry> entries;
     if (find.get() == INVALID_HANDLE_VALUE) {
-        if (GetLastError() == ERROR_FILE_NOT_FOUND) return names;
+        if (GetLastError() == ERROR_FILE_NOT_FOUND) return entries;
         throw IoError(last_error());
     }
     do {
         std::string name = wide_to_utf8(data.cFileName);
-        if (name != "." && name != "..") names.push_back(std::move(name));
+        if (name == "." || name == "..") continue;
+        // A reparse point (a link, a junction) is told by a look at what it leads to.
+        const DWORD a = data.dwFileAttributes;
+        const FolderEntry::Kind kind =
+            (a & FILE_ATTRIBUTE_REPARSE_POINT) ? FolderEntry::Kind::Unknown
+            : (a & FILE_ATTRIBUTE_DIRECTORY)   ? FolderEntry::Kind::Folder
+                                               : FolderEntry::Kind::Regular;
+        entries.push_back({std::move(name), kind});
     } while (FindNextFileW(find.get(), &data));
     if (GetLastError() != ERROR_NO_MORE_FILES) throw IoError(last_error());
-    std::sort(names.begin(), names.end());
+    std::sort(entries.begin(), entries.end(),
+              [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
+    return entries;
+}
+
+std::vector<std::string> list_folder(const std::string& path) {
+    std::vector<std::string> names;
+    for (FolderEntry& entry : list_folder_entries(path)) names.push_back(std::move(entry.name));
     return names;
 }
 
@@ -97,8 +111,7 @@ bool path_is_within(const std::string& path, const std::string& folder) {
     while (outer.size() > 1 && outer.back() == L'\\' && outer[outer.size() - 2] != L':')
         outer.pop_back();
     if (outer.empty() || inside.compare(0, outer.size(), outer) != 0) return false;
-    return inside.size() == outer.size() || outer.back() == L'\\' ||
-           inside[outer.size()] == L'\\';
+    return inside.size() == outer.size() || outer.back() == L'\\' || inside[outer.size()] == L'\\';
 }
 
 std::string path_in_folder(const std::string& folder, const std::string& name) {
