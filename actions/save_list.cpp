@@ -73,11 +73,10 @@ void read_listed(ListedSave& save) {
     try {
         ByteFile file;
         file.bind(save.path);
-        OpenedFile opened(file, Access::Read_Only);
-        const FileFacts facts = opened->facts();
+        const FileFacts facts = file.open_existing_with_facts(Access::Read_Only);
         save.modified_ns = facts.modified_ns;
-        save.facts = read_header_facts_from_start(*opened, facts.size);
-        opened->close();
+        save.facts = read_header_facts_from_start(file, facts.size);
+        file.close();
         save.screenshot = !save.facts.picture.empty();
         std::string().swap(save.facts.picture);
     } catch (const IoError& error) {

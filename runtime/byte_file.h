@@ -30,6 +30,9 @@ class ByteFile {
     // Opens the bound file: existing only, for reading and writing (or reading only), shared
     // for both.
     void open_existing(Access access = Access::Read_Write);
+    // The same, and the facts the file had as it was opened, in one look where the system
+    // allows: what a reader of hundreds of files wants of each.
+    FileFacts open_existing_with_facts(Access access = Access::Read_Only);
     // Creates the bound path as a new file, open for reading and writing, with no permission
     // beyond `mode` (POSIX) from the start; false (nothing opened) when something stands there
     // already.

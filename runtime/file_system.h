@@ -47,6 +47,10 @@ class FileSystem {
     // Opens an existing regular file for reading and writing (or reading only), shared with
     // other programs for both; never creates or truncates it.
     virtual SysError open(const std::string& path, Access access, NativeHandle& handle) = 0;
+    // The same, and the facts the file has as it is opened, in one look where the system
+    // allows (else an open, then facts).
+    virtual SysError open_with_facts(const std::string& path, Access access, NativeHandle& handle,
+                                     FileFacts& facts);
     virtual SysError seek(NativeHandle handle, std::int64_t offset) = 0;
     // One transfer; `done` may come short of `count` (0 at the end of the file).
     virtual SysError read(NativeHandle handle, void* buffer, std::size_t count,

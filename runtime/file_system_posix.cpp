@@ -130,6 +130,14 @@ class PosixFileSystem final : public FileSystem {
     }
 
     SysError open(const std::string& path, Access access, NativeHandle& handle) override {
+        FileFacts facts;
+        return open_with_facts(path, access, handle, facts);
+    }
+
+    // The open looks at the file anyway, to refuse what is no regular file: what it saw are
+    // the facts the file had when it was opened.
+    SysError open_with_facts(const std::string& path, Access access, NativeHandle& handle,
+                             FileFacts& facts) override {
         // O_NONBLOCK keeps a FIFO put in the file's place from blocking the open; it is
         // refused below, and means nothing for a regular file.
         const int mode = access == Access::Read_Only ? O_RDONLY : O_RDWR;
@@ -152,6 +160,7 @@ class PosixFileSystem final : public FileSystem {
             return SysError::not_regular_file();
         }
         handle = fd;
+        facts = facts_of(st);
         return {};
     }
 
