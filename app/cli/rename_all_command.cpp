@@ -215,7 +215,8 @@ int rename_all_command(const RenameAllRequest& request, CliIo& io) {
     }
 
     // Every file is loaded first; the lines come out in the folder's order as each is done.
-    RenameBatch batch(std::move(paths), *old_name, *new_name, WriteOptions{request.grow});
+    RenameBatch batch(std::move(paths), *old_name, *new_name,
+                      write_options(request.grow, request.new_time));
     {
         Progress progress(io.err, io.err_is_tty, batch.size());
         while (batch.loading()) {

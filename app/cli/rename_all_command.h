@@ -15,6 +15,7 @@ struct RenameAllRequest {
     bool json = false;
     bool grow = false;
     bool verbose = false;  // a text line for each file of another name or no save too
+    bool new_time = false;  // each file's time becomes the time of its writing
 };
 
 // Exit 0 when at least one save held the old name, each of them was saved and every save of

@@ -15,6 +15,7 @@ struct RenameRequest {
     bool yes = false;      // save without asking
     bool json = false;
     bool grow = false;  // rewrite the file when the new name is longer than the stored one
+    bool new_time = false;  // the file's time becomes the time of the writing, not old + 3 s
 };
 
 int rename_command(const RenameRequest& request, CliIo& io);

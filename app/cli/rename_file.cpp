@@ -84,7 +84,8 @@ RenameReport save_loaded(const std::string& file, RenamingState& state, const st
                          std::optional<HeldSignals>& held, const texts::Words& words) {
     const std::string old_name = stored_name(state);
     return saved_report(file, old_name, new_name,
-                        rename_loaded_save(state, new_name, WriteOptions{options.grow}, ask, &held),
+                        rename_loaded_save(state, new_name, write_options(options.grow, options.new_time), ask,
+                                           &held),
                         words);
 }
 

@@ -111,7 +111,8 @@ RestoreReport restore(const RestoreRequest& request, CliIo& io) {
     const RestoreResult result = restore_save(
         request.file, request.backup, [&](const ListedSave& save, const ListedSave& backup) {
             return confirmed(request, save, backup, io);
-        });
+        },
+        request.new_time ? SaveTime::Now : SaveTime::Keep_Order);
     const std::string& backup = result.backup.path;
     RestoreReport report;
     switch (result.end) {

@@ -13,6 +13,7 @@ struct RestoreRequest {
     std::optional<std::string> backup;  // the backup named; none: the newest
     bool yes = false;
     bool json = false;
+    bool new_time = false;  // the save's time becomes the time of the restore
 };
 
 int restore_command(const RestoreRequest& request, CliIo& io);

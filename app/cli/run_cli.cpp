@@ -29,10 +29,10 @@ std::string help(const texts::Words& words) {
         "Usage: duduziv-cli show [--json] [FILE|FOLDER...]\n"
         "       duduziv-cli list [--json] [FILE|FOLDER...]\n"
         "       duduziv-cli folders [--json]\n"
-        "       duduziv-cli rename [--yes] [--json] [--grow] FILE NEW_NAME\n"
+        "       duduziv-cli rename [--yes] [--json] [--grow] [--new-time] FILE NEW_NAME\n"
         "       duduziv-cli rename-all [--yes] [--json] [--grow] [--verbose]\n"
-        "                   FOLDER OLD_NAME NEW_NAME\n"
-        "       duduziv-cli restore [--yes] [--json] FILE [BACKUP]\n"
+        "                   [--new-time] FOLDER OLD_NAME NEW_NAME\n"
+        "       duduziv-cli restore [--yes] [--json] [--new-time] FILE [BACKUP]\n"
         "       duduziv-cli backups [--json] [FILE|FOLDER...]\n"
         "       duduziv-cli backups --trash [--yes] [--json] FILE [BACKUP...]\n"
         "       duduziv-cli --help | --version\n"
@@ -83,6 +83,9 @@ std::string help(const texts::Words& words) {
         "  --yes       renames, restores or moves without asking; without a terminal and\n"
         "              without --yes nothing is saved\n"
         "  --verbose   rename-all: a line for each file of another name or no save too\n"
+        "  --new-time  gives each file written the time of the writing; without it,\n"
+        "              its old time plus three seconds (restore: the backup's), so\n"
+        "              that the saves keep their order by time\n"
         "  --          ends the options (for a file whose name begins with '-')\n");
 #if defined(_WIN32)
     text += words.tr(
@@ -143,6 +146,7 @@ struct Arguments {
     bool grow = false;
     bool verbose = false;
     bool trash = false;
+    bool new_time = false;
     bool help = false;
     bool version = false;
     std::string unknown;  // the first option not known
@@ -172,6 +176,8 @@ Arguments parse(const std::vector<std::string>& args) {
             parsed.verbose = true;
         } else if (arg == "--trash") {
             parsed.trash = true;
+        } else if (arg == "--new-time") {
+            parsed.new_time = true;
         } else if (arg == "--help" || arg == "-h") {
             parsed.help = true;
         } else if (arg == "--version" || arg == "-V") {
@@ -205,6 +211,8 @@ int run(const std::vector<std::string>& args, CliIo& io) {
     std::vector<std::string> operands(parsed.words.begin() + 1, parsed.words.end());
     if (parsed.trash && command != "backups")
         return usage_error(io, words.tr("--trash belongs to backups only"));
+    if (parsed.new_time && command != "rename" && command != "rename-all" && command != "restore")
+        return usage_error(io, words.tr("--new-time belongs to rename, rename-all and restore only"));
     if (command == "show") {
         if (parsed.yes)
             return usage_error(io, words.tr("--yes belongs to rename and rename-all only"));
@@ -232,7 +240,8 @@ int run(const std::vector<std::string>& args, CliIo& io) {
             return too_many(io, words.tr("rename takes FILE and NEW_NAME only"), operands.size());
         if (operands.size() != 2)
             return usage_error(io, words.tr("rename needs FILE and NEW_NAME"));
-        return rename_command({operands[0], operands[1], parsed.yes, parsed.json, parsed.grow}, io);
+        return rename_command(
+            {operands[0], operands[1], parsed.yes, parsed.json, parsed.grow, parsed.new_time}, io);
     }
     if (command == "rename-all") {
         if (operands.size() > 3)
@@ -241,7 +250,7 @@ int run(const std::vector<std::string>& args, CliIo& io) {
         if (operands.size() != 3)
             return usage_error(io, words.tr("rename-all needs FOLDER, OLD_NAME and NEW_NAME"));
         return rename_all_command({operands[0], operands[1], operands[2], parsed.yes, parsed.json,
-                                   parsed.grow, parsed.verbose},
+                                   parsed.grow, parsed.verbose, parsed.new_time},
                                   io);
     }
     if (command == "backups") {
@@ -273,7 +282,7 @@ int run(const std::vector<std::string>& args, CliIo& io) {
         return restore_command(
             {operands[0],
              operands.size() == 2 ? std::optional<std::string>(operands[1]) : std::nullopt,
-             parsed.yes, parsed.json},
+             parsed.yes, parsed.json, parsed.new_time},
             io);
     }
     return usage_error(

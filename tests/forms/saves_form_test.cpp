@@ -425,15 +425,15 @@ TEST_F(SavesFormTest, TheSummaryTellsWhatFailedInAPlayersWordsAndItsCodesBehindD
 // backup, so that the same button undoes it.
 TEST_F(SavesFormTest, ABackupKeptByAGrowIsPutBackAfterItsQuestion) {
     write_folder();
-    const Bytes before_a = read_file(a);
+    const Bytes before_b = read_file(b);
     TSavesForm& window = open();
     EXPECT_FALSE(window.Button_Restore.Enabled.get());
     typed = "Marina Dainovna";
     press(window, TKey::F2);
     run_work();
-    ASSERT_TRUE(std::filesystem::exists(a + ".bak"));
-    const Bytes grown = read_file(a);
-    // The grown character's saves: a.ess, renamed last and so the newest, first, with its
+    ASSERT_TRUE(std::filesystem::exists(b + ".bak"));
+    const Bytes grown = read_file(b);
+    // The grown character's saves in the order they had: b.ess, the newest, first, with its
     // backup in its row.
     headless_tab(window);
     press(window, TKey::Down);
@@ -443,13 +443,13 @@ TEST_F(SavesFormTest, ABackupKeptByAGrowIsPutBackAfterItsQuestion) {
     EXPECT_TRUE(window.Button_Restore.Enabled.get());
     question_text.clear();
     window.Button_Restore.Click();
-    EXPECT_NE(question_text.find("«a.ess» из копии «a.ess.bak»"), std::string::npos)
+    EXPECT_NE(question_text.find("«b.ess» из копии «b.ess.bak»"), std::string::npos)
         << question_text;
     EXPECT_NE(question_text.find("«Marina Dainovna», в копии — «Marina»"), std::string::npos)
         << question_text;
-    EXPECT_EQ(read_file(a), before_a);
-    EXPECT_EQ(read_file(a + ".1.bak"), grown);
-    EXPECT_NE(summary_text.find("a.ess: возвращено из копии «a.ess.bak»"), std::string::npos)
+    EXPECT_EQ(read_file(b), before_b);
+    EXPECT_EQ(read_file(b + ".1.bak"), grown);
+    EXPECT_NE(summary_text.find("b.ess: возвращено из копии «b.ess.bak»"), std::string::npos)
         << summary_text;
 }
 
@@ -505,9 +505,10 @@ TEST_F(SavesFormTest, ABackupCutShortIsNotPutBack) {
     typed = "Marina Dainovna";
     press(window, TKey::F2);
     run_work();
-    const std::string backup = a + ".bak";
+    // b.ess, the newest, is the grown character's first save still.
+    const std::string backup = b + ".bak";
     ASSERT_TRUE(std::filesystem::exists(backup));
-    const Bytes grown = read_file(a);
+    const Bytes grown = read_file(b);
     const Bytes cut = read_file(backup).substr(0, read_file(backup).size() - 10);
     test::write_file(backup, cut);
     headless_tab(window);
@@ -519,10 +520,10 @@ TEST_F(SavesFormTest, ABackupCutShortIsNotPutBack) {
     EXPECT_EQ(question_text, "");
     EXPECT_NE(summary_text.find("записи копии не образуют цепочку"), std::string::npos)
         << summary_text;
-    EXPECT_EQ(read_file(a), grown);
+    EXPECT_EQ(read_file(b), grown);
     EXPECT_EQ(read_file(backup), cut);
-    EXPECT_FALSE(std::filesystem::exists(a + ".1.bak"));
-    EXPECT_FALSE(std::filesystem::exists(a + ".tmp"));
+    EXPECT_FALSE(std::filesystem::exists(b + ".1.bak"));
+    EXPECT_FALSE(std::filesystem::exists(b + ".tmp"));
 }
 
 // A folder dropped onto the main window opens the saves window over it, for that folder; a
