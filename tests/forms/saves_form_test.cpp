@@ -20,6 +20,7 @@
 #include "forms/saves_words.h"
 #include "savefile/locate_name.h"
 #include "support/faulty_file_system.h"
+#include "support/file_time.h"
 #include "support/save_builder.h"
 #include "support/stored_names.h"
 #include "support/temp_dir.h"
@@ -235,6 +236,56 @@ TEST_F(SavesFormTest, KeysRenameTheFirstCharacterInAllItsSaves) {
     }
 }
 
+// The batch writes the newest save first; each save's time moves by the same three seconds,
+// so the character's saves keep their order (saves a second apart, closer than the step) and
+// a grow's backups keep the times the saves had.
+TEST_F(SavesFormTest, TheBatchKeepsTheSavesOrderByTime) {
+    for (const char* name : {"Dain", "Marina Dainovna"}) {
+        SCOPED_TRACE(name);
+        dir = std::make_unique<TempDir>();
+        std::vector<std::string> saves;
+        std::map<std::string, std::int64_t> before;
+        for (int day = 1; day <= 4; ++day) {
+            const std::string path = dir->write("s" + std::to_string(day) + ".ess",
+                                                save_of("Marina", "Day " + std::to_string(day)));
+            test::set_modified_ns(path, test::kLongAgoNs + day * test::kSecondNs);
+            saves.push_back(path);
+            before[path] = test::modified_ns(path);
+        }
+        const std::string olga = write("o.ess", save_of("Olga"), 0);
+        const std::int64_t olga_at = test::modified_ns(olga);
+        TSavesForm& window = open();
+        const auto rows = [&] {
+            std::vector<std::string> found;
+            for (int i = 0; i < window.List_Saves.RowCount(); ++i) {
+                TListRow row;
+                window.List_Saves.OnGetRow(i, row);
+                found.push_back(row.Lines[0]);
+            }
+            return found;
+        };
+        // Marina's saves, her latest last saved on day 4: Olga's is newer.
+        press(window, TKey::Down);
+        const std::vector<std::string> order = rows();
+        ASSERT_EQ(order, (std::vector<std::string>{"Day 4", "Day 3", "Day 2", "Day 1"}));
+        typed = name;
+        press(window, TKey::F2);
+        run_work();
+        ASSERT_EQ(test::stored_name_in(saves.front()), name);
+        EXPECT_EQ(rows(), order);
+        for (const std::string& save : saves) {
+            SCOPED_TRACE(save);
+            EXPECT_EQ(test::modified_ns(save), before[save] + 3 * test::kSecondNs);
+            if (std::string(name).size() > 6) {
+                EXPECT_EQ(test::modified_ns(save + ".bak"), before[save]);
+            }
+        }
+        EXPECT_EQ(test::modified_ns(olga), olga_at);
+        Application.Shutdown();
+        Application.Initialize(backend);
+    }
+}
+
 // The name dialog, typed into as a user types (the box takes at most 31 characters) and then
 // Enter: what it gives back as the name's Windows-1251 bytes, or that it stays open, and the
 // note it shows then.
@@ -433,6 +484,7 @@ TEST_F(SavesFormTest, ABackupKeptByAGrowIsPutBackAfterItsQuestion) {
     run_work();
     ASSERT_TRUE(std::filesystem::exists(b + ".bak"));
     const Bytes grown = read_file(b);
+    const std::int64_t grown_at = test::modified_ns(b), backup_at = test::modified_ns(b + ".bak");
     // The grown character's saves in the order they had: b.ess, the newest, first, with its
     // backup in its row.
     headless_tab(window);
@@ -449,6 +501,9 @@ TEST_F(SavesFormTest, ABackupKeptByAGrowIsPutBackAfterItsQuestion) {
         << question_text;
     EXPECT_EQ(read_file(b), before_b);
     EXPECT_EQ(read_file(b + ".1.bak"), grown);
+    // The save put back is its backup three seconds on; the one it replaced keeps its time.
+    EXPECT_EQ(test::modified_ns(b), backup_at + 3 * test::kSecondNs);
+    EXPECT_EQ(test::modified_ns(b + ".1.bak"), grown_at);
     EXPECT_NE(summary_text.find("b.ess: возвращено из копии «b.ess.bak»"), std::string::npos)
         << summary_text;
 }
