@@ -14,7 +14,7 @@ struct RenameAllRequest {
     bool yes = false;
     bool json = false;
     bool grow = false;
-    bool verbose = false;  // a text line for each file of another name or no save too
+    bool verbose = false;   // a text line for each file of another name or no save too
     bool new_time = false;  // each file's time becomes the time of its writing
 };
 

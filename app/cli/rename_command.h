@@ -14,7 +14,7 @@ struct RenameRequest {
     std::string new_name;  // UTF-8
     bool yes = false;      // save without asking
     bool json = false;
-    bool grow = false;  // rewrite the file when the new name is longer than the stored one
+    bool grow = false;      // rewrite the file when the new name is longer than the stored one
     bool new_time = false;  // the file's time becomes the time of the writing, not old + 3 s
 };
 

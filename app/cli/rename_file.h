@@ -19,7 +19,7 @@ inline constexpr std::size_t kLongestName = kNameBytesRead;
 std::string empty_stored_name(const texts::Words& words);
 
 struct RenameOptions {
-    bool grow = false;  // a new name longer than the stored one rewrites the file
+    bool grow = false;      // a new name longer than the stored one rewrites the file
     bool new_time = false;  // the file's time becomes the time of the writing
 };
 

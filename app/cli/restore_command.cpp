@@ -109,7 +109,8 @@ RestoreReport restore(const RestoreRequest& request, CliIo& io) {
     const texts::Words& words = io.words;
     const texts::Words english(texts::Language::English);
     const RestoreResult result = restore_save(
-        request.file, request.backup, [&](const ListedSave& save, const ListedSave& backup) {
+        request.file, request.backup,
+        [&](const ListedSave& save, const ListedSave& backup) {
             return confirmed(request, save, backup, io);
         },
         request.new_time ? SaveTime::Now : SaveTime::Keep_Order);

@@ -212,7 +212,8 @@ int run(const std::vector<std::string>& args, CliIo& io) {
     if (parsed.trash && command != "backups")
         return usage_error(io, words.tr("--trash belongs to backups only"));
     if (parsed.new_time && command != "rename" && command != "rename-all" && command != "restore")
-        return usage_error(io, words.tr("--new-time belongs to rename, rename-all and restore only"));
+        return usage_error(io,
+                           words.tr("--new-time belongs to rename, rename-all and restore only"));
     if (command == "show") {
         if (parsed.yes)
             return usage_error(io, words.tr("--yes belongs to rename and rename-all only"));

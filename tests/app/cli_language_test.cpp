@@ -15,7 +15,6 @@
 namespace duduziv::test {
 namespace {
 
-
 // The locale's variables for each language. Under Wine the Russian locale must exist for the
 // system's setlocale, which Wine's choice of the interface language goes through: the test's
 // own, made by localedef (LOCPATH). The Linux program reads the variables themselves.

@@ -218,8 +218,9 @@ TEST_F(SavesFormTest, KeysRenameTheFirstCharacterInAllItsSaves) {
             << question_text;
         EXPECT_NE(question_text.find("Будет изменено сохранений: 2."), std::string::npos);
         EXPECT_NE(question_text.find("Игра не должна быть запущена"), std::string::npos);
-        EXPECT_EQ(summary_text.substr(0, summary_text.find('\n')),
-                  "Переименовано сохранений: 2 из 2, «Marina» на «" + std::string(kase.name) + "».");
+        EXPECT_EQ(
+            summary_text.substr(0, summary_text.find('\n')),
+            "Переименовано сохранений: 2 из 2, «Marina» на «" + std::string(kase.name) + "».");
         EXPECT_EQ(test::stored_name_in(a), kase.name);
         EXPECT_EQ(test::stored_name_in(b), kase.name);
         EXPECT_EQ(read_file(c), olga);
@@ -522,9 +523,7 @@ TEST_F(SavesFormTest, ABackupThatIsNoSaveOrTheSaveItselfIsRefusedInWords) {
          "«a.ess.bak»: это не сохранённая игра: файл не начинается с \"TES3\"; ничего не "
          "восстановлено"},
         {"the save itself",
-         [](const std::string& save) {
-             std::filesystem::create_hard_link(save, save + ".bak");
-         },
+         [](const std::string& save) { std::filesystem::create_hard_link(save, save + ".bak"); },
          "«a.ess.bak» — другое имя самого «a.ess»: восстанавливать нечего"},
     };
     for (const Case& c : cases) {
