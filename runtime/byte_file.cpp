@@ -159,6 +159,10 @@ bool ByteFile::set_owner(std::uint32_t owner, std::uint32_t group) {
     return true;
 }
 
+bool ByteFile::set_modified(std::int64_t modified_ns) {
+    return !open_fs().set_modified(handle_, modified_ns);
+}
+
 void ByteFile::flush_data() {
     if (SysError error = open_fs().flush_data(handle_)) throw IoError(error);
 }

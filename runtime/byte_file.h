@@ -64,6 +64,11 @@ class ByteFile {
     FileFacts facts();
     // Gives the file that owner and group (POSIX); false when this user may not.
     bool set_owner(std::uint32_t owner, std::uint32_t group);
+    // Gives the open file that time of the last change of its data (ns since 1970, UTC);
+    // false, and nothing else, where its file system refuses it: a time not kept is no
+    // failure of the write (a share mounted without times, a file this user may write but
+    // does not own).
+    bool set_modified(std::int64_t modified_ns);
     // Writes what was written through to the disk.
     void flush();
     // Writes what was written through to the disk, leaving out the time of the change.

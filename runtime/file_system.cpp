@@ -35,6 +35,10 @@ SysError FileSystem::check_writable(const std::string& path) {
     return close(handle);
 }
 
+SysError FileSystem::set_modified(NativeHandle, std::int64_t) {
+    return SysError::of(kNotSupported);
+}
+
 SysError FileSystem::lock(NativeHandle, bool& taken) {
     taken = true;
     return {};

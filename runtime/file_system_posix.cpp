@@ -242,6 +242,26 @@ class PosixFileSystem final : public FileSystem {
         return {};
     }
 
+    SysError set_modified(NativeHandle handle, std::int64_t modified_ns) override {
+        // Whole seconds rounded down, so that a time before 1970 keeps its nanoseconds
+        // positive; the time of the last access is left as it is.
+        std::int64_t seconds = modified_ns / 1000000000;
+        std::int64_t nanoseconds = modified_ns % 1000000000;
+        if (nanoseconds < 0) {
+            nanoseconds += 1000000000;
+            --seconds;
+        }
+        const struct timespec times[2] = {
+            {.tv_sec = 0, .tv_nsec = UTIME_OMIT},
+            {.tv_sec = static_cast<time_t>(seconds), .tv_nsec = static_cast<long>(nanoseconds)},
+        };
+        if (::futimens(fd_of(handle), times) != 0) {
+            if (not_supported_here(errno)) return SysError::from_system(kNotSupported, errno);
+            return last_error();
+        }
+        return {};
+    }
+
     SysError flush(NativeHandle handle) override {
         while (::fsync(fd_of(handle)) != 0)
             if (errno != EINTR) return last_error();

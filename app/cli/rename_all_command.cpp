@@ -245,7 +245,8 @@ int rename_all_command(const RenameAllRequest& request, CliIo& io) {
     }
 
     // Every file is loaded first; the lines come out in the folder's order as each is done.
-    RenameBatch batch(std::move(paths), *old_name, *new_name, WriteOptions{request.grow});
+    RenameBatch batch(std::move(paths), *old_name, *new_name,
+                      write_options(request.grow, request.new_time));
     // From the first load to the last line a signal (Ctrl-C, a kill, a closed terminal) stops
     // the batch before its next file; the program ends by it once the summary is told, when
     // this goes.

@@ -14,8 +14,9 @@ struct RenameAllRequest {
     bool yes = false;
     bool json = false;
     bool grow = false;
-    bool verbose = false;  // a text line for each file of another name or no save too
+    bool verbose = false;          // a text line for each file of another name or no save too
     bool even_if_running = false;  // rename while the game of the folder runs
+    bool new_time = false;         // each file's time becomes the time of its writing
 };
 
 // Exit 0 when at least one save held the old name, each of them was saved and every save of

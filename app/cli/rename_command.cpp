@@ -158,7 +158,7 @@ int rename_command(const RenameRequest& request, CliIo& io) {
     const std::string change_line = printable(request.file) + ": " + change(stored, *bytes);
     std::optional<HeldSignals> held;
     RenameReport report =
-        save_loaded(request.file, state, *bytes, RenameOptions{request.grow},
+        save_loaded(request.file, state, *bytes, RenameOptions{request.grow, request.new_time},
                     terminal_question(request.yes, io, change_line), held, io.words);
     note_disagreeing_places(report, stored, record, io.words);
     print(request, report, io);

@@ -16,6 +16,7 @@ struct RenameRequest {
     bool json = false;
     bool grow = false;  // rewrite the file when the new name is longer than the stored one
     bool even_if_running = false;  // save while the game of the save's folder runs
+    bool new_time = false;  // the file's time becomes the time of the writing, not old + 3 s
 };
 
 int rename_command(const RenameRequest& request, CliIo& io);

@@ -117,10 +117,12 @@ RestoreReport restore(const RestoreRequest& request, CliIo& io) {
     // Before the question: a restore while the game of the save's folder runs stops there.
     std::optional<GameCheck> stop;
     const RestoreResult result = restore_save(
-        request.file, request.backup, [&](const ListedSave& save, const ListedSave& backup) {
+        request.file, request.backup,
+        [&](const ListedSave& save, const ListedSave& backup) {
             stop = game_stop_for_file(request.file, request.even_if_running);
             return !stop && confirmed(request, save, backup, io);
-        });
+        },
+        request.new_time ? SaveTime::Now : SaveTime::Keep_Order);
     if (stop) return game_stopped(request.file, *stop, words);
     const std::string& backup = result.backup.path;
     RestoreReport report;

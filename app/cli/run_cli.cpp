@@ -30,10 +30,11 @@ std::string help(const texts::Words& words) {
         "       duduziv-cli list [--json] [FILE|FOLDER...]\n"
         "       duduziv-cli folders [--json]\n"
         "       duduziv-cli rename [--yes] [--json] [--grow] [--even-if-running]\n"
-        "                   FILE NEW_NAME\n"
+        "                   [--new-time] FILE NEW_NAME\n"
         "       duduziv-cli rename-all [--yes] [--json] [--grow] [--verbose]\n"
-        "                   [--even-if-running] FOLDER OLD_NAME NEW_NAME\n"
-        "       duduziv-cli restore [--yes] [--json] [--even-if-running] FILE [BACKUP]\n"
+        "                   [--even-if-running] [--new-time] FOLDER OLD_NAME NEW_NAME\n"
+        "       duduziv-cli restore [--yes] [--json] [--even-if-running] [--new-time]\n"
+        "                   FILE [BACKUP]\n"
         "       duduziv-cli backups [--json] [FILE|FOLDER...]\n"
         "       duduziv-cli backups --trash [--yes] [--json] FILE [BACKUP...]\n"
         "       duduziv-cli --help | --version\n"
@@ -89,6 +90,9 @@ std::string help(const texts::Words& words) {
         "              or restore in a Saves folder whose game folder (the folder\n"
         "              that holds Saves) runs a program or holds a file open is\n"
         "              stopped before anything is written\n"
+        "  --new-time  gives each file written the time of the writing; without it,\n"
+        "              its old time plus three seconds (restore: the backup's), so\n"
+        "              that the saves keep their order by time\n"
         "  --          ends the options (for a file whose name begins with '-')\n");
 #if defined(_WIN32)
     text += words.tr(
@@ -150,6 +154,7 @@ struct Arguments {
     bool verbose = false;
     bool trash = false;
     bool even_if_running = false;
+    bool new_time = false;
     bool help = false;
     bool version = false;
     std::string unknown;  // the first option not known
@@ -181,6 +186,8 @@ Arguments parse(const std::vector<std::string>& args) {
             parsed.trash = true;
         } else if (arg == "--even-if-running") {
             parsed.even_if_running = true;
+        } else if (arg == "--new-time") {
+            parsed.new_time = true;
         } else if (arg == "--help" || arg == "-h") {
             parsed.help = true;
         } else if (arg == "--version" || arg == "-V") {
@@ -218,6 +225,9 @@ int run(const std::vector<std::string>& args, CliIo& io) {
         command != "restore")
         return usage_error(io, words.tr("--even-if-running belongs to rename, rename-all and "
                                         "restore only"));
+    if (parsed.new_time && command != "rename" && command != "rename-all" && command != "restore")
+        return usage_error(io,
+                           words.tr("--new-time belongs to rename, rename-all and restore only"));
     if (command == "show") {
         if (parsed.yes)
             return usage_error(io, words.tr("--yes belongs to rename and rename-all only"));
@@ -246,7 +256,7 @@ int run(const std::vector<std::string>& args, CliIo& io) {
         if (operands.size() != 2)
             return usage_error(io, words.tr("rename needs FILE and NEW_NAME"));
         return rename_command(
-            {operands[0], operands[1], parsed.yes, parsed.json, parsed.grow, parsed.even_if_running},
+            {operands[0], operands[1], parsed.yes, parsed.json, parsed.grow, parsed.even_if_running, parsed.new_time},
             io);
     }
     if (command == "rename-all") {
@@ -256,7 +266,7 @@ int run(const std::vector<std::string>& args, CliIo& io) {
         if (operands.size() != 3)
             return usage_error(io, words.tr("rename-all needs FOLDER, OLD_NAME and NEW_NAME"));
         return rename_all_command({operands[0], operands[1], operands[2], parsed.yes, parsed.json,
-                                   parsed.grow, parsed.verbose, parsed.even_if_running},
+                                   parsed.grow, parsed.verbose, parsed.even_if_running, parsed.new_time},
                                   io);
     }
     if (command == "backups") {
@@ -288,7 +298,7 @@ int run(const std::vector<std::string>& args, CliIo& io) {
         return restore_command(
             {operands[0],
              operands.size() == 2 ? std::optional<std::string>(operands[1]) : std::nullopt,
-             parsed.yes, parsed.json, parsed.even_if_running},
+             parsed.yes, parsed.json, parsed.even_if_running, parsed.new_time},
             io);
     }
     return usage_error(

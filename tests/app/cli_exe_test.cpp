@@ -1271,6 +1271,8 @@ TEST(CliUsageTest, WrongCallsWriteNothingAndExitTwo) {
         {{"show", "--yes", path}, "--yes belongs"},
         {{"show", "--grow", path}, "--grow belongs"},
         {{"show", "--verbose", path}, "--verbose belongs"},
+        {{"list", "--new-time", path}, "--new-time belongs"},
+        {{"backups", "--trash", "--yes", "--new-time", path}, "--new-time belongs"},
         {{"rename", "--verbose", "--yes", path, "Bob"}, "--verbose belongs"},
         {{"rename", "--grow", "--yes", path, std::string(32, 'x')}, "at most 31"},
         {{"show", "-x", path}, "unknown option -x"},

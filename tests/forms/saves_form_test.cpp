@@ -22,6 +22,7 @@
 #include "support/faulty_file_system.h"
 #include "runtime/folder.h"
 #include "support/fake_processes.h"
+#include "support/file_time.h"
 #include "support/save_builder.h"
 #include "support/stored_names.h"
 #include "support/temp_dir.h"
@@ -238,8 +239,9 @@ TEST_F(SavesFormTest, KeysRenameTheFirstCharacterInAllItsSaves) {
             << question_text;
         EXPECT_NE(question_text.find("Будет изменено сохранений: 2."), std::string::npos);
         EXPECT_NE(question_text.find("Игра не должна быть запущена"), std::string::npos);
-        EXPECT_EQ(summary_text.substr(0, summary_text.find('\n')),
-                  "Переименовано сохранений: 2 из 2, «Marina» на «" + std::string(kase.name) + "».");
+        EXPECT_EQ(
+            summary_text.substr(0, summary_text.find('\n')),
+            "Переименовано сохранений: 2 из 2, «Marina» на «" + std::string(kase.name) + "».");
         EXPECT_EQ(test::stored_name_in(a), kase.name);
         EXPECT_EQ(test::stored_name_in(b), kase.name);
         EXPECT_EQ(read_file(c), olga);
@@ -251,6 +253,56 @@ TEST_F(SavesFormTest, KeysRenameTheFirstCharacterInAllItsSaves) {
         TListRow row;
         window.List_Characters.OnGetRow(window.List_Characters.ItemIndex(), row);
         EXPECT_EQ(row.Lines[0], kase.name);
+        Application.Shutdown();
+        Application.Initialize(backend);
+    }
+}
+
+// The batch writes the newest save first; each save's time moves by the same three seconds,
+// so the character's saves keep their order (saves a second apart, closer than the step) and
+// a grow's backups keep the times the saves had.
+TEST_F(SavesFormTest, TheBatchKeepsTheSavesOrderByTime) {
+    for (const char* name : {"Dain", "Marina Dainovna"}) {
+        SCOPED_TRACE(name);
+        dir = std::make_unique<TempDir>();
+        std::vector<std::string> saves;
+        std::map<std::string, std::int64_t> before;
+        for (int day = 1; day <= 4; ++day) {
+            const std::string path = dir->write("s" + std::to_string(day) + ".ess",
+                                                save_of("Marina", "Day " + std::to_string(day)));
+            test::set_modified_ns(path, test::kLongAgoNs + day * test::kSecondNs);
+            saves.push_back(path);
+            before[path] = test::modified_ns(path);
+        }
+        const std::string olga = write("o.ess", save_of("Olga"), 0);
+        const std::int64_t olga_at = test::modified_ns(olga);
+        TSavesForm& window = open();
+        const auto rows = [&] {
+            std::vector<std::string> found;
+            for (int i = 0; i < window.List_Saves.RowCount(); ++i) {
+                TListRow row;
+                window.List_Saves.OnGetRow(i, row);
+                found.push_back(row.Lines[0]);
+            }
+            return found;
+        };
+        // Marina's saves, her latest last saved on day 4: Olga's is newer.
+        press(window, TKey::Down);
+        const std::vector<std::string> order = rows();
+        ASSERT_EQ(order, (std::vector<std::string>{"Day 4", "Day 3", "Day 2", "Day 1"}));
+        typed = name;
+        press(window, TKey::F2);
+        run_work();
+        ASSERT_EQ(test::stored_name_in(saves.front()), name);
+        EXPECT_EQ(rows(), order);
+        for (const std::string& save : saves) {
+            SCOPED_TRACE(save);
+            EXPECT_EQ(test::modified_ns(save), before[save] + 3 * test::kSecondNs);
+            if (std::string(name).size() > 6) {
+                EXPECT_EQ(test::modified_ns(save + ".bak"), before[save]);
+            }
+        }
+        EXPECT_EQ(test::modified_ns(olga), olga_at);
         Application.Shutdown();
         Application.Initialize(backend);
     }
@@ -446,15 +498,16 @@ TEST_F(SavesFormTest, TheSummaryTellsWhatFailedInAPlayersWordsAndItsCodesBehindD
 // backup, so that the same button undoes it.
 TEST_F(SavesFormTest, ABackupKeptByAGrowIsPutBackAfterItsQuestion) {
     write_folder();
-    const Bytes before_a = read_file(a);
+    const Bytes before_b = read_file(b);
     TSavesForm& window = open();
     EXPECT_FALSE(window.Button_Restore.Enabled.get());
     typed = "Marina Dainovna";
     press(window, TKey::F2);
     run_work();
-    ASSERT_TRUE(std::filesystem::exists(a + ".bak"));
-    const Bytes grown = read_file(a);
-    // The grown character's saves: a.ess, renamed last and so the newest, first, with its
+    ASSERT_TRUE(std::filesystem::exists(b + ".bak"));
+    const Bytes grown = read_file(b);
+    const std::int64_t grown_at = test::modified_ns(b), backup_at = test::modified_ns(b + ".bak");
+    // The grown character's saves in the order they had: b.ess, the newest, first, with its
     // backup in its row.
     headless_tab(window);
     press(window, TKey::Down);
@@ -464,13 +517,16 @@ TEST_F(SavesFormTest, ABackupKeptByAGrowIsPutBackAfterItsQuestion) {
     EXPECT_TRUE(window.Button_Restore.Enabled.get());
     question_text.clear();
     window.Button_Restore.Click();
-    EXPECT_NE(question_text.find("«a.ess» из копии «a.ess.bak»"), std::string::npos)
+    EXPECT_NE(question_text.find("«b.ess» из копии «b.ess.bak»"), std::string::npos)
         << question_text;
     EXPECT_NE(question_text.find("«Marina Dainovna», в копии — «Marina»"), std::string::npos)
         << question_text;
-    EXPECT_EQ(read_file(a), before_a);
-    EXPECT_EQ(read_file(a + ".1.bak"), grown);
-    EXPECT_NE(summary_text.find("a.ess: возвращено из копии «a.ess.bak»"), std::string::npos)
+    EXPECT_EQ(read_file(b), before_b);
+    EXPECT_EQ(read_file(b + ".1.bak"), grown);
+    // The save put back is its backup three seconds on; the one it replaced keeps its time.
+    EXPECT_EQ(test::modified_ns(b), backup_at + 3 * test::kSecondNs);
+    EXPECT_EQ(test::modified_ns(b + ".1.bak"), grown_at);
+    EXPECT_NE(summary_text.find("b.ess: возвращено из копии «b.ess.bak»"), std::string::npos)
         << summary_text;
 }
 
@@ -488,9 +544,7 @@ TEST_F(SavesFormTest, ABackupThatIsNoSaveOrTheSaveItselfIsRefusedInWords) {
          "«a.ess.bak»: это не сохранённая игра: файл не начинается с \"TES3\"; ничего не "
          "восстановлено"},
         {"the save itself",
-         [](const std::string& save) {
-             std::filesystem::create_hard_link(save, save + ".bak");
-         },
+         [](const std::string& save) { std::filesystem::create_hard_link(save, save + ".bak"); },
          "«a.ess.bak» — другое имя самого «a.ess»: восстанавливать нечего"},
     };
     for (const Case& c : cases) {
@@ -583,9 +637,10 @@ TEST_F(SavesFormTest, ABackupCutShortIsNotPutBack) {
     typed = "Marina Dainovna";
     press(window, TKey::F2);
     run_work();
-    const std::string backup = a + ".bak";
+    // b.ess, the newest, is the grown character's first save still.
+    const std::string backup = b + ".bak";
     ASSERT_TRUE(std::filesystem::exists(backup));
-    const Bytes grown = read_file(a);
+    const Bytes grown = read_file(b);
     const Bytes cut = read_file(backup).substr(0, read_file(backup).size() - 10);
     test::write_file(backup, cut);
     headless_tab(window);
@@ -597,10 +652,10 @@ TEST_F(SavesFormTest, ABackupCutShortIsNotPutBack) {
     EXPECT_EQ(question_text, "");
     EXPECT_NE(summary_text.find("записи копии не образуют цепочку"), std::string::npos)
         << summary_text;
-    EXPECT_EQ(read_file(a), grown);
+    EXPECT_EQ(read_file(b), grown);
     EXPECT_EQ(read_file(backup), cut);
-    EXPECT_FALSE(std::filesystem::exists(a + ".1.bak"));
-    EXPECT_FALSE(std::filesystem::exists(a + ".tmp"));
+    EXPECT_FALSE(std::filesystem::exists(b + ".1.bak"));
+    EXPECT_FALSE(std::filesystem::exists(b + ".tmp"));
 }
 
 // The restore waits for the game as the rename does, and after a rename as before it (the
