@@ -58,8 +58,7 @@ class ScaledPainter final : public Painter {
     ScaledPainter(Painter& device, DpiScale scale) : device_(device), scale_(scale) {}
     void fill(const TRect& rect, TColor color) override;
     void bitmap(int x, int y, const Bitmap& picture, const TRect& clip) override;
-    void text(int x, int y, const std::string& utf8, const TFont& font,
-              const TRect& clip) override;
+    void text(int x, int y, const std::string& utf8, const TFont& font, const TRect& clip) override;
 
   private:
     Painter& device_;

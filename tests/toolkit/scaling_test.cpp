@@ -39,7 +39,7 @@ TEST(DpiScaleTest, EachWindowPixelBelongsToTheOneLayoutPixelThatCoversIt) {
 TEST(DpiScaleTest, TheMainWindowsClientAreaAndFontsAtCommonResolutions) {
     struct Case {
         int ppi;
-        TSize client;  // of 550 x 299
+        TSize client;                  // of 550 x 299
         int heading, note, form_font;  // characters of 13, 12 and 11 pixels
     };
     const Case cases[] = {
@@ -168,10 +168,10 @@ TEST_F(ScalingTest, MovedToAnotherResolutionTheWindowRefitsItsTextsAndComesBackA
 
     headless_move_to_dpi(form, 192);
     EXPECT_EQ(headless_picture(form).width, 640);
-    EXPECT_EQ(form.Label_Fitted.Width,
-              (headless_text_metrics(TFont{"MS Sans Serif", 22}, form.Label_Fitted.Caption())
-                   .width +
-               1) / 2);
+    EXPECT_EQ(
+        form.Label_Fitted.Width,
+        (headless_text_metrics(TFont{"MS Sans Serif", 22}, form.Label_Fitted.Caption()).width + 1) /
+            2);
     EXPECT_EQ(form.Static_Boxed.Width, 56) << "a text of fixed size keeps its box";
     EXPECT_EQ(resizes, 0) << "the layout's client area is the same";
 
