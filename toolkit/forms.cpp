@@ -125,8 +125,9 @@ const TForm* TForm::CentredOver() const {
 }
 
 void TForm::PaintClient(Painter& window) const {
-    ScaledPainter scaled(window, scale_of(*this));
-    Painter& painter = scale_of(*this).identity() ? window : scaled;
+    const DpiScale scale = scale_of(*this);
+    ScaledPainter scaled(window, scale);
+    Painter& painter = scale.identity() ? window : scaled;
     painter.fill({0, 0, ClientWidth, ClientHeight}, Color);
     for (const TControl* control : controls_) {
         if (!control->Drawn()) continue;

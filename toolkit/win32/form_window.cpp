@@ -279,6 +279,8 @@ void FormWindow::fit_client(const RECT* at) {
     if (at)
         SetWindowPos(hwnd_, nullptr, at->left, at->top, at->right - at->left, at->bottom - at->top,
                      flags);
+    // A maximised or minimised window has the size the system gives it there.
+    if (IsZoomed(hwnd_) || IsIconic(hwnd_)) return;
     // The frame as it is now, in whatever metrics the window's resolution gives it.
     RECT outer, client;
     GetWindowRect(hwnd_, &outer);
