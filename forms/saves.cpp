@@ -176,8 +176,9 @@ void TSavesForm::FormResize() {
     const int w = std::max(ClientWidth, kLeastWidth), h = std::max(ClientHeight, kLeastHeight);
     const int characters = (w - 24) * 296 / 736, saves = 8 + characters + 8;
     // The folder after its caption as wide as the font draws it, up to the folder's button.
-    const int folder = Label_Folder_Caption.Left +
-                       line_reach(Label_Folder_Caption.Font, Label_Folder_Caption.Caption()) + 4;
+    const int folder =
+        Label_Folder_Caption.Left +
+        line_reach(*this, Label_Folder_Caption.Font, Label_Folder_Caption.Caption()) + 4;
     Label_Folder.SetBounds(folder, 12, w - 144 - folder, 14);
     Button_Folder.SetBounds(w - 136, 8, 128, 23);
     List_Folders.SetBounds(8, 36, w - 16, 46);
@@ -281,9 +282,8 @@ void TSavesForm::update_buttons() {
     offer(Button_Refresh, busy ? busy : !folder ? kChooseFolder : nullptr);
     offer(Button_Folder, busy);
     offer(Button_Problems,
-          folder_error_ || !model_.Unreadable().empty() || !model_.OtherGame().empty()
-              ? nullptr
-              : kAllRead);
+          folder_error_ || !model_.Unreadable().empty() || !model_.OtherGame().empty() ? nullptr
+                                                                                       : kAllRead);
     offer(Button_Stop, busy ? nullptr : kNothingRuns);
 }
 

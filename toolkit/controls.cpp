@@ -7,14 +7,16 @@
 #include "toolkit/backend.h"
 #include "toolkit/forms.h"
 #include "toolkit/pictures.h"
+#include "toolkit/scaling.h"
 #include "toolkit/text_wrap.h"
 
 namespace duduziv {
 
 namespace {
 
+// In layout pixels, measured in the font at the form's resolution.
 TextMetrics measure(const TControl& control) {
-    return Application.backend().measure_text(control.Font, control.Caption());
+    return measure_in(control.Owner(), control.Font, control.Caption());
 }
 
 // Wide enough for the text's advance and for all of its ink.
@@ -95,7 +97,7 @@ void TControl::changed() {
 }
 
 std::vector<std::string> LabelKind::Lines() const {
-    if (WordWrap) return wrap_text(Caption(), Width, Font);
+    if (WordWrap) return wrap_text(Caption(), Width, Owner(), Font);
     return {Caption()};
 }
 

@@ -5,6 +5,7 @@
 
 #include "toolkit/application.h"
 #include "toolkit/picture_scaling.h"
+#include "toolkit/scaling.h"
 
 namespace duduziv {
 
@@ -268,7 +269,7 @@ void ListBoxKind::paint_row(Painter& painter, int index, const TListRow& row) co
     }
     int lines = 1;
     while (lines < 3 && !row.Lines[lines].empty()) ++lines;
-    const int line_height = Application.backend().measure_text(Font, "").height;
+    const int line_height = measure_in(Owner(), Font, "").height;
     TFont font = Font;
     if (selected) font.Color = clHighlightText;
     const int top = r.top + (r.height - lines * line_height) / 2;

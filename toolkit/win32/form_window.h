@@ -55,6 +55,9 @@ class FormWindow final : public NativeWindow {
     void update_child(TControl& control);
     void create_tooltip();
     void place_first_time();
+    // Gives the window its form's client area at the form's resolution, at the place `at`
+    // says (a new monitor's suggestion of the whole window) or where it stands.
+    void fit_client(const RECT* at);
     void on_activate(WPARAM wp);
     void on_command(WPARAM wp, LPARAM lp);
     void paint();
@@ -73,6 +76,7 @@ class FormWindow final : public NativeWindow {
     std::wstring tip_;  // the text the tooltip shows now
     HWND last_focus_ = nullptr;
     bool placed_ = false;
+    bool sized_ = false;  // the window has the size of its form at its resolution
     bool ending_ = false;
     bool tracking_leave_ = false;
 };
