@@ -109,10 +109,10 @@ void the_saves_window_keeps_its_least_size(Driver& driver) {
     window.open_folder(folder_of_one_save(dir));
     driver.show(window);
     driver.resize(window, 300, 200);
-    EXPECT_EQ(window.ClientWidth, 560);
+    EXPECT_EQ(window.ClientWidth, 600);
     EXPECT_EQ(window.ClientHeight, 400);
     const Grab least = driver.grab(window);
-    EXPECT_EQ(least.width, 560);
+    EXPECT_EQ(least.width, 600);
     EXPECT_EQ(least.height, 400);
     const auto inside = [&](const TRect& r) {
         return r.left >= 0 && r.top >= 0 && r.left + r.width <= window.ClientWidth &&
