@@ -62,10 +62,18 @@ std::string trash_question(const SaveBackups& chosen) {
     const std::size_t count = chosen.backups.size();
     std::string text = "Переместить в корзину ";
     text += count == 1 ? std::string("копию") : russian_count(count, {"копию", "копии", "копий"});
-    text += " сохранения " + in_quotes(file_name_of(chosen.save)) + "?";
+    text += " сохранения ";
+    text += in_quotes(file_name_of(chosen.save));
+    text += "?";
+    // Built piece by piece: GCC 12 warns of an overlap, wrongly, in a chain of + on literals.
     for (const ListedBackup& backup : chosen.backups) {
         const std::array<std::string, 3> lines = backup_lines(backup);
-        text += "\n" + in_quotes(lines[2]) + ": " + lines[0] + ", " + lines[1];
+        text += "\n";
+        text += in_quotes(lines[2]);
+        text += ": ";
+        text += lines[0];
+        text += ", ";
+        text += lines[1];
     }
     text += "\nФайлы не удаляются: из корзины их можно вернуть на место.";
     return text;
