@@ -8,7 +8,6 @@
 
 #include "actions/restore_save.h"
 #include "forms/layout.h"
-#include "forms/saves_backups.h"
 #include "forms/saves_message.h"
 #include "forms/saves_name.h"
 #include "forms/saves_words.h"
@@ -445,30 +444,24 @@ void TSavesForm::finish() {
 void TSavesForm::Button_RestoreClick() {
     const ListedSave* save = chosen_save();
     if (Working() || !save || save->backups.empty()) return;
-    const std::string path = save->path;
-    const RestoreResult result = restore_save(
-        path, save->backups.front().path, [&](const ListedSave& now, const ListedSave& backup) {
-            return ask_saves_question("Возврат из копии",
-                                      restore_question(path, now.facts.player_name, backup.path,
-                                                       backup.facts.player_name)) &&
-                   game_allows(model_.Folder(), kRestoreAnyway);
-        });
-    if (result.end == RestoreEnd::Declined) return;
+    const std::string path = save->path, backup = save->backups.front().path;
+    const RestoreResult result = restore_asking(path, backup, restore_allowed());
     if (result.end == RestoreEnd::Restored || result.end == RestoreEnd::Refused ||
         result.end == RestoreEnd::Failed)
         open_folder(model_.Folder());
-    show_saves_summary("Итог", restore_summary(result), restore_details(result));
 }
 
 void TSavesForm::Button_CopiesClick() {
     const ListedSave* save = chosen_save();
     if (Working() || !save || save->backups.empty()) return;
     const std::string path = save->path;
-    const bool changed = show_save_backups(
-        path, [this](const std::string& folder) { return game_allows(folder, kRestoreAnyway); });
-    if (!changed) return;
+    if (!show_save_backups(path, restore_allowed())) return;
     open_folder(model_.Folder());
     choose_save(path);
+}
+
+RestoreAllowed TSavesForm::restore_allowed() {
+    return [this](const std::string& folder) { return game_allows(folder, kRestoreAnyway); };
 }
 
 void TSavesForm::choose_save(const std::string& path) {

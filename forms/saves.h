@@ -11,6 +11,7 @@
 #include "actions/rename_batch.h"
 #include "actions/save_folders.h"
 #include "forms/picture_cache.h"
+#include "forms/saves_backups.h"
 #include "forms/saves_model.h"
 #include "runtime/io_error.h"
 #include "toolkit/bit_button.h"
@@ -91,6 +92,8 @@ class TSavesForm : public TForm {
     // Whether the work may begin in the folder: the game does not run there, or the user,
     // warned, goes on (the button captioned `anyway`); Повторить looks again.
     bool game_allows(const std::string& folder, const std::string& anyway);
+    // The same check before a backup is put back.
+    RestoreAllowed restore_allowed();
     void step();
     void finish();
     void schedule();

@@ -2,7 +2,6 @@
 // with their checks; the list is read again after each.
 #include "forms/saves_backups.h"
 
-#include "actions/restore_save.h"
 #include "forms/layout.h"
 #include "forms/saves_backups_words.h"
 #include "forms/saves_message.h"
@@ -130,18 +129,10 @@ void TSavesBackupsForm::List_BackupsSelectionChange() {
 void TSavesBackupsForm::Button_RestoreClick() {
     const std::vector<std::string> chosen = chosen_paths();
     if (chosen.size() != 1) return;
-    const std::string save = save_;
-    const RestoreResult result =
-        restore_save(save, chosen.front(), [&](const ListedSave& now, const ListedSave& backup) {
-            return ask_saves_question("Возврат из копии",
-                                      restore_question(save, now.facts.player_name, backup.path,
-                                                       backup.facts.player_name)) &&
-                   (!Restore_Allowed || Restore_Allowed(folder_of(save)));
-        });
+    const RestoreResult result = restore_asking(save_, chosen.front(), Restore_Allowed);
     if (result.end == RestoreEnd::Declined) return;
     Changed = Changed || result.end == RestoreEnd::Restored;
     list_backups();
-    show_saves_summary("Итог", restore_summary(result), restore_details(result));
 }
 
 void TSavesBackupsForm::Button_TrashClick() {
@@ -158,6 +149,20 @@ void TSavesBackupsForm::Button_TrashClick() {
 
 void TSavesBackupsForm::Button_CloseClick() {
     Close();
+}
+
+RestoreResult restore_asking(const std::string& save, const std::string& backup,
+                             const RestoreAllowed& restore_allowed) {
+    const RestoreResult result =
+        restore_save(save, backup, [&](const ListedSave& now, const ListedSave& listed) {
+            return ask_saves_question("Возврат из копии",
+                                      restore_question(save, now.facts.player_name, listed.path,
+                                                       listed.facts.player_name)) &&
+                   (!restore_allowed || restore_allowed(folder_of(save)));
+        });
+    if (result.end != RestoreEnd::Declined)
+        show_saves_summary("Итог", restore_summary(result), restore_details(result));
+    return result;
 }
 
 bool show_save_backups(const std::string& path, const RestoreAllowed& restore_allowed) {

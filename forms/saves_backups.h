@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "actions/backups.h"
+#include "actions/restore_save.h"
 #include "forms/picture_cache.h"
 #include "toolkit/bit_button.h"
 #include "toolkit/controls.h"
@@ -56,6 +57,12 @@ class TSavesBackupsForm : public TForm {
     SaveBackups backups_;
     PictureCache pictures_;
 };
+
+// Puts `backup` back in the place of `save` as the saves window does it: the question naming
+// both files and their characters, then the game's check; what came of it shown unless the
+// player said no.
+RestoreResult restore_asking(const std::string& save, const std::string& backup,
+                             const RestoreAllowed& restore_allowed);
 
 // Shows the dialog modally for the save at `path`: whether a file changed meanwhile.
 bool show_save_backups(const std::string& path, const RestoreAllowed& restore_allowed);
