@@ -2,6 +2,8 @@
 // with their checks; the list is read again after each.
 #include "forms/saves_backups.h"
 
+#include <initializer_list>
+
 #include "forms/layout.h"
 #include "forms/saves_backups_words.h"
 #include "forms/saves_message.h"
@@ -53,8 +55,7 @@ TSavesBackupsForm::TSavesBackupsForm()
     // The save's name is cut to its box; its tip holds the whole path.
     Label_Save.AutoSize = false;
     for (TControl* control :
-         {static_cast<TControl*>(&Label_Save), static_cast<TControl*>(&Button_Restore),
-          static_cast<TControl*>(&Button_Trash)})
+         std::initializer_list<TControl*>{&Label_Save, &Button_Restore, &Button_Trash})
         control->ShowHint = true;
     List_Backups.RowHeight = kRowPicture + 6;
     List_Backups.PictureSize = {kRowPicture, kRowPicture};
