@@ -16,7 +16,6 @@
 #include "texts/error_words.h"
 #include "texts/words.h"
 #include "toolkit/application.h"
-#include "toolkit/picture_scaling.h"
 #include "toolkit/text_wrap.h"
 
 namespace duduziv {
@@ -28,7 +27,7 @@ constexpr int kRowPicture = 48;
 // The client size the layout is drawn for, and the least the window can be sized to: every
 // control whole, the captions inside their buttons.
 constexpr int kDesignedWidth = 760, kDesignedHeight = 540;
-constexpr int kLeastWidth = 560, kLeastHeight = 400;
+constexpr int kLeastWidth = 600, kLeastHeight = 400;
 constexpr std::size_t kPicturesKept = 64;
 
 // What the window says with no folder, and why a button can do nothing now.
@@ -43,6 +42,8 @@ constexpr const char* kChooseOneSave = "Выберите одно сохране
 constexpr const char* kNoBackup = "У этого сохранения нет резервной копии.";
 constexpr const char* kAllRead = "Все файлы папки прочитаны.";
 constexpr const char* kNothingRuns = "Сейчас ничего не выполняется.";
+// The caption of the button that puts a backup back while the game may run.
+constexpr const char* kRestoreAnyway = "Всё равно вернуть";
 
 // Enabled, or disabled with the reason in its tip.
 void offer(TControl& button, const char* why_not) {
@@ -52,9 +53,7 @@ void offer(TControl& button, const char* why_not) {
 
 // Kept at the rows' size: the list then draws it as it is, and it takes a seventh of the room.
 std::optional<Bitmap> read_picture(const std::string& path) {
-    std::optional<Bitmap> picture = save_picture(read_save_picture(path), int(kPictureSide));
-    if (picture) *picture = scaled_picture(*picture, kRowPicture, kRowPicture);
-    return picture;
+    return row_picture(path, kRowPicture);
 }
 
 // How often the progress is drawn again while the work runs: each file would cost a picture
@@ -90,6 +89,7 @@ TSavesForm::TSavesForm() : TForm("SavesForm"), pictures_(kPicturesKept, read_pic
         {Button_Stop, {624, 472, 128, 23}, "О&становить", font},
         {Button_Rename, {8, 508, 136, 25}, "&Переименовать…", font},
         {Button_Restore, {152, 508, 136, 25}, "&Вернуть из копии…", font},
+        {Button_Copies, {296, 508, 64, 25}, "&Копии…", font},
         {Button_Refresh, {528, 508, 108, 25}, "&Обновить", font},
         {Button_Close, {644, 508, 108, 25}, "&Закрыть", font},
     };
@@ -101,7 +101,7 @@ TSavesForm::TSavesForm() : TForm("SavesForm"), pictures_(kPicturesKept, read_pic
     Label_Empty.AutoSize = false;
     for (TControl* button : std::initializer_list<TControl*>{
              &Button_Folder, &Button_Problems, &Button_Stop, &Button_Rename, &Button_Restore,
-             &Button_Refresh, &Button_Close})
+             &Button_Copies, &Button_Refresh, &Button_Close})
         button->ShowHint = true;
     Label_Folder.ShowHint = true;
     OnResize = [this] { FormResize(); };
@@ -117,12 +117,13 @@ TSavesForm::TSavesForm() : TForm("SavesForm"), pictures_(kPicturesKept, read_pic
     List_Saves.TabOrder = 1;
     Button_Rename.TabOrder = 2;
     Button_Restore.TabOrder = 3;
-    Button_Refresh.TabOrder = 4;
-    Button_Close.TabOrder = 5;
-    List_Folders.TabOrder = 6;
-    Button_Folder.TabOrder = 7;
-    Button_Problems.TabOrder = 8;
-    Button_Stop.TabOrder = 9;
+    Button_Copies.TabOrder = 4;
+    Button_Refresh.TabOrder = 5;
+    Button_Close.TabOrder = 6;
+    List_Folders.TabOrder = 7;
+    Button_Folder.TabOrder = 8;
+    Button_Problems.TabOrder = 9;
+    Button_Stop.TabOrder = 10;
     Button_Close.Cancel = true;
     Choose_Folder.Title = "Папка с сохранениями";
 
@@ -164,6 +165,7 @@ TSavesForm::TSavesForm() : TForm("SavesForm"), pictures_(kPicturesKept, read_pic
     Button_Stop.OnClick = [this] { Button_StopClick(); };
     Button_Rename.OnClick = [this] { Button_RenameClick(); };
     Button_Restore.OnClick = [this] { Button_RestoreClick(); };
+    Button_Copies.OnClick = [this] { Button_CopiesClick(); };
     Button_Refresh.OnClick = [this] { Button_RefreshClick(); };
     Button_Close.OnClick = [this] { Button_CloseClick(); };
     last_list_ = &List_Characters;
@@ -193,6 +195,7 @@ void TSavesForm::FormResize() {
     Button_Stop.SetBounds(w - 136, h - 68, 128, 23);
     Button_Rename.SetBounds(8, h - 32, 136, 25);
     Button_Restore.SetBounds(152, h - 32, 136, 25);
+    Button_Copies.SetBounds(296, h - 32, 64, 25);
     Button_Refresh.SetBounds(w - 232, h - 32, 108, 25);
     Button_Close.SetBounds(w - 116, h - 32, 108, 25);
 }
@@ -274,11 +277,14 @@ void TSavesForm::update_buttons() {
                            : model_.CharacterCount() == 0 ? kNoSaves
                                                           : nullptr;
     offer(Button_Rename, busy ? busy : no_saves);
-    offer(Button_Restore, busy                    ? busy
-                          : no_saves              ? no_saves
-                          : !save                 ? kChooseOneSave
-                          : save->backups.empty() ? kNoBackup
-                                                  : nullptr);
+    // The backups of the one save chosen: put back at once, or shown in their dialog.
+    const char* no_backup = busy                    ? busy
+                            : no_saves              ? no_saves
+                            : !save                 ? kChooseOneSave
+                            : save->backups.empty() ? kNoBackup
+                                                    : nullptr;
+    offer(Button_Restore, no_backup);
+    offer(Button_Copies, no_backup);
     offer(Button_Refresh, busy ? busy : !folder ? kChooseFolder : nullptr);
     offer(Button_Folder, busy);
     offer(Button_Problems,
@@ -439,19 +445,38 @@ void TSavesForm::finish() {
 void TSavesForm::Button_RestoreClick() {
     const ListedSave* save = chosen_save();
     if (Working() || !save || save->backups.empty()) return;
-    const std::string path = save->path;
-    const RestoreResult result = restore_save(
-        path, save->backups.front().path, [&](const ListedSave& now, const ListedSave& backup) {
-            return ask_saves_question("Возврат из копии",
-                                      restore_question(path, now.facts.player_name, backup.path,
-                                                       backup.facts.player_name)) &&
-                   game_allows(model_.Folder(), "Всё равно вернуть");
-        });
-    if (result.end == RestoreEnd::Declined) return;
+    const std::string path = save->path, backup = save->backups.front().path;
+    const RestoreResult result = restore_asking(path, backup, restore_allowed());
     if (result.end == RestoreEnd::Restored || result.end == RestoreEnd::Refused ||
         result.end == RestoreEnd::Failed)
         open_folder(model_.Folder());
-    show_saves_summary("Итог", restore_summary(result), restore_details(result));
+}
+
+void TSavesForm::Button_CopiesClick() {
+    const ListedSave* save = chosen_save();
+    if (Working() || !save || save->backups.empty()) return;
+    const std::string path = save->path;
+    if (!show_save_backups(path, restore_allowed())) return;
+    open_folder(model_.Folder());
+    choose_save(path);
+}
+
+RestoreAllowed TSavesForm::restore_allowed() {
+    return [this](const std::string& folder) { return game_allows(folder, kRestoreAnyway); };
+}
+
+void TSavesForm::choose_save(const std::string& path) {
+    for (std::size_t character = 0; character < model_.CharacterCount(); ++character) {
+        const std::vector<std::size_t>& saves = model_.SavesOf(character);
+        for (std::size_t row = 0; row < saves.size(); ++row) {
+            if (model_.Save(saves[row]).path != path) continue;
+            List_Characters.SetItemIndex(int(character));
+            show_saves_of(int(character));
+            List_Saves.SetItemIndex(int(row));
+            update_buttons();
+            return;
+        }
+    }
 }
 
 void TSavesForm::Button_RefreshClick() {

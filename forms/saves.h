@@ -11,6 +11,7 @@
 #include "actions/rename_batch.h"
 #include "actions/save_folders.h"
 #include "forms/picture_cache.h"
+#include "forms/saves_backups.h"
 #include "forms/saves_model.h"
 #include "runtime/io_error.h"
 #include "toolkit/bit_button.h"
@@ -43,6 +44,7 @@ class TSavesForm : public TForm {
     TBitBtn Button_Stop{*this, "Button_Stop"};
     TBitBtn Button_Rename{*this, "Button_Rename"};
     TBitBtn Button_Restore{*this, "Button_Restore"};
+    TBitBtn Button_Copies{*this, "Button_Copies"};
     TBitBtn Button_Refresh{*this, "Button_Refresh"};
     TBitBtn Button_Close{*this, "Button_Close"};
     TFolderDialog Choose_Folder{"Choose_Folder"};
@@ -57,6 +59,8 @@ class TSavesForm : public TForm {
     void Button_StopClick();
     void Button_RenameClick();
     void Button_RestoreClick();
+    // The chosen save's backups in a dialog of their own; the lists read again after it.
+    void Button_CopiesClick();
     void Button_RefreshClick();
     void Button_CloseClick();
 
@@ -77,6 +81,8 @@ class TSavesForm : public TForm {
   private:
     void fill_lists();
     void show_saves_of(int character);
+    // Chooses the save at `path` alone in the lists, where it is listed.
+    void choose_save(const std::string& path);
     // The buttons that may act now: none of the work's while it runs, the restore for one
     // chosen save with a backup.
     void update_buttons();
@@ -86,6 +92,8 @@ class TSavesForm : public TForm {
     // Whether the work may begin in the folder: the game does not run there, or the user,
     // warned, goes on (the button captioned `anyway`); Повторить looks again.
     bool game_allows(const std::string& folder, const std::string& anyway);
+    // The same check before a backup is put back.
+    RestoreAllowed restore_allowed();
     void step();
     void finish();
     void schedule();

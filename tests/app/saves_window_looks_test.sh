@@ -73,14 +73,14 @@ for ((tab = 1; tab <= 8; tab++)); do
   before=$after
 done
 
-# The least size, 560 by 400 in client pixels. Qt asks the window manager to keep to it (its
+# The least size, 600 by 400 in client pixels. Qt asks the window manager to keep to it (its
 # size hints); Wine draws the frame itself, and its drag of the frame stops there.
 if [[ $kind == native ]]; then
   hints=$(xprop -id "$id" WM_NORMAL_HINTS)
   least=$(sed -n 's/.*minimum size: \([0-9]*\) by \([0-9]*\).*/\1 \2/p' <<<"$hints")
   read -r least_w least_h <<<"$least"
-  ((${least_w:-0} >= 560 && ${least_h:-0} >= 400)) ||
-    fail "the window asks for no least size of 560x400: $hints"
+  ((${least_w:-0} >= 600 && ${least_h:-0} >= 400)) ||
+    fail "the window asks for no least size of 600x400: $hints"
 else
   # The frame's bottom right corner dragged up and left, far past the least size. A loaded
   # machine may take the press before Wine has seen the pointer over the frame: the drag is
@@ -94,7 +94,7 @@ else
     eval "$(xdotool getwindowgeometry --shell "$id")"
     ((WIDTH < 760 || HEIGHT < 540)) && break
   done
-  ((WIDTH >= 560 && HEIGHT >= 400)) || fail "the window took ${WIDTH}x$HEIGHT, below its least size"
+  ((WIDTH >= 600 && HEIGHT >= 400)) || fail "the window took ${WIDTH}x$HEIGHT, below its least size"
   ((WIDTH < 760 || HEIGHT < 540)) || fail "the frame's drag did not size the window at all"
 fi
 stop

@@ -745,7 +745,7 @@ TEST_F(SavesFormTest, OpensWithinTheWorkAreaAndNoSmallerThanItsLeast) {
         TSize work_area, opens;
     };
     const Case cases[] = {
-        {{1280, 1024}, {760, 540}}, {{700, 500}, {700, 500}}, {{400, 300}, {560, 400}}};
+        {{1280, 1024}, {760, 540}}, {{700, 500}, {700, 500}}, {{400, 300}, {600, 400}}};
     for (const Case& c : cases) {
         backend.work_area = c.work_area;
         auto& window = Application.CreateForm<TSavesForm>();

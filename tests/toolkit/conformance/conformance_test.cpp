@@ -978,6 +978,10 @@ TEST_F(DUDUZIV_CONFORMANCE, TheSavesBoxesLongestTextsStandInsideTheirBoxes) {
     test::the_longest_texts_stand_inside_their_boxes(*driver);
 }
 
+TEST_F(DUDUZIV_CONFORMANCE, TheBackupsDialogsTextsFitTheirButtonsAndRows) {
+    test::the_backups_dialog_fits_its_texts(*driver);
+}
+
 TEST_F(DUDUZIV_CONFORMANCE, EverySavesWindowTextHasItsGlyphsInItsFont) {
     test::every_saves_text_has_its_glyphs(*driver);
 }
