@@ -62,8 +62,8 @@ std::string problems_text(const SavesModel& model) {
 
 std::string game_running_text(const GameCheck& check, const std::string& anyway) {
     if (check.state == GameState::Running) {
-        std::string text = "Игра запущена: " + check.program + " (процесс " +
-                           std::to_string(check.pid) + ").";
+        std::string text =
+            "Игра запущена: " + check.program + " (процесс " + std::to_string(check.pid) + ").";
         text += "\nЗапущенная игра хранит старое имя и запишет его в следующее сохранение.";
         text += "\nЗакройте игру и нажмите «Повторить».";
         return text;
@@ -73,16 +73,56 @@ std::string game_running_text(const GameCheck& check, const std::string& anyway)
     return text;
 }
 
-std::string rename_question(const std::string& old_name, const std::string& new_name,
-                            std::size_t saves) {
+namespace {
+
+// "в 3 папках"
+std::string in_folders(std::size_t folders) {
+    return "в " + russian_count(folders, {"папке", "папках", "папках"});
+}
+
+std::string question_text(const std::string& old_name, const std::string& new_name,
+                          const std::string& saves_line) {
     std::string text = "Переименовать персонажа " + quoted(old_name) + " в " + quoted(new_name) +
-                       "?\nБудет изменено сохранений: " + std::to_string(saves) + ".";
+                       "?\n" + saves_line;
     if (new_name.size() > old_name.size())
         text +=
             "\nИмя длиннее прежнего: файлы будут записаны заново, прежние останутся рядом "
             "с окончанием .bak.";
     text += "\nИгра не должна быть запущена: закройте её, прежде чем ответить «Да».";
     return text;
+}
+
+}  // namespace
+
+std::string rename_question(const std::string& old_name, const std::string& new_name,
+                            std::size_t saves) {
+    return question_text(old_name, new_name,
+                         "Будет изменено сохранений: " + std::to_string(saves) + ".");
+}
+
+std::string rename_question(const std::string& old_name, const std::string& new_name,
+                            const SavesModel& model, const std::vector<std::size_t>& saves) {
+    const auto counts = folder_counts(model, saves);
+    std::string line = "Будет изменено сохранений: " + std::to_string(saves.size());
+    if (counts.size() > 1) {
+        line += " " + in_folders(counts.size()) + ":";
+        for (const auto& [folder, count] : counts)
+            line += "\n" + model.Folders()[folder].path + ": " + std::to_string(count);
+    } else {
+        line += ".";
+    }
+    std::string damaged;
+    for (std::size_t index : saves) {
+        const ListedSave& save = model.Save(index);
+        if (!save.damaged_name) continue;
+        damaged += "\n";
+        damaged += counts.size() > 1 ? save.path : file_name_of(save.path);
+        damaged += ": ";
+        damaged += save.error ? player_reason(*save.error) : not_listed_reason(save);
+    }
+    if (!damaged.empty())
+        line += "\nНе читаются целиком, и переименовать их может не получиться:" + damaged;
+    return question_text(old_name, new_name, line);
 }
 
 std::string restore_question(const std::string& save, const std::string& save_name,
@@ -231,15 +271,24 @@ std::string rename_details(const RenameBatch& batch) {
 
 std::string rename_summary(const RenameBatch& batch) {
     const BatchTally& tally = batch.tally();
+    const std::vector<FolderTally> folders = tally_by_folder(batch);
     std::string text = "Переименовано сохранений: " + std::to_string(tally.saved) + " из " +
-                       std::to_string(batch.size()) + ", " + quoted(batch.old_name()) + " на " +
-                       quoted(batch.new_name()) + ".";
+                       std::to_string(batch.size());
+    if (folders.size() > 1) text += " " + in_folders(folders.size());
+    text += ", " + quoted(batch.old_name()) + " на " + quoted(batch.new_name());
+    if (tally.saved < batch.size())
+        text += "; не переименовано: " + std::to_string(batch.size() - tally.saved);
+    text += ".";
+    if (folders.size() > 1)
+        for (const FolderTally& folder : folders)
+            text += "\n" + folder.folder + ": " + std::to_string(folder.saved) + " из " +
+                    std::to_string(folder.files);
     if (batch.stopped()) text += "\nРабота остановлена.";
     for (const BatchFile& file : batch.files()) {
         const std::string reason = not_renamed_reason(file, batch.old_name());
         if (reason.empty()) continue;
         text += '\n';
-        text += file_name_of(file.path);
+        text += folders.size() > 1 ? file.path : file_name_of(file.path);
         text += ": ";
         text += reason;
     }
