@@ -1,6 +1,7 @@
 // Reading a folder's saves into characters, and the texts of their rows.
 #include "forms/saves_model.h"
 
+#include <algorithm>
 #include <ctime>
 
 #include "runtime/cp1251.h"
@@ -70,11 +71,14 @@ std::vector<std::string> SavesModel::PathsOf(std::size_t character) const {
 
 std::vector<std::pair<std::size_t, std::size_t>> folder_counts(
     const SavesModel& model, const std::vector<std::size_t>& saves) {
-    std::vector<std::size_t> per_folder(model.Folders().size(), 0);
-    for (std::size_t index : saves) ++per_folder[model.Save(index).folder];
     std::vector<std::pair<std::size_t, std::size_t>> counts;
-    for (std::size_t i = 0; i < per_folder.size(); ++i)
-        if (per_folder[i] > 0) counts.emplace_back(i, per_folder[i]);
+    for (std::size_t index : saves) {
+        const std::size_t folder = model.Save(index).folder;
+        auto count = std::find_if(counts.begin(), counts.end(),
+                                  [folder](const auto& c) { return c.first == folder; });
+        if (count == counts.end()) count = counts.insert(counts.end(), {folder, 0});
+        ++count->second;
+    }
     return counts;
 }
 

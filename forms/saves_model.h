@@ -60,8 +60,8 @@ class SavesModel {
     std::vector<std::size_t> unreadable_, other_game_;
 };
 
-// How many of the saves (indexes for Save()) each folder of the model holds, in the folders'
-// order: (folder, count), the folders that hold none left out.
+// How many of the saves (indexes for Save()) each folder of the model holds, in the order the
+// folders are first met among them: (folder, count), the folders that hold none left out.
 std::vector<std::pair<std::size_t, std::size_t>> folder_counts(
     const SavesModel& model, const std::vector<std::size_t>& saves);
 
