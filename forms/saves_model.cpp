@@ -109,8 +109,11 @@ std::array<std::string, 3> character_lines(const SavesModel& model, std::size_t 
 
 std::array<std::string, 3> save_lines(const ListedSave& save, bool with_path) {
     std::string path = save.path;
-    if (!save.game_uses.empty())
-        path += " (игра читает и пишет вместо него копию " + save.game_uses + ")";
+    if (!save.game_uses.empty()) {
+        path += " (игра читает и пишет вместо него копию ";
+        path += save.game_uses;
+        path += ")";
+    }
     std::string backups;
     if (!save.backups.empty())
         backups = " · " + russian_count(save.backups.size(), {"копия", "копии", "копий"});

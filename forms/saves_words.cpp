@@ -77,7 +77,9 @@ namespace {
 
 // "в 3 папках"
 std::string in_folders(std::size_t folders) {
-    return "в " + russian_count(folders, {"папке", "папках", "папках"});
+    std::string text = "в ";
+    text += russian_count(folders, {"папке", "папках", "папках"});
+    return text;
 }
 
 std::string question_text(const std::string& old_name, const std::string& new_name,
@@ -96,18 +98,27 @@ std::string question_text(const std::string& old_name, const std::string& new_na
 
 std::string rename_question(const std::string& old_name, const std::string& new_name,
                             std::size_t saves) {
-    return question_text(old_name, new_name,
-                         "Будет изменено сохранений: " + std::to_string(saves) + ".");
+    std::string line = "Будет изменено сохранений: ";
+    line += std::to_string(saves);
+    line += ".";
+    return question_text(old_name, new_name, line);
 }
 
 std::string rename_question(const std::string& old_name, const std::string& new_name,
                             const SavesModel& model, const std::vector<std::size_t>& saves) {
     const auto counts = folder_counts(model, saves);
-    std::string line = "Будет изменено сохранений: " + std::to_string(saves.size());
+    std::string line = "Будет изменено сохранений: ";
+    line += std::to_string(saves.size());
     if (counts.size() > 1) {
-        line += " " + in_folders(counts.size()) + ":";
-        for (const auto& [folder, count] : counts)
-            line += "\n" + model.Folders()[folder].path + ": " + std::to_string(count);
+        line += ' ';
+        line += in_folders(counts.size());
+        line += ':';
+        for (const auto& [folder, count] : counts) {
+            line += '\n';
+            line += model.Folders()[folder].path;
+            line += ": ";
+            line += std::to_string(count);
+        }
     } else {
         line += ".";
     }
@@ -272,17 +283,33 @@ std::string rename_details(const RenameBatch& batch) {
 std::string rename_summary(const RenameBatch& batch) {
     const BatchTally& tally = batch.tally();
     const std::vector<FolderTally> folders = tally_by_folder(batch);
-    std::string text = "Переименовано сохранений: " + std::to_string(tally.saved) + " из " +
-                       std::to_string(batch.size());
-    if (folders.size() > 1) text += " " + in_folders(folders.size());
-    text += ", " + quoted(batch.old_name()) + " на " + quoted(batch.new_name());
-    if (tally.saved < batch.size())
-        text += "; не переименовано: " + std::to_string(batch.size() - tally.saved);
+    // Appended piece by piece: GCC 12 takes a literal + a temporary for an overlapping copy.
+    std::string text = "Переименовано сохранений: ";
+    text += std::to_string(tally.saved);
+    text += " из ";
+    text += std::to_string(batch.size());
+    if (folders.size() > 1) {
+        text += ' ';
+        text += in_folders(folders.size());
+    }
+    text += ", ";
+    text += quoted(batch.old_name());
+    text += " на ";
+    text += quoted(batch.new_name());
+    if (tally.saved < batch.size()) {
+        text += "; не переименовано: ";
+        text += std::to_string(batch.size() - tally.saved);
+    }
     text += ".";
     if (folders.size() > 1)
-        for (const FolderTally& folder : folders)
-            text += "\n" + folder.folder + ": " + std::to_string(folder.saved) + " из " +
-                    std::to_string(folder.files);
+        for (const FolderTally& folder : folders) {
+            text += '\n';
+            text += folder.folder;
+            text += ": ";
+            text += std::to_string(folder.saved);
+            text += " из ";
+            text += std::to_string(folder.files);
+        }
     if (batch.stopped()) text += "\nРабота остановлена.";
     for (const BatchFile& file : batch.files()) {
         const std::string reason = not_renamed_reason(file, batch.old_name());
