@@ -325,9 +325,10 @@ void TSavesForm::update_buttons() {
                                                   : nullptr);
     offer(Button_Refresh, busy ? busy : !folder ? kChooseFolder : nullptr);
     offer(Button_Folder, busy);
-    offer(Button_Problems,
-          folder_error_ || !model_.Unreadable().empty() || !model_.OtherGame().empty() ? nullptr
-                                                                                       : kAllRead);
+    offer(Button_Problems, folder_error_ || !model_.FolderErrors().empty() ||
+                                   !model_.Unreadable().empty() || !model_.OtherGame().empty()
+                               ? nullptr
+                               : kAllRead);
     offer(Button_Stop, busy ? nullptr : kNothingRuns);
 }
 

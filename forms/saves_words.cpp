@@ -36,23 +36,37 @@ std::string file_name_of(const std::string& path) {
 
 std::string problems_line(const SavesModel& model) {
     std::string line;
-    if (!model.Unreadable().empty())
-        line = "Не удалось прочитать: " +
-               russian_count(model.Unreadable().size(), {"файл", "файла", "файлов"});
+    if (!model.FolderErrors().empty()) {
+        line = "Не удалось прочитать папок: ";
+        line += std::to_string(model.FolderErrors().size());
+        line += "; ";
+    }
+    if (!model.Unreadable().empty()) {
+        line += line.empty() ? "Не удалось прочитать: " : "не удалось прочитать: ";
+        line += russian_count(model.Unreadable().size(), {"файл", "файла", "файлов"});
+    }
     if (!model.OtherGame().empty()) {
         line += line.empty() ? "Сохранений другой игры: " : "; сохранений другой игры: ";
         line += std::to_string(model.OtherGame().size());
     }
+    if (line.ends_with("; ")) line.resize(line.size() - 2);
     return line;
 }
 
 std::string problems_text(const SavesModel& model) {
     std::string text;
+    for (const auto& [folder, error] : model.FolderErrors()) {
+        if (!text.empty()) text += '\n';
+        text += model.Folders()[folder].path;
+        text += ": папку не удалось прочитать: ";
+        text += player_reason(error);
+    }
     for (const auto* list : {&model.Unreadable(), &model.OtherGame()}) {
         for (std::size_t index : *list) {
             const ListedSave& save = model.Save(index);
             if (!text.empty()) text += '\n';
-            text += file_name_of(save.path);
+            // Of every folder at once, a name alone may stand in several.
+            text += model.All() ? save.path : file_name_of(save.path);
             text += ": ";
             text += not_listed_reason(save);
         }
