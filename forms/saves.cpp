@@ -24,6 +24,10 @@ namespace {
 
 // The rows' pictures, and how many the cache keeps: more than two lists show at once.
 constexpr int kRowPicture = 48;
+// The folders list shows up to five folders and the row of them all without a scroll bar; it
+// is never lower than designed.
+constexpr int kFolderRow = 16, kLeastFoldersHeight = 46, kMostFolderRows = 6;
+constexpr const char* kAllFolders = "Все папки";
 // The client size the layout is drawn for, and the least the window can be sized to: every
 // control whole, the captions inside their buttons.
 constexpr int kDesignedWidth = 760, kDesignedHeight = 540;
@@ -76,7 +80,7 @@ TSavesForm::TSavesForm() : TForm("SavesForm"), pictures_(kPicturesKept, read_pic
         {Label_Folder_Caption, {8, 12, 120, 14}, "Папка с сохранениями:", font},
         {Label_Folder, {136, 12, 480, 14}, "", font},
         {Button_Folder, {624, 8, 128, 23}, "&Другая папка…", font},
-        {List_Folders, {8, 36, 744, 46}, "", font},
+        {List_Folders, {8, 36, 744, kLeastFoldersHeight}, "", font},
         {Label_Characters, {8, 92, 200, 14}, "Персонажи", font},
         {Label_Saves, {312, 92, 300, 14}, "Сохранения персонажа", font},
         {List_Characters, {8, 110, 296, 330}, "", font},
@@ -106,7 +110,7 @@ TSavesForm::TSavesForm() : TForm("SavesForm"), pictures_(kPicturesKept, read_pic
     Label_Folder.ShowHint = true;
     OnResize = [this] { FormResize(); };
 
-    List_Folders.RowHeight = 20;
+    List_Folders.RowHeight = kFolderRow;
     for (TListBox* list : {&List_Characters, &List_Saves}) {
         list->RowHeight = kRowPicture + 6;
         list->PictureSize = {kRowPicture, kRowPicture};
@@ -128,7 +132,11 @@ TSavesForm::TSavesForm() : TForm("SavesForm"), pictures_(kPicturesKept, read_pic
     Choose_Folder.Title = "Папка с сохранениями";
 
     List_Folders.OnGetRow = [this](int index, TListRow& row) {
-        const FoundFolder& folder = found_[std::size_t(index)];
+        if (index < first_folder_row()) {
+            row.Lines[0] = kAllFolders;
+            return;
+        }
+        const FoundFolder& folder = found_[std::size_t(index - first_folder_row())];
         row.Lines[0] = folder.stands_for.empty()
                            ? folder.path
                            : folder.path + " (копия Windows для " + folder.stands_for + ")";
@@ -143,7 +151,7 @@ TSavesForm::TSavesForm() : TForm("SavesForm"), pictures_(kPicturesKept, read_pic
         if (character < 0) return;
         const ListedSave& save =
             model_.Save(model_.SavesOf(std::size_t(character))[std::size_t(index)]);
-        const auto lines = save_lines(save);
+        const auto lines = save_lines(save, model_.All());
         for (int i = 0; i < 3; ++i) row.Lines[i] = lines[std::size_t(i)];
         row.Picture = pictures_.Get(save.path);
     };
@@ -183,11 +191,16 @@ void TSavesForm::FormResize() {
         line_reach(*this, Label_Folder_Caption.Font, Label_Folder_Caption.Caption()) + 4;
     Label_Folder.SetBounds(folder, 12, w - 144 - folder, 14);
     Button_Folder.SetBounds(w - 136, 8, 128, 23);
-    List_Folders.SetBounds(8, 36, w - 16, 46);
-    Label_Saves.SetBounds(saves, 92, w - 8 - saves, 14);
-    Label_Empty.SetBounds(24, 126, w - 48, 64);
-    List_Characters.SetBounds(8, 110, characters, h - 210);
-    List_Saves.SetBounds(saves, 110, w - 8 - saves, h - 210);
+    // The folders list as high as its rows, and what is under it below.
+    const int folders_height = std::max(
+        kLeastFoldersHeight, 2 + kFolderRow * std::min(List_Folders.RowCount(), kMostFolderRows));
+    List_Folders.SetBounds(8, 36, w - 16, folders_height);
+    const int labels = 36 + folders_height + 10, lists = labels + 18;
+    Label_Characters.SetBounds(8, labels, 200, 14);
+    Label_Saves.SetBounds(saves, labels, w - 8 - saves, 14);
+    Label_Empty.SetBounds(24, lists + 16, w - 48, 64);
+    List_Characters.SetBounds(8, lists, characters, h - 100 - lists);
+    List_Saves.SetBounds(saves, lists, w - 8 - saves, h - 100 - lists);
     Label_Problems.SetBounds(8, h - 92, w - 160, 14);
     Button_Problems.SetBounds(w - 136, h - 96, 128, 23);
     Progress_Work.SetBounds(8, h - 64, w - 280, 16);
@@ -207,7 +220,12 @@ TSavesForm::~TSavesForm() {
 
 void TSavesForm::open_at_start(std::optional<std::string> folder) {
     found_ = find_save_folders(search_places()).folders;
-    List_Folders.SetRowCount(int(found_.size()));
+    List_Folders.SetRowCount(int(found_.size()) + first_folder_row());
+    FormResize();
+    if (!folder && found_.size() > 1) {
+        open_all();
+        return;
+    }
     if (!folder && !found_.empty()) folder = found_.front().path;
     if (folder) {
         open_folder(*folder);
@@ -232,9 +250,10 @@ void TSavesForm::open_folder(const std::string& folder) {
     while (chosen < found_.size() && found_[chosen].path != folder) ++chosen;
     if (chosen == found_.size()) {
         found_.push_back({folder, ""});
-        List_Folders.SetRowCount(int(found_.size()));
+        List_Folders.SetRowCount(int(found_.size()) + first_folder_row());
+        FormResize();
     }
-    List_Folders.SetItemIndex(int(chosen));
+    List_Folders.SetItemIndex(int(chosen) + first_folder_row());
     pictures_.Clear();
     folder_error_.reset();
     try {
@@ -248,6 +267,32 @@ void TSavesForm::open_folder(const std::string& folder) {
         return;
     }
     fill_lists();
+}
+
+void TSavesForm::open_all() {
+    Label_Empty.SetCaption("");
+    for (TListBox* list : {&List_Folders, &List_Characters, &List_Saves}) list->Enabled = true;
+    ActiveControl = nullptr;
+    std::vector<SavesFolder> folders;
+    std::string every;
+    for (const FoundFolder& found : found_) {
+        folders.push_back({found.path, found.stands_for});
+        every += (every.empty() ? "" : "\n") + found.path;
+    }
+    Label_Folder.SetCaption(std::string(kAllFolders) + " (" + std::to_string(found_.size()) + ")");
+    Label_Folder.Hint = every;
+    List_Folders.SetItemIndex(0);
+    pictures_.Clear();
+    folder_error_.reset();
+    model_.LoadAll(folders);
+    fill_lists();
+}
+
+void TSavesForm::reopen() {
+    if (model_.All())
+        open_all();
+    else if (!model_.Folder().empty())
+        open_folder(model_.Folder());
 }
 
 void TSavesForm::fill_lists() {
@@ -271,7 +316,7 @@ const ListedSave* TSavesForm::chosen_save() const {
 
 void TSavesForm::update_buttons() {
     const ListedSave* save = chosen_save();
-    const bool folder = !model_.Folder().empty();
+    const bool folder = model_.IsOpen();
     const char* busy = Working() ? kWhileWorking : nullptr;
     const char* no_saves = !folder                        ? kChooseFolder
                            : model_.CharacterCount() == 0 ? kNoSaves
@@ -287,9 +332,10 @@ void TSavesForm::update_buttons() {
     offer(Button_Copies, no_backup);
     offer(Button_Refresh, busy ? busy : !folder ? kChooseFolder : nullptr);
     offer(Button_Folder, busy);
-    offer(Button_Problems,
-          folder_error_ || !model_.Unreadable().empty() || !model_.OtherGame().empty() ? nullptr
-                                                                                       : kAllRead);
+    offer(Button_Problems, folder_error_ || !model_.FolderErrors().empty() ||
+                                   !model_.Unreadable().empty() || !model_.OtherGame().empty()
+                               ? nullptr
+                               : kAllRead);
     offer(Button_Stop, busy ? nullptr : kNothingRuns);
 }
 
@@ -314,7 +360,12 @@ void TSavesForm::List_SavesSelectionChange() {
 
 void TSavesForm::List_FoldersSelectionChange() {
     const int index = List_Folders.ItemIndex();
-    if (index >= 0 && !Working()) open_folder(found_[std::size_t(index)].path);
+    if (index < 0 || Working()) return;
+    if (index < first_folder_row()) {
+        if (!model_.All()) open_all();
+    } else if (found_[std::size_t(index - first_folder_row())].path != model_.Folder()) {
+        open_folder(found_[std::size_t(index - first_folder_row())].path);
+    }
 }
 
 void TSavesForm::Button_FolderClick() {
@@ -342,30 +393,37 @@ void TSavesForm::Button_RenameClick() {
     const int character = List_Characters.ItemIndex();
     if (character < 0) return;
     const std::string old_name = model_.CharacterName(std::size_t(character));
-    std::vector<std::string> paths;
+    const std::vector<std::size_t>& saves = model_.SavesOf(std::size_t(character));
+    std::vector<std::size_t> chosen;
     if (last_list_ == &List_Saves) {
-        const std::vector<std::size_t>& saves = model_.SavesOf(std::size_t(character));
-        for (int row : List_Saves.SelectedRows())
-            paths.push_back(model_.Save(saves[std::size_t(row)]).path);
-        if (paths.empty()) return;
+        for (int row : List_Saves.SelectedRows()) chosen.push_back(saves[std::size_t(row)]);
+        if (chosen.empty()) return;
     } else {
-        paths = model_.PathsOf(std::size_t(character));
+        chosen = saves;
     }
-    rename(paths, old_name);
+    rename(chosen, old_name);
 }
 
-void TSavesForm::rename(const std::vector<std::string>& paths, const std::string& old_name) {
+void TSavesForm::rename(const std::vector<std::size_t>& saves, const std::string& old_name) {
     const std::optional<std::string> new_name = ask_new_name(old_name);
     if (!new_name || *new_name == old_name) return;
-    if (!ask_saves_question("Переименование", rename_question(old_name, *new_name, paths.size())))
+    if (!ask_saves_question("Переименование", rename_question(old_name, *new_name, model_, saves)))
         return;
-    if (!game_allows(model_.Folder(), "Всё равно переименовать")) return;
+    std::vector<std::string> paths, folders;
+    for (std::size_t index : saves) paths.push_back(model_.Save(index).path);
+    for (const auto& [folder, count] : folder_counts(model_, saves))
+        folders.push_back(model_.Folders()[folder].path);
+    if (!game_allows(folders, "Всё равно переименовать")) return;
     start_rename(paths, old_name, *new_name);
 }
 
-bool TSavesForm::game_allows(const std::string& folder, const std::string& anyway) {
+bool TSavesForm::game_allows(const std::vector<std::string>& folders, const std::string& anyway) {
     for (;;) {
-        const GameCheck check = check_game_running(folder);
+        GameCheck check;
+        for (const std::string& folder : folders) {
+            check = check_game_running(folder);
+            if (check.state != GameState::Not_Running) break;
+        }
         if (check.state == GameState::Not_Running) return true;
         const char* caption =
             check.state == GameState::Running ? "Игра запущена" : "Запущена ли игра?";
@@ -432,7 +490,7 @@ void TSavesForm::finish() {
     Progress_Work.SetPosition(0);
     Label_Work.SetCaption("");
     // What the files hold now, the renamed character chosen.
-    open_folder(model_.Folder());
+    reopen();
     for (std::size_t i = 0; i < model_.CharacterCount(); ++i)
         if (model_.CharacterName(i) == new_name) {
             List_Characters.SetItemIndex(int(i));
@@ -449,7 +507,7 @@ void TSavesForm::Button_RestoreClick() {
     const RestoreResult result = restore_asking(path, backup, restore_allowed());
     if (result.end == RestoreEnd::Restored || result.end == RestoreEnd::Refused ||
         result.end == RestoreEnd::Failed)
-        open_folder(model_.Folder());
+        reopen();
 }
 
 void TSavesForm::Button_CopiesClick() {
@@ -457,12 +515,12 @@ void TSavesForm::Button_CopiesClick() {
     if (Working() || !save || save->backups.empty()) return;
     const std::string path = save->path;
     if (!show_save_backups(path, restore_allowed())) return;
-    open_folder(model_.Folder());
+    reopen();
     choose_save(path);
 }
 
 RestoreAllowed TSavesForm::restore_allowed() {
-    return [this](const std::string& folder) { return game_allows(folder, kRestoreAnyway); };
+    return [this](const std::string& folder) { return game_allows({folder}, kRestoreAnyway); };
 }
 
 void TSavesForm::choose_save(const std::string& path) {
@@ -480,7 +538,7 @@ void TSavesForm::choose_save(const std::string& path) {
 }
 
 void TSavesForm::Button_RefreshClick() {
-    if (!Working() && !model_.Folder().empty()) open_folder(model_.Folder());
+    if (!Working()) reopen();
 }
 
 void TSavesForm::Button_CloseClick() {

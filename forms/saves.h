@@ -1,5 +1,6 @@
-// The saves window: every save of a folder by character, with its picture; a character
-// renamed in all its saves, or the chosen saves, at once, a longer name too.
+// The saves window: every save of a folder, or of every folder found, by character, with its
+// picture; a character renamed in all its saves, or the chosen saves, at once, a longer name
+// too.
 #pragma once
 
 #include <chrono>
@@ -65,10 +66,12 @@ class TSavesForm : public TForm {
     void Button_CloseClick();
 
     // What the window shows when it comes up: the folder (UTF-8), or with none the saves
-    // folders found, the first of them open.
+    // folders found, all of them at once where there are several.
     void open_at_start(std::optional<std::string> folder);
     // Shows the folder's saves (the lists emptied and filled again).
     void open_folder(const std::string& folder);
+    // Shows the saves of every folder in the folders list at once.
+    void open_all();
 
     // Renames the saves at `paths` from `old_name` to `new_name` (Windows-1251), one file a
     // step on the event loop, as after the dialog and the question; the summary at the end.
@@ -88,10 +91,16 @@ class TSavesForm : public TForm {
     void update_buttons();
     // The one save chosen in the saves list, or null.
     const ListedSave* chosen_save() const;
-    void rename(const std::vector<std::string>& paths, const std::string& old_name);
-    // Whether the work may begin in the folder: the game does not run there, or the user,
+    void rename(const std::vector<std::size_t>& saves, const std::string& old_name);
+    // Whether the work may begin in the folders: the game does not run in any, or the user,
     // warned, goes on (the button captioned `anyway`); Повторить looks again.
-    bool game_allows(const std::string& folder, const std::string& anyway);
+    bool game_allows(const std::vector<std::string>& folders, const std::string& anyway);
+    // What is shown read again: the one folder, or every folder.
+    void reopen();
+    // The row of the folders list that stands for every folder, when there is one; the folder
+    // of a row.
+    bool has_all_row() const { return found_.size() > 1; }
+    int first_folder_row() const { return has_all_row() ? 1 : 0; }
     // The same check before a backup is put back.
     RestoreAllowed restore_allowed();
     void step();

@@ -29,6 +29,10 @@ std::vector<FolderEntry> list_folder_entries(const std::string& path);
 // system cannot say.
 std::optional<FileFacts> folder_facts(const std::string& path);
 
+// The same for whatever stands at `path` (a file too), links followed: what tells two ways to
+// one save apart from two saves. Nothing when nothing is there or the system cannot say.
+std::optional<FileFacts> file_identity(const std::string& path);
+
 // The full path of what stands at `path`: on POSIX systems its one name with every link and
 // "." and ".." resolved, nothing when nothing stands there; on Windows the full path, in its
 // long form where it exists.

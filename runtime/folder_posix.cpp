@@ -68,6 +68,15 @@ std::optional<FileFacts> folder_facts(const std::string& path) {
     return facts;
 }
 
+std::optional<FileFacts> file_identity(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+    FileFacts facts;
+    facts.volume = static_cast<std::uint64_t>(st.st_dev);
+    facts.index = static_cast<std::uint64_t>(st.st_ino);
+    return facts;
+}
+
 std::optional<std::string> full_path(const std::string& path) {
     char full[PATH_MAX];
     if (!::realpath(path.c_str(), full)) return std::nullopt;

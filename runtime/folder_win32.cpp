@@ -66,8 +66,10 @@ std::vector<std::string> list_folder(const std::string& path) {
     return names;
 }
 
-std::optional<FileFacts> folder_facts(const std::string& path) {
-    // Opened for its attributes only; a link or a junction on the way is followed.
+namespace {
+
+// Opened for its attributes only; a link or a junction on the way is followed.
+std::optional<FileFacts> identity_of(const std::string& path, bool folder_only) {
     HANDLE h = CreateFileW(utf8_to_wide(path).c_str(), FILE_READ_ATTRIBUTES,
                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
@@ -75,11 +77,22 @@ std::optional<FileFacts> folder_facts(const std::string& path) {
     BY_HANDLE_FILE_INFORMATION info;
     const bool known = GetFileInformationByHandle(h, &info) != 0;
     CloseHandle(h);
-    if (!known || !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) return std::nullopt;
+    if (!known || (folder_only && !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)))
+        return std::nullopt;
     FileFacts facts;
     facts.volume = info.dwVolumeSerialNumber;
     facts.index = static_cast<std::uint64_t>(info.nFileIndexHigh) << 32 | info.nFileIndexLow;
     return facts;
+}
+
+}  // namespace
+
+std::optional<FileFacts> folder_facts(const std::string& path) {
+    return identity_of(path, true);
+}
+
+std::optional<FileFacts> file_identity(const std::string& path) {
+    return identity_of(path, false);
 }
 
 std::optional<std::string> full_path(const std::string& path) {

@@ -1,8 +1,8 @@
-// The rename-all command: load every save in the folder, list those of the character, ask
-// once, rename each, one line per file and a summary, then the saves that may have been missed;
-// a signal stops it between files, and it ends by the signal once the summary is told.
+// The rename-all command: load every save in the folders, list those of the character by
+// folder, ask once, rename each, one line per file and a summary, then the saves that may have
+// been missed; a signal stops it between files, and it ends by the signal once the summary is
+// told.
 #include "app/cli/rename_all_command.h"
-#include "app/cli/terminal_question.h"
 
 #include <optional>
 #include <vector>
@@ -11,11 +11,13 @@
 #include "actions/rename_batch.h"
 #include "app/cli/game_stop.h"
 #include "app/cli/json.h"
+#include "app/cli/list_command.h"
 #include "app/cli/load_report.h"
 #include "app/cli/printable.h"
 #include "app/cli/progress.h"
 #include "app/cli/rename_command.h"
 #include "app/cli/rename_file.h"
+#include "app/cli/terminal_question.h"
 #include "runtime/file_system.h"
 #include "runtime/held_signals.h"
 #include "runtime/io_error.h"
@@ -77,14 +79,26 @@ std::vector<std::string> still_old(const RenameBatch& batch) {
     return paths;
 }
 
-std::string summary_text(const RenameAllRequest& request, const std::string& old_name,
+// "in 3 folders", for more than one folder.
+std::string in_folders(std::size_t folders, const texts::Words& words) {
+    return texts::fill(words.trn("in {count} folder", "in {count} folders", folders),
+                       {{"count", folders}});
+}
+
+// `match_folders`: how many folders hold the character's saves.
+std::string summary_text(const SaveSet& set, std::size_t match_folders, const std::string& old_name,
                          const std::string& new_name, const BatchTally& tally,
                          std::size_t other_game, const BatchStop& stop, const texts::Words& words) {
     using texts::fill;
+    const std::size_t folders = set.folders().size();
     std::string text;
     if (tally.matched == 0) {
-        text = fill(words.tr("no save of {old} in {folder}"),
-                    {{"old", quoted_name(old_name)}, {"folder", printable(request.folder)}});
+        text = folders == 1 ? fill(words.tr("no save of {old} in {folder}"),
+                                   {{"old", quoted_name(old_name)},
+                                    {"folder", printable(set.folders().front().path)}})
+                            : fill(words.tr("no save of {old} {in_folders}"),
+                                   {{"old", quoted_name(old_name)},
+                                    {"in_folders", in_folders(folders, words)}});
         if (!tally.other_case.empty()) {
             std::string names;
             for (const auto& [name, count] : tally.other_case) {
@@ -103,6 +117,10 @@ std::string summary_text(const RenameAllRequest& request, const std::string& old
                   {"matched", tally.matched},
                   {"old", quoted_name(old_name)},
                   {"new", quoted_name(new_name)}});
+        if (match_folders > 1) {
+            text += ' ';
+            text += in_folders(match_folders, words);
+        }
         if (tally.saved < tally.matched) {
             text += ' ';
             text += fill(words.tr("({count} not saved)"), {{"count", tally.matched - tally.saved}});
@@ -132,14 +150,16 @@ std::string summary_text(const RenameAllRequest& request, const std::string& old
 }
 
 // The summary line, or its JSON object (whose summary is English, as all of the JSON).
-void print_summary(const RenameAllRequest& request, const RenameBatch& batch,
-                   std::size_t other_game, const BatchStop& stop, CliIo& io) {
+void print_summary(const RenameAllRequest& request, const SaveSet& set, std::size_t match_folders,
+                   const RenameBatch& batch, std::size_t other_game, const BatchStop& stop,
+                   CliIo& io) {
     const BatchTally& tally = batch.tally();
     const std::string old_name = batch.old_name(), new_name = batch.new_name();
     if (request.json) {
         JsonObject line;
-        line.string("summary", summary_text(request, old_name, new_name, tally, other_game, stop,
-                                            texts::Words(texts::Language::English)))
+        line.string("summary",
+                    summary_text(set, match_folders, old_name, new_name, tally, other_game, stop,
+                                 texts::Words(texts::Language::English)))
             .integer("matched", static_cast<std::int64_t>(tally.matched))
             .integer("saved", static_cast<std::int64_t>(tally.saved))
             .integer("not_saved", static_cast<std::int64_t>(tally.matched - tally.saved))
@@ -151,7 +171,8 @@ void print_summary(const RenameAllRequest& request, const RenameBatch& batch,
             .integer("not_read", static_cast<std::int64_t>(stop.not_read));
         io.out << line.text() << '\n';
     } else {
-        io.out << summary_text(request, old_name, new_name, tally, other_game, stop, io.words)
+        io.out << summary_text(set, match_folders, old_name, new_name, tally, other_game, stop,
+                               io.words)
                << '\n';
     }
     io.out.flush();
@@ -182,20 +203,50 @@ void print_missed(const RenameBatch& batch, CliIo& io) {
     io.err.flush();
 }
 
-// Lists the matches on standard error and asks once whether to rename them all. While the
-// question waits for its answer, a signal ends the program at once, as at any prompt: the
-// catch is let go meanwhile.
-bool confirmed(const RenameAllRequest& request, const std::vector<std::string>& matches,
-               const std::string& old_name, const std::string& new_name,
-               std::optional<CaughtSignals>& caught, CliIo& io) {
+// A match as the listing names it, and beside a save under Program Files the copy that the
+// game reads and writes in its place.
+std::string listed_match(const SaveSet& set, const std::string& path, const texts::Words& words) {
+    const SetSave* save = set.find(path);
+    if (!save || save->game_uses.empty()) return printable(path);
+    return texts::fill(words.tr("{file} (the game reads and writes {copy} in its place)"),
+                       {{"file", printable(path)}, {"copy", printable(save->game_uses)}});
+}
+
+// Lists the matches on standard error (by folder, with each folder's count, when there are
+// several) and asks once whether to rename them all. While the question waits for its answer,
+// a signal ends the program at once, as at any prompt: the catch is let go meanwhile.
+bool confirmed(const RenameAllRequest& request, const SaveSet& set,
+               const std::vector<std::string>& matches, const std::string& old_name,
+               const std::string& new_name, std::optional<CaughtSignals>& caught, CliIo& io) {
     const texts::Words& words = io.words;
-    io.err << texts::fill(words.trn("{count} save of {old} in {folder}:",
-                                    "{count} saves of {old} in {folder}:", matches.size()),
-                          {{"count", matches.size()},
-                           {"old", quoted_name(old_name)},
-                           {"folder", printable(request.folder)}})
-           << '\n';
-    for (const std::string& path : matches) io.err << "  " << printable(path) << '\n';
+    const auto counts = set.counts(matches);
+    if (counts.size() <= 1) {
+        const std::size_t folder = counts.empty() ? 0 : counts.front().first;
+        io.err << texts::fill(words.trn("{count} save of {old} in {folder}:",
+                                        "{count} saves of {old} in {folder}:", matches.size()),
+                              {{"count", matches.size()},
+                               {"old", quoted_name(old_name)},
+                               {"folder", printable(set.folders()[folder].path)}})
+               << '\n';
+        for (const std::string& path : matches)
+            io.err << "  " << listed_match(set, path, words) << '\n';
+    } else {
+        io.err << texts::fill(words.trn("{count} save of {old} {in_folders}:",
+                                        "{count} saves of {old} {in_folders}:", matches.size()),
+                              {{"count", matches.size()},
+                               {"old", quoted_name(old_name)},
+                               {"in_folders", in_folders(counts.size(), words)}})
+               << '\n';
+        for (const auto& [folder, count] : counts) {
+            io.err << texts::fill(
+                          words.trn("{folder}: {count} save", "{folder}: {count} saves", count),
+                          {{"folder", printable(set.folders()[folder].path)}, {"count", count}})
+                   << '\n';
+            for (const std::string& path : matches)
+                if (set.find(path)->folder == folder)
+                    io.err << "  " << listed_match(set, path, words) << '\n';
+        }
+    }
     io.err.flush();
     return ask_on_terminal(
         io, request.yes,
@@ -223,26 +274,46 @@ int rename_all_command(const RenameAllRequest& request, CliIo& io) {
     if (new_name->size() > old_name->size() && !request.grow)
         return usage_error(io, too_long(*new_name, *old_name, NameRole::Old, words));
 
-    std::vector<std::string> paths;
-    try {
-        const PathKind kind = probe_path(request.folder);
-        if (kind == PathKind::Regular)
-            return usage_error(io, texts::fill(words.tr("{file} is a file, not a folder: to "
-                                                        "rename one save, use rename"),
-                                               {{"file", printable(request.folder)}}));
-        if (kind != PathKind::Folder) {
-            io.err << "duduziv-cli: "
-                   << texts::fill(words.tr("{folder}: no such folder"),
-                                  {{"folder", printable(request.folder)}})
-                   << '\n';
+    std::vector<SavesFolder> folders;
+    if (request.everywhere) {
+        const std::optional<FolderSearch> search = found_folders(io);
+        if (!search) return kExitNotDone;
+        for (const FoundFolder& found : search->folders)
+            folders.push_back({found.path, found.stands_for});
+    } else {
+        for (const std::string& folder : request.folders) folders.push_back({folder, {}});
+    }
+    // Every folder is looked at before any file is read: a wrong one ends the command at once.
+    SaveSet set;
+    for (SavesFolder& folder : folders) {
+        const std::string path = folder.path;
+        try {
+            const PathKind kind = probe_path(path);
+            if (kind == PathKind::Regular)
+                return usage_error(io, texts::fill(words.tr("{file} is a file, not a folder: to "
+                                                            "rename one save, use rename"),
+                                                   {{"file", printable(path)}}));
+            if (kind != PathKind::Folder) {
+                io.err << "duduziv-cli: "
+                       << texts::fill(words.tr("{folder}: no such folder"),
+                                      {{"folder", printable(path)}});
+                // Of several operands, a name with spaces not quoted is the likely cause.
+                if (folders.size() > 1)
+                    io.err << "; "
+                           << words.tr(
+                                  "a name with spaces goes in quotes, as \"Kendo "
+                                  "the Bold\"");
+                io.err << '\n';
+                return kExitNotDone;
+            }
+            set.add_folder(std::move(folder));
+        } catch (const IoError& error) {
+            io.err << "duduziv-cli: " << printable(path) << ": "
+                   << texts::io_error_sentence(error, words) << "\n";
             return kExitNotDone;
         }
-        paths = saves_in_folder(request.folder);
-    } catch (const IoError& error) {
-        io.err << "duduziv-cli: " << printable(request.folder) << ": "
-               << texts::io_error_sentence(error, words) << "\n";
-        return kExitNotDone;
     }
+    std::vector<std::string> paths = set.paths();
 
     // Every file is loaded first; the lines come out in the folder's order as each is done.
     RenameBatch batch(std::move(paths), *old_name, *new_name,
@@ -265,15 +336,18 @@ int rename_all_command(const RenameAllRequest& request, CliIo& io) {
         }
     }
     const BatchTally& tally = batch.tally();
-    // Stopped before the question while the game of the folder runs.
-    if (!stop.stopped && tally.matched > 0) {
-        if (const auto game = game_stop(request.folder, request.even_if_running)) {
-            print_game_stop(request.folder, *game, request.json, io);
-            return kExitNotDone;
+    // Stopped before the question while the game of a folder of the character runs.
+    if (!stop.stopped) {
+        for (const auto& [folder, count] : set.counts(batch.matches())) {
+            const std::string& path = set.folders()[folder].path;
+            if (const auto game = game_stop(path, request.even_if_running)) {
+                print_game_stop(path, *game, request.json, io);
+                return kExitNotDone;
+            }
         }
     }
     const bool yes = !stop.stopped && tally.matched > 0 &&
-                     confirmed(request, batch.matches(), *old_name, *new_name, caught, io);
+                     confirmed(request, set, batch.matches(), *old_name, *new_name, caught, io);
 
     {
         Progress progress(io.err, io.err_is_tty, tally.matched);
@@ -307,7 +381,7 @@ int rename_all_command(const RenameAllRequest& request, CliIo& io) {
         if (file.load == LoadOutcome::Not_Save_Game && !file.changed_while_read &&
             !file.other_game.empty())
             ++other_game;
-    print_summary(request, batch, other_game, stop, io);
+    print_summary(request, set, set.counts(batch.matches()).size(), batch, other_game, stop, io);
     print_missed(batch, io);
     return tally.matched > 0 && tally.saved == tally.matched && tally.unreadable.empty()
                ? kExitDone

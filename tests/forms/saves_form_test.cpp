@@ -18,10 +18,10 @@
 #include "forms/saves_message.h"
 #include "forms/saves_name.h"
 #include "forms/saves_words.h"
-#include "savefile/locate_name.h"
-#include "support/faulty_file_system.h"
 #include "runtime/folder.h"
+#include "savefile/locate_name.h"
 #include "support/fake_processes.h"
+#include "support/faulty_file_system.h"
 #include "support/file_time.h"
 #include "support/save_builder.h"
 #include "support/stored_names.h"
@@ -110,7 +110,8 @@ class SavesFormTest : public ::testing::Test {
         } else if (auto* game = dynamic_cast<TSavesGameForm*>(&shown)) {
             game_texts.push_back(game->Caption + ": " + text_of(*game));
             game_anyway = game->Button_Anyway.Caption();
-            const GameAnswer answer = game_answers.empty() ? GameAnswer::Cancel : game_answers.front();
+            const GameAnswer answer =
+                game_answers.empty() ? GameAnswer::Cancel : game_answers.front();
             if (!game_answers.empty()) game_answers.erase(game_answers.begin());
             if (answer == GameAnswer::Retry_Ended) processes.processes.clear();
             if (answer == GameAnswer::Anyway)
@@ -682,6 +683,143 @@ TEST_F(SavesFormTest, ARestoreWhileTheGameRunsPutsNothingBackWithoutThePlayer) {
     EXPECT_EQ(read_file(save), grown);
     EXPECT_FALSE(std::filesystem::exists(save + ".1.bak"));
 }
+
+// A save cut short in its header (copied in part) still bears its character's name: it is
+// counted in her group, named with its reason in the question, and in the summary with what
+// the rename found; the summary's counts add up to both files.
+TEST_F(SavesFormTest, ACutShortSaveIsCountedAndNamedInTheQuestionAndTheSummary) {
+    a = write("a.ess", save_of("Marina"), 100);
+    // Cut inside its picture: the header record runs past the file's end.
+    ChainedLayout layout;
+    layout.name = "Marina";
+    layout.screenshot.assign(kPictureBytes, '\0');
+    const Bytes cut = make_chained_save(layout).bytes.substr(0, 0x400);
+    const std::string short_one = write("b.ess", cut, 50);
+    TSavesForm& window = open();
+    ASSERT_EQ(window.List_Characters.RowCount(), 1);
+    TListRow row;
+    window.List_Characters.OnGetRow(0, row);
+    EXPECT_EQ(row.Lines[0], "Marina");
+    EXPECT_EQ(row.Lines[1], "2 сохранения");
+    // Her readable save first, though the cut one is newer; its row says what is wrong.
+    window.List_Saves.OnGetRow(1, row);
+    EXPECT_EQ(row.Lines[0], "b.ess");
+    EXPECT_EQ(row.Lines[1], "заголовок сохранения повреждён или обрезан");
+    EXPECT_EQ(window.Label_Problems.Caption(), "");
+    typed = "Dain";
+    press(window, TKey::F2);
+    run_work();
+    EXPECT_NE(question_text.find("Будет изменено сохранений: 2.\nНе читаются целиком, и "
+                                 "переименовать их может не получиться:\nb.ess: заголовок "
+                                 "сохранения повреждён или обрезан"),
+              std::string::npos)
+        << question_text;
+    const std::string headline = summary_text.substr(0, summary_text.find('\n'));
+    EXPECT_EQ(headline,
+              "Переименовано сохранений: 1 из 2, «Marina» на «Dain»; не переименовано: 1.");
+    EXPECT_NE(summary_text.find("\nb.ess: вторая копия имени в файле не найдена"),
+              std::string::npos)
+        << summary_text;
+    EXPECT_EQ(test::stored_name_in(a), "Dain");
+    EXPECT_EQ(read_file(short_one), cut);
+}
+
+#if !defined(_WIN32)
+// The home for the test's own search, and the one before it back afterwards.
+class ScopedHome {
+  public:
+    explicit ScopedHome(const std::string& home) {
+        if (const char* now = std::getenv("HOME")) saved_ = now;
+        if (const char* prefix = std::getenv("WINEPREFIX")) prefix_ = prefix;
+        setenv("HOME", home.c_str(), 1);
+        unsetenv("WINEPREFIX");
+    }
+    ~ScopedHome() {
+        setenv("HOME", saved_.c_str(), 1);
+        if (prefix_) setenv("WINEPREFIX", prefix_->c_str(), 1);
+    }
+
+  private:
+    std::string saved_;
+    std::optional<std::string> prefix_;
+};
+
+// Opened with no folder over a home with five saves folders (a Wine prefix, a Lutris prefix,
+// a bottle, two more prefixes), the window shows all of them at once, every row of the folders
+// list without scrolling; Marina's saves in three of them are one character, the most recent
+// save first, a save linked into a second folder counted once; F2 renames her in all three,
+// and the question and the summary name the folders.
+TEST_F(SavesFormTest, WithNoFolderEveryFolderFoundIsShownAndRenamedAtOnce) {
+    const std::filesystem::path home = dir->path() / "home";
+    const auto saves_folder = [&](const std::filesystem::path& prefix, const char* under) {
+        const std::filesystem::path folder =
+            home / prefix / "drive_c" / under / "Kelvaran" / "Saves";
+        std::filesystem::create_directories(folder);
+        return folder;
+    };
+    const auto wine = saves_folder(".wine", "Program Files");
+    const auto lutris = saves_folder("Games/kelvaran", "GOG Games");
+    const auto bottle = saves_folder(".local/share/bottles/bottles/Kelvaran", "Program Files");
+    const auto fourth = saves_folder(".local/share/wineprefixes/kel", "Program Files");
+    const auto fifth = saves_folder(".PlayOnLinux/wineprefix/Kel", "Program Files");
+    const auto at = [&](const std::filesystem::path& folder, const char* name) {
+        return std::filesystem::relative(folder / name, dir->path()).string();
+    };
+    const std::vector<std::string> marina = {write(at(lutris, "b.ess"), save_of("Marina"), 100),
+                                             write(at(bottle, "c.ess"), save_of("Marina"), 200),
+                                             write(at(wine, "a.ess"), save_of("Marina"), 300)};
+    std::filesystem::create_symlink(marina[2], bottle / "linked.ess");
+    const Bytes olga = save_of("Olga");
+    const std::string olga_one = write(at(fourth, "o.ess"), olga, 400);
+    write(at(fifth, "p.ess"), olga, 500);
+
+    form = &Application.CreateForm<TSavesForm>();
+    {
+        const ScopedHome at_home(home.string());
+        form->open_at_start(std::nullopt);
+    }
+    Application.ShowMainForm();
+    TSavesForm& window = *form;
+    ASSERT_EQ(window.List_Folders.RowCount(), 6);
+    EXPECT_EQ(window.List_Folders.ItemIndex(), 0);
+    EXPECT_FALSE(window.List_Folders.HasScrollBar());
+    EXPECT_GE(window.List_Folders.VisibleRows(), 6);
+    TListRow row;
+    window.List_Folders.OnGetRow(0, row);
+    EXPECT_EQ(row.Lines[0], "Все папки");
+    ASSERT_EQ(window.List_Characters.RowCount(), 2);
+    window.List_Characters.OnGetRow(0, row);
+    EXPECT_EQ(row.Lines[0], "Marina");
+    EXPECT_EQ(row.Lines[1], "3 сохранения");
+    window.List_Saves.OnGetRow(0, row);
+    EXPECT_EQ(row.Lines[2], (lutris / "b.ess").string());
+
+    typed = "Dain";
+    press(window, TKey::F2);
+    run_work();
+    EXPECT_NE(question_text.find("Будет изменено сохранений: 3 в 3 папках:\n" + lutris.string() +
+                                 ": 1\n" + bottle.string() + ": 1\n" + wine.string() + ": 1"),
+              std::string::npos)
+        << question_text;
+    EXPECT_EQ(summary_text, "Переименовано сохранений: 3 из 3 в 3 папках, «Marina» на «Dain».\n" +
+                                lutris.string() + ": 1 из 1\n" + bottle.string() + ": 1 из 1\n" +
+                                wine.string() + ": 1 из 1");
+    for (const std::string& path : marina) EXPECT_EQ(test::stored_name_in(path), "Dain") << path;
+    EXPECT_EQ(read_file(olga_one), olga);
+    // Read again, every folder still shown, the renamed character chosen.
+    EXPECT_TRUE(window.Model().All());
+    window.List_Characters.OnGetRow(window.List_Characters.ItemIndex(), row);
+    EXPECT_EQ(row.Lines[0], "Dain");
+    // A folder of its own row shows that folder alone.
+    const TRect bottle_row = window.List_Folders.RowRect(2);
+    for (const auto type : {TEvent::Type::PointerDown, TEvent::Type::PointerUp})
+        window.NativeInput(TEvent::pointer(type, window.List_Folders.Left + bottle_row.left + 20,
+                                           window.List_Folders.Top + bottle_row.top + 4));
+    EXPECT_FALSE(window.Model().All());
+    EXPECT_EQ(window.Model().Folder(), bottle.string());
+    EXPECT_EQ(window.List_Characters.RowCount(), 1);
+}
+#endif
 
 // A folder dropped onto the main window opens the saves window over it, for that folder; a
 // save dropped there still loads in the main window.
