@@ -87,15 +87,8 @@ else
   xdotool mousemove $((X + WIDTH - 2)) $((Y + HEIGHT - 2)) sleep 0.3 mousedown 1 sleep 0.3 \
     mousemove $((X + WIDTH - 100)) $((Y + HEIGHT - 100)) sleep 0.3 \
     mousemove $((X + 150)) $((Y + 100)) sleep 0.5 mouseup 1
-  # The size once Wine has taken the drag and the window stays as it is (a loaded machine
-  # takes its time: up to ten seconds).
-  last=
-  for ((tries = 0; tries < 50; tries++)); do
-    sleep 0.2
-    eval "$(xdotool getwindowgeometry --shell "$id")"
-    ((WIDTH < 760 || HEIGHT < 540)) && [[ $last == "${WIDTH}x$HEIGHT" ]] && break
-    last=${WIDTH}x$HEIGHT
-  done
+  sleep 1
+  eval "$(xdotool getwindowgeometry --shell "$id")"
   ((WIDTH >= 560 && HEIGHT >= 400)) || fail "the window took ${WIDTH}x$HEIGHT, below its least size"
   ((WIDTH < 760 || HEIGHT < 540)) || fail "the frame's drag did not size the window at all"
 fi
