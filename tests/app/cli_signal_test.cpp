@@ -193,7 +193,8 @@ TEST(CliSignalTest, ASaveReplacedDuringAGrowIsLeftAsItCame) {
 // Marina's five saves come first in the folder, then many small saves of another character,
 // whose reading takes long enough to be met.
 TEST(CliSignalTest, ASignalStopsRenameAllBetweenFilesAfterItsSummary) {
-    constexpr std::size_t kSaves = 5, kOthers = 300;
+    // Enough others that a loaded machine still meets their reading.
+    constexpr std::size_t kSaves = 5, kOthers = 1200;
     const std::string longer = "Marina the Unbroken";
     const Bytes original = make_chained_save(large("Marina", 24u << 20)).bytes;
     const Bytes grown = make_chained_save(large(longer, 24u << 20)).bytes;
@@ -323,7 +324,8 @@ TEST(CliSignalTest, ASignalStopsRenameAllBetweenFilesAfterItsSummary) {
                 EXPECT_EQ(std::to_string(not_read), read[2].str());
             }
         } else {
-            EXPECT_EQ(summary, renamed + "300 other files skipped; stopped by a signal");
+            EXPECT_EQ(summary, renamed + std::to_string(kOthers) +
+                                   " other files skipped; stopped by a signal");
             EXPECT_EQ(not_read, 0);
         }
         std::size_t told = 0;

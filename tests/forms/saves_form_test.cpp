@@ -1,7 +1,8 @@
 // The saves window on the scripted backend, worked as a user works it: the lists it opens
 // with, the keys that rename a character in all its saves (a longer name too), the chosen
 // saves alone, a stop and a close between files, a backup put back or refused, and a row's
-// picture.
+// picture; several saves chosen, the newest backup, a refresh, the renamed character chosen
+// again, the folder kept while the work runs and the question's keys.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -100,6 +101,7 @@ class SavesFormTest : public ::testing::Test {
         } else if (auto* question = dynamic_cast<TSavesQuestionForm*>(&shown)) {
             question_text = text_of(*question);
             press(*question, answer_yes ? TKey::Enter : TKey::Escape);
+            question_ended_by_key = question->ModalResult != mrNone;
         } else if (auto* detailed = dynamic_cast<TSavesDetailedSummaryForm*>(&shown)) {
             // Подробнее… first, whose own summary comes up over it.
             const std::string summary = text_of(*detailed);
@@ -158,6 +160,7 @@ class SavesFormTest : public ::testing::Test {
     std::optional<std::string> typed;
     bool answer_yes = true;
     std::string offered, note, question_text, summary_text, details_text;
+    bool question_ended_by_key = false;    // the last question went at its key, not otherwise
     int widest_row = 0, summary_room = 0;  // the last summary's widest row, and its list's room
     std::vector<std::string> shown_;
 };
@@ -381,6 +384,110 @@ TEST_F(SavesFormTest, InTheSavesListOnlyTheChosenSavesAndNoneWithoutYes) {
     run_work();
     EXPECT_EQ(test::stored_name_in(b), "Dain");
     EXPECT_EQ(read_file(a), before_a);
+}
+
+// Several saves chosen in the saves list: F2 renames those and no other; a restore, which
+// puts back one save, waits for one chosen alone.
+TEST_F(SavesFormTest, SeveralChosenSavesAreRenamedTogetherAndNoOther) {
+    const std::string x = write("x.ess", save_of("Marina"), 100);  // the newest first
+    const std::string y = write("y.ess", save_of("Marina"), 200);
+    const std::string z = write("z.ess", save_of("Marina"), 300);
+    write("x.ess.bak", save_of("Marina"), 400);
+    const Bytes before_z = read_file(z);
+    TSavesForm& window = open();
+    headless_tab(window);
+    press(window, TKey::Down);
+    EXPECT_TRUE(window.Button_Restore.Enabled.get()) << "x.ess alone, and it has a backup";
+    window.NativeInput(TEvent::key_press(TKey::Down, {.shift = true}));
+    ASSERT_EQ(window.List_Saves.SelectedRows(), (std::vector<int>{0, 1}));
+    EXPECT_FALSE(window.Button_Restore.Enabled.get());
+    EXPECT_EQ(window.Button_Restore.Hint.get(), "Выберите одно сохранение в списке справа.");
+    typed = "Dain";
+    press(window, TKey::F2);
+    run_work();
+    EXPECT_NE(question_text.find("Будет изменено сохранений: 2."), std::string::npos)
+        << question_text;
+    EXPECT_EQ(test::stored_name_in(x), "Dain");
+    EXPECT_EQ(test::stored_name_in(y), "Dain");
+    EXPECT_EQ(read_file(z), before_z);
+}
+
+// The question is answered by its keys, each of which ends the box itself: Enter is Да,
+// Escape is Нет.
+TEST_F(SavesFormTest, EnterAndEscapeAnswerTheQuestion) {
+    struct Case {
+        bool yes;  // Enter, else Escape
+        const char* name_after;
+    };
+    for (const Case& c : {Case{false, "Marina"}, Case{true, "Dain"}}) {
+        SCOPED_TRACE(c.yes ? "Enter" : "Escape");
+        dir = std::make_unique<TempDir>();
+        write_folder();
+        TSavesForm& window = open();
+        typed = "Dain";
+        answer_yes = c.yes;
+        question_ended_by_key = false;
+        press(window, TKey::F2);
+        run_work();
+        EXPECT_TRUE(question_ended_by_key);
+        EXPECT_EQ(test::stored_name_in(a), c.name_after);
+        EXPECT_EQ(test::stored_name_in(b), c.name_after);
+        Application.Shutdown();
+        Application.Initialize(backend);
+    }
+}
+
+// After a rename the renamed character is the one chosen again, wherever it comes in the
+// list: here after Olga, whose save is dated ahead (a clock set wrong), and so the newest.
+TEST_F(SavesFormTest, TheRenamedCharacterIsChosenAgain) {
+    write_folder();
+    write("c.ess", save_of("Olga"), -3600);
+    TSavesForm& window = open();
+    ASSERT_EQ(window.Model().CharacterName(0), "Olga");
+    press(window, TKey::Down);  // Marina
+    typed = "Dain";
+    press(window, TKey::F2);
+    run_work();
+    EXPECT_EQ(test::stored_name_in(a), "Dain");
+    ASSERT_EQ(window.Model().CharacterName(1), "Dain");
+    EXPECT_EQ(window.List_Characters.ItemIndex(), 1);
+    EXPECT_EQ(window.List_Saves.RowCount(), 2);
+}
+
+// While a rename runs, another folder chosen in the folders' list is not opened: the window
+// stays on the folder at work, all of whose character's saves are renamed, and the folder's
+// button waits too.
+TEST_F(SavesFormTest, AnotherFolderIsNotOpenedWhileARenameRuns) {
+    TempDir other;
+    const Bytes olga = save_of("Olga");
+    const std::string x = other.write("x.ess", olga);
+    write_folder();
+    form = &Application.CreateForm<TSavesForm>();
+    form->open_folder(other.path().string());
+    form->open_folder(dir->path().string());
+    Application.ShowMainForm();
+    TSavesForm& window = *form;
+    // Все папки, then the two folders.
+    ASSERT_EQ(window.List_Folders.RowCount(), 3);
+    typed = "Dain";
+    press(window, TKey::F2);
+    for (int step = 0; step < 3; ++step) EXPECT_TRUE(backend.run_due_timer());
+    ASSERT_TRUE(window.Working());
+    EXPECT_FALSE(window.Button_Folder.Enabled.get());
+    // A click on the other folder's row, the second.
+    const TListBox& folders = window.List_Folders;
+    const int row_x = folders.Left + 20,
+              row_y = folders.Top + 1 + folders.RowHeight + folders.RowHeight / 2;
+    window.NativeInput(TEvent::pointer(TEvent::Type::PointerDown, row_x, row_y));
+    window.NativeInput(TEvent::pointer(TEvent::Type::PointerUp, row_x, row_y));
+    EXPECT_EQ(window.Model().Folder(), dir->path().string());
+    run_work();
+    EXPECT_EQ(test::stored_name_in(a), "Dain");
+    EXPECT_EQ(test::stored_name_in(b), "Dain");
+    EXPECT_EQ(read_file(x), olga);
+    EXPECT_EQ(window.Model().Folder(), dir->path().string());
+    EXPECT_EQ(window.Label_Folder.Caption(), dir->path().string());
+    EXPECT_EQ(window.List_Folders.ItemIndex(), 2);
 }
 
 // A stop, or a close of the window, takes effect between files: the file at work is done,
@@ -821,6 +928,63 @@ TEST_F(SavesFormTest, WithNoFolderEveryFolderFoundIsShownAndRenamedAtOnce) {
 }
 #endif
 
+// "Вернуть из копии…" puts back the save's newest backup, whatever its number, and the lists
+// show at once what the save holds then.
+TEST_F(SavesFormTest, TheNewestBackupIsPutBackAndTheListsShowIt) {
+    a = write("a.ess", save_of("Marina Dainovna"), 100);
+    write("a.ess.bak", save_of("Marina", "Quicksave", "Velmire"), 300);
+    const Bytes newest = save_of("Marina", "autosave", kMouth);
+    write("a.ess.1.bak", newest, 200);
+    TSavesForm& window = open();
+    headless_tab(window);
+    press(window, TKey::Down);
+    question_text.clear();
+    window.Button_Restore.Click();
+    EXPECT_NE(question_text.find("«a.ess» из копии «a.ess.1.bak»"), std::string::npos)
+        << question_text;
+    EXPECT_EQ(read_file(a), newest);
+    TListRow row;
+    window.List_Characters.OnGetRow(0, row);
+    EXPECT_EQ(row.Lines[0], "Marina");
+    EXPECT_EQ(row.Lines[2], "Устье");
+    ASSERT_EQ(window.List_Saves.RowCount(), 1);
+    window.List_Saves.OnGetRow(0, row);
+    EXPECT_EQ(row.Lines[0], "autosave");
+}
+
+// A save whose picture is all of one colour (0xRRGGBB).
+Bytes save_with_picture(const std::string& name, std::uint32_t rgb) {
+    ChainedLayout layout;
+    layout.name = name;
+    layout.screenshot.clear();
+    const char pixel[] = {char(rgb & 0xFF), char((rgb >> 8) & 0xFF), char((rgb >> 16) & 0xFF), 0};
+    for (std::size_t i = 0; i < kPictureSide * kPictureSide; ++i)
+        layout.screenshot.append(pixel, 4);
+    return make_chained_save(layout).bytes;
+}
+
+// The colour in the middle of the picture of the list's row.
+std::uint32_t picture_colour(const TForm& window, const TListBox& list, int index) {
+    const TRect row = list.RowRect(index);
+    return headless_picture(window).at(list.Left + row.left + 2 + list.PictureSize.width / 2,
+                                       list.Top + row.top + row.height / 2);
+}
+
+// A refresh (F5) reads the folder again: a save's new picture shows; and the folder stays one
+// row of the folders' list however often it is read again.
+TEST_F(SavesFormTest, ARefreshShowsWhatTheFolderHoldsNowAndTheFolderOnce) {
+    a = write("a.ess", save_with_picture("Marina", 0xC80000), 100);
+    TSavesForm& window = open();
+    EXPECT_EQ(picture_colour(window, window.List_Characters, 0), 0xC80000u);
+    for (const std::uint32_t colour : {0x0000C8u, 0x00C800u}) {
+        write("a.ess", save_with_picture("Marina", colour), 100);
+        press(window, TKey::F5);
+        EXPECT_EQ(picture_colour(window, window.List_Characters, 0), colour);
+        EXPECT_EQ(picture_colour(window, window.List_Saves, 0), colour);
+        EXPECT_EQ(window.List_Folders.RowCount(), 1);
+    }
+}
+
 // A folder dropped onto the main window opens the saves window over it, for that folder; a
 // save dropped there still loads in the main window.
 TEST_F(SavesFormTest, AFolderDroppedOntoTheMainWindowOpensTheSavesWindowOverIt) {
@@ -844,7 +1008,8 @@ TEST_F(SavesFormTest, AFolderDroppedOntoTheMainWindowOpensTheSavesWindowOverIt) 
     EXPECT_EQ(main.Label_Old_Name.Caption(), "Olga");
 }
 
-// The picture in a character's row is its latest save's own, scaled into the row's box.
+// The picture in a character's row is its latest save's own (not an older one's), scaled into
+// the row's box.
 TEST_F(SavesFormTest, ACharactersPictureIsItsLatestSavesOwnScaled) {
     ChainedLayout layout;
     layout.name = "Marina";
@@ -857,6 +1022,7 @@ TEST_F(SavesFormTest, ACharactersPictureIsItsLatestSavesOwnScaled) {
         layout.screenshot[i * 4 + 3] = 0;
     }
     write("a.ess", make_chained_save(layout).bytes, 10);
+    write("b.ess", save_with_picture("Marina", 0x00C800), 500);  // an older save of hers
     TSavesForm& window = open();
     const TListBox& list = window.List_Characters;
     const Bitmap expected = scaled_picture(*save_picture(layout.screenshot, int(kPictureSide)),
