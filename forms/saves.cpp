@@ -97,6 +97,9 @@ TSavesForm::TSavesForm() : TForm("SavesForm"), pictures_(kPicturesKept, read_pic
     MinClientSize = {kLeastWidth, kLeastHeight};
     // The labels that the layout sizes keep to their boxes; the folder's tip holds all of it.
     for (TLabel* label : {&Label_Folder, &Label_Problems, &Label_Work}) label->AutoSize = false;
+    Label_Folder_Caption.FocusControl = &Label_Folder;
+    Label_Characters.FocusControl = &List_Characters;
+    Label_Saves.FocusControl = &List_Saves;
     Label_Empty.WordWrap = true;
     Label_Empty.AutoSize = false;
     for (TControl* button : std::initializer_list<TControl*>{

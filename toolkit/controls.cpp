@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "toolkit/accessible.h"
 #include "toolkit/application.h"
 #include "toolkit/backend.h"
 #include "toolkit/forms.h"
@@ -74,8 +75,15 @@ void TControl::SetBounds(int left, int top, int width, int height) {
 }
 
 void TControl::SetCaption(const std::string& text) {
-    caption_ = up_to_zero(text);
+    const std::string caption = up_to_zero(text);
+    const bool renamed = caption != caption_;
+    caption_ = caption;
     changed();
+    if (!renamed) return;
+    tell_reader({this, -1}, AccessibleChange::Name);
+    if (Kind() == ControlKind::Label)
+        if (TControl* named = static_cast<LabelKind*>(this)->FocusControl)
+            tell_reader({named, -1}, AccessibleChange::Name);
 }
 
 std::string TControl::HintToShow() const {
