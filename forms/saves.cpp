@@ -110,6 +110,7 @@ TSavesForm::TSavesForm() : TForm("SavesForm"), pictures_(kPicturesKept, read_pic
     OnResize = [this] { FormResize(); };
 
     List_Folders.RowHeight = 20;
+    List_Folders.Hint = "Папки с сохранениями";  // what a reader calls it; no tip shows
     for (TListBox* list : {&List_Characters, &List_Saves}) {
         list->RowHeight = kRowPicture + 6;
         list->PictureSize = {kRowPicture, kRowPicture};

@@ -62,7 +62,8 @@ AccessibleRole accessible_form_role(const TForm& form) {
 std::vector<AccessibleItem> accessible_children(const TForm& form) {
     std::vector<AccessibleItem> items;
     for (TControl* control : form.Controls())
-        if (control->Kind() != ControlKind::Bevel && !names_another(*control))
+        if (control->Kind() != ControlKind::Bevel && !names_another(*control) &&
+            !(control->Kind() == ControlKind::Label && control->Caption().empty()))
             items.push_back({control, -1});
     std::stable_sort(items.begin(), items.end(), [](const auto& a, const auto& b) {
         if (a.control->Top != b.control->Top) return a.control->Top < b.control->Top;

@@ -63,8 +63,8 @@ enum class AccessibleChange { Focus, Name, Value, Rows, Selection };
 // The form's window as a whole: a dialog while it is shown modally, else a window.
 AccessibleRole accessible_form_role(const TForm& form);
 // The items a reader finds in the form, in reading order (top to bottom, then left to
-// right): every control but the lines and the labels that name another control (their text is
-// in its name).
+// right): every control but the lines, the empty labels and the labels that name another
+// control (their text is in its name).
 std::vector<AccessibleItem> accessible_children(const TForm& form);
 // The rows of a list; nothing for any other item.
 std::vector<AccessibleItem> accessible_children(const AccessibleItem& item);
