@@ -124,7 +124,8 @@ TKey key_of(WPARAM vk) {
 
 }  // namespace
 
-FormWindow::FormWindow(Win32Backend& backend, TForm& form) : backend_(backend), form_(form) {
+FormWindow::FormWindow(Win32Backend& backend, TForm& form)
+    : backend_(backend), form_(form), reader_(std::make_unique<FormReader>(form)) {
     // Double clicks are the toolkit's second press (a list's activation).
     register_window_class(kFormClass, &object_window_proc<FormWindow>, CS_DBLCLKS);
     const WindowStyle s = style_of(form);
@@ -147,6 +148,7 @@ FormWindow::FormWindow(Win32Backend& backend, TForm& form) : backend_(backend), 
 }
 
 FormWindow::~FormWindow() {
+    reader_.reset();  // a reader's objects reach nothing of the form from here on
     backend_.remove_window(*this);
     if (hwnd_) {
         // The form's controls may be gone already: the window must not reach them any more.
@@ -332,6 +334,10 @@ std::string FormWindow::edit_text(const EditKind& edit) const {
     return wide_to_utf8(text);
 }
 
+void FormWindow::accessible_changed(const AccessibleItem& item, AccessibleChange change) {
+    if (hwnd_ && reader_) reader_->tell(hwnd_, item, change);
+}
+
 void FormWindow::detached() {
     hwnd_ = nullptr;
     tooltip_ = nullptr;
@@ -431,6 +437,11 @@ LRESULT FormWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
         case WM_CANCELMODE:
             input_taken();
             return DefWindowProcW(hwnd_, msg, wp, lp);
+        case WM_GETOBJECT: {
+            LRESULT object = 0;
+            if (reader_ && reader_->answer(hwnd_, wp, lp, object)) return object;
+            return DefWindowProcW(hwnd_, msg, wp, lp);
+        }
         case WM_DROPFILES: {
             // The drop's memory goes back before the form acts: its load may show a box.
             const std::vector<std::string> paths = dropped_files(reinterpret_cast<HDROP>(wp));
