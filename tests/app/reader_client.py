@@ -34,15 +34,34 @@ def walk(node, depth=0):
             yield from walk(child, depth + 1)
 
 
+# The roles in the words the Windows client prints them in, so that one test reads both.
+ROLE_WORDS = {
+    pyatspi.ROLE_FRAME: "window",
+    pyatspi.ROLE_DIALOG: "dialog",
+    pyatspi.ROLE_PUSH_BUTTON: "button",
+    pyatspi.ROLE_LABEL: "label",
+    pyatspi.ROLE_STATIC: "label",
+    pyatspi.ROLE_TEXT: "edit",
+    pyatspi.ROLE_ENTRY: "edit",
+    pyatspi.ROLE_LIST: "list",
+    pyatspi.ROLE_LIST_ITEM: "list row",
+    pyatspi.ROLE_SCROLL_BAR: "scroll bar",
+    pyatspi.ROLE_PROGRESS_BAR: "progress bar",
+    pyatspi.ROLE_IMAGE: "picture",
+}
+
+
 def print_tree(top):
     for depth, node in walk(top):
-        actions = []
-        try:
-            action = node.queryAction()
-            actions = [action.getName(i) for i in range(action.nActions)]
-        except NotImplementedError:
-            pass
-        print("  " * depth + f"{node.getRoleName()}: {node.name!r} {actions}")
+        line = "  " * depth + f'{ROLE_WORDS.get(node.getRole(), "other")}: "{node.name}"'
+        states = node.getState()
+        if states.contains(pyatspi.STATE_FOCUSED):
+            line += " focused"
+        if not states.contains(pyatspi.STATE_ENABLED):
+            line += " disabled"
+        if states.contains(pyatspi.STATE_SELECTED):
+            line += " chosen"
+        print(line)
 
 
 def press(top, name):
