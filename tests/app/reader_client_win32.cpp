@@ -15,18 +15,17 @@
 namespace {
 
 std::wstring wide(const std::string& utf8) {
-    std::wstring out(std::size_t(MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()),
-                                                     nullptr, 0)),
-                     L'\0');
+    std::wstring out(
+        std::size_t(MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), nullptr, 0)),
+        L'\0');
     MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), out.data(), int(out.size()));
     return out;
 }
 
 std::string utf8(const wchar_t* text) {
     if (!text) return {};
-    std::string out(std::size_t(WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr,
-                                                     nullptr)),
-                    '\0');
+    std::string out(
+        std::size_t(WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr)), '\0');
     WideCharToMultiByte(CP_UTF8, 0, text, -1, out.data(), int(out.size()), nullptr, nullptr);
     if (!out.empty()) out.pop_back();
     return out;
@@ -34,17 +33,28 @@ std::string utf8(const wchar_t* text) {
 
 const char* role_word(LONG role) {
     switch (role) {
-        case ROLE_SYSTEM_CLIENT: return "window";
-        case ROLE_SYSTEM_DIALOG: return "dialog";
-        case ROLE_SYSTEM_PUSHBUTTON: return "button";
-        case ROLE_SYSTEM_STATICTEXT: return "label";
-        case ROLE_SYSTEM_TEXT: return "edit";
-        case ROLE_SYSTEM_LIST: return "list";
-        case ROLE_SYSTEM_LISTITEM: return "list row";
-        case ROLE_SYSTEM_SCROLLBAR: return "scroll bar";
-        case ROLE_SYSTEM_PROGRESSBAR: return "progress bar";
-        case ROLE_SYSTEM_GRAPHIC: return "picture";
-        default: return "other";
+        case ROLE_SYSTEM_CLIENT:
+            return "window";
+        case ROLE_SYSTEM_DIALOG:
+            return "dialog";
+        case ROLE_SYSTEM_PUSHBUTTON:
+            return "button";
+        case ROLE_SYSTEM_STATICTEXT:
+            return "label";
+        case ROLE_SYSTEM_TEXT:
+            return "edit";
+        case ROLE_SYSTEM_LIST:
+            return "list";
+        case ROLE_SYSTEM_LISTITEM:
+            return "list row";
+        case ROLE_SYSTEM_SCROLLBAR:
+            return "scroll bar";
+        case ROLE_SYSTEM_PROGRESSBAR:
+            return "progress bar";
+        case ROLE_SYSTEM_GRAPHIC:
+            return "picture";
+        default:
+            return "other";
     }
 }
 
@@ -90,15 +100,15 @@ void walk(IAccessible* object, int depth, std::vector<Element>& out,
     out.push_back({object, CHILDID_SELF, depth});
     long count = 0;
     if (FAILED(object->get_accChildCount(&count)) || count <= 0) return;
-    std::vector<VARIANT> children(std::size_t(count));
+    std::vector<VARIANT> children(static_cast<std::size_t>(count));
     long got = 0;
     if (FAILED(AccessibleChildren(object, 0, count, children.data(), &got))) return;
     for (long i = 0; i < got; ++i) {
         VARIANT& c = children[std::size_t(i)];
         if (c.vt == VT_DISPATCH && c.pdispVal) {
             IAccessible* sub = nullptr;
-            if (SUCCEEDED(c.pdispVal->QueryInterface(IID_IAccessible,
-                                                     reinterpret_cast<void**>(&sub)))) {
+            if (SUCCEEDED(
+                    c.pdispVal->QueryInterface(IID_IAccessible, reinterpret_cast<void**>(&sub)))) {
                 kept.push_back(sub);
                 walk(sub, depth + 1, out, kept);
             }
@@ -158,8 +168,8 @@ int main() {
         for (const Element& e : elements) {
             std::string line = describe(e);
             line.erase(0, line.find_first_not_of(' '));
-            if (line.rfind(wanted, 0) != 0 || (line.size() > wanted.size() &&
-                                                line[wanted.size()] != ' '))
+            if (line.rfind(wanted, 0) != 0 ||
+                (line.size() > wanted.size() && line[wanted.size()] != ' '))
                 continue;
             status = SUCCEEDED(e.object->accDoDefaultAction(child_id(e.id))) ? 0 : 1;
             break;

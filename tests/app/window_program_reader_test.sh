@@ -95,12 +95,19 @@ if [[ $kind == native ]]; then
   [[ $heard == "list: Сохранения персонажа" || $heard == "list row: "* ]] ||
     fail "the focus was announced on \"$heard\", not on the saves' list"
 else
+  # Tab once the window has the keyboard: the focus state moves to the saves' list.
   id=$(xdotool search --all --onlyvisible --name "^$saves\$" | head -n1)
-  xdotool windowactivate "$id" 2>/dev/null
-  sleep 0.5
+  for ((tries = 0; tries < 100; tries++)); do
+    [[ $(xdotool getwindowfocus -f 2>/dev/null) == "$id" ]] && break
+    xdotool windowactivate "$id" 2>/dev/null || xdotool windowfocus "$id" 2>/dev/null
+    sleep 0.1
+  done
   xdotool key Tab
-  sleep 0.5
-  tree=$(read_window tree "$saves")
+  for ((tries = 0; tries < 50; tries++)); do
+    tree=$(read_window tree "$saves")
+    [[ $tree != *'list: "Персонажи" focused'* ]] && break
+    sleep 0.1
+  done
   has_line "$tree" '^  list: "Сохранения персонажа" focused|^    list row: "Made by a test.*focused' \
     "the focus did not reach the saves' list after Tab"
 fi
