@@ -33,9 +33,9 @@ DUDUZIV_PKGS_PACKAGING=(desktop-file-utils appstream shared-mime-info libglib2.0
   lintian binutils x11-utils gzip inotify-tools)
 # A virtual display for window tests on a machine without one, and the X tools that drive and
 # grab the Linux window program there; the accessibility bus (at-spi2-core), a session bus of
-# the test's own (dbus-run-session of dbus-bin, with dbus-daemon) and python3's AT-SPI client
+# the test's own (dbus-run-session, of dbus-daemon) and python3's AT-SPI client
 # (python3-pyatspi), through which a test reads the window program as a screen reader does.
-DUDUZIV_PKGS_DISPLAY=(xvfb xauth xdotool x11-apps at-spi2-core dbus-bin dbus-daemon
+DUDUZIV_PKGS_DISPLAY=(xvfb xauth xdotool x11-apps at-spi2-core dbus-daemon
   python3-pyatspi)
 # Fuzzing with libFuzzer (clang's runtime).
 DUDUZIV_PKGS_FUZZ=(clang libclang-rt-14-dev)
