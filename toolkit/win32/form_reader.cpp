@@ -128,6 +128,9 @@ class ReaderObject final : public IAccessible {
             (*out)->AddRef();
             return S_OK;
         }
+        // A native child is the system's own object of its window.
+        if (HWND window = item.row < 0 ? reader_->child_window(*item.control) : nullptr)
+            if ((*out = reader_->native_dispatch(*item.control, window))) return S_OK;
         return S_FALSE;
     }
     HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override {
@@ -354,7 +357,142 @@ class ReaderObject final : public IAccessible {
     ULONG refs_ = 1;
 };
 
+// A native child's own object (the system's, from CreateStdAccessibleObject), named and
+// described by the core: the system finds no label window beside it to name it by.
+class NativeObject final : public IAccessible {
+  public:
+    NativeObject(FormReader& reader, TControl& control, IAccessible* system)
+        : reader_(&reader), control_(&control), system_(system) {}
+    void disconnect() { reader_ = nullptr; }
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+        if (!out) return E_POINTER;
+        if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_IAccessible) {
+            *out = static_cast<IAccessible*>(this);
+            AddRef();
+            return S_OK;
+        }
+        return system_->QueryInterface(iid, out);
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
+    ULONG STDMETHODCALLTYPE Release() override {
+        const ULONG left = --refs_;
+        if (left == 0) {
+            system_->Release();
+            delete this;
+        }
+        return left;
+    }
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
+        return system_->GetTypeInfoCount(count);
+    }
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT i, LCID l, ITypeInfo** t) override {
+        return system_->GetTypeInfo(i, l, t);
+    }
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID r, LPOLESTR* n, UINT c, LCID l,
+                                            DISPID* d) override {
+        return system_->GetIDsOfNames(r, n, c, l, d);
+    }
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID d, REFIID r, LCID l, WORD w, DISPPARAMS* p, VARIANT* v,
+                                     EXCEPINFO* e, UINT* u) override {
+        return system_->Invoke(d, r, l, w, p, v, e, u);
+    }
+    HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** parent) override {
+        if (reader_ && parent) {
+            *parent = &reader_->client();
+            (*parent)->AddRef();
+            return S_OK;
+        }
+        return system_->get_accParent(parent);
+    }
+    HRESULT STDMETHODCALLTYPE get_accChildCount(long* count) override {
+        return system_->get_accChildCount(count);
+    }
+    HRESULT STDMETHODCALLTYPE get_accChild(VARIANT c, IDispatch** out) override {
+        return system_->get_accChild(c, out);
+    }
+    HRESULT STDMETHODCALLTYPE get_accName(VARIANT c, BSTR* name) override {
+        if (!mine(c)) return system_->get_accName(c, name);
+        return text_out(accessible_name({control_, -1}), name);
+    }
+    HRESULT STDMETHODCALLTYPE get_accValue(VARIANT c, BSTR* value) override {
+        return system_->get_accValue(c, value);
+    }
+    HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT c, BSTR* description) override {
+        if (!mine(c)) return system_->get_accDescription(c, description);
+        return text_out(accessible_description({control_, -1}), description);
+    }
+    HRESULT STDMETHODCALLTYPE get_accRole(VARIANT c, VARIANT* role) override {
+        if (!mine(c) || !role) return system_->get_accRole(c, role);
+        VariantInit(role);
+        role->vt = VT_I4;
+        role->lVal = LONG(msaa_role(accessible_role({control_, -1})));
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE get_accState(VARIANT c, VARIANT* state) override {
+        return system_->get_accState(c, state);
+    }
+    HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT c, BSTR* help) override {
+        return system_->get_accHelp(c, help);
+    }
+    HRESULT STDMETHODCALLTYPE get_accHelpTopic(BSTR* file, VARIANT c, long* topic) override {
+        return system_->get_accHelpTopic(file, c, topic);
+    }
+    HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT c, BSTR* shortcut) override {
+        return system_->get_accKeyboardShortcut(c, shortcut);
+    }
+    HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* focus) override {
+        return system_->get_accFocus(focus);
+    }
+    HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* selection) override {
+        return system_->get_accSelection(selection);
+    }
+    HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT c, BSTR* action) override {
+        if (!mine(c)) return system_->get_accDefaultAction(c, action);
+        const std::vector<AccessibleAction> actions = accessible_actions({control_, -1});
+        return text_out(actions.empty() ? std::string() : action_word(actions.front()), action);
+    }
+    HRESULT STDMETHODCALLTYPE accSelect(long flags, VARIANT c) override {
+        return system_->accSelect(flags, c);
+    }
+    HRESULT STDMETHODCALLTYPE accLocation(long* l, long* t, long* w, long* h, VARIANT c) override {
+        return system_->accLocation(l, t, w, h, c);
+    }
+    HRESULT STDMETHODCALLTYPE accNavigate(long to, VARIANT start, VARIANT* end) override {
+        return system_->accNavigate(to, start, end);
+    }
+    HRESULT STDMETHODCALLTYPE accHitTest(long x, long y, VARIANT* child) override {
+        return system_->accHitTest(x, y, child);
+    }
+    HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT c) override {
+        if (!mine(c)) return system_->accDoDefaultAction(c);
+        const std::vector<AccessibleAction> actions = accessible_actions({control_, -1});
+        if (actions.empty()) return DISP_E_MEMBERNOTFOUND;
+        return accessible_do({control_, -1}, actions.front()) ? S_OK : DISP_E_MEMBERNOTFOUND;
+    }
+    HRESULT STDMETHODCALLTYPE put_accName(VARIANT c, BSTR name) override {
+        return system_->put_accName(c, name);
+    }
+    HRESULT STDMETHODCALLTYPE put_accValue(VARIANT c, BSTR value) override {
+        return system_->put_accValue(c, value);
+    }
+
+  private:
+    ~NativeObject() = default;
+    // The object itself, while the form is there: the core says what it is.
+    bool mine(const VARIANT& c) const { return reader_ && c.vt == VT_I4 && c.lVal == CHILDID_SELF; }
+
+    FormReader* reader_;
+    TControl* control_;
+    IAccessible* system_;
+    ULONG refs_ = 1;
+};
+
 FormReader::~FormReader() {
+    for (auto& [control, object] : natives_) {
+        object->disconnect();
+        object->Release();
+    }
     for (auto& [list, object] : lists_) {
         object->disconnect();
         object->Release();
@@ -374,6 +512,34 @@ ReaderObject& FormReader::list(TControl& list) {
     ReaderObject*& object = lists_[&list];
     if (!object) object = new ReaderObject(*this, &list);
     return *object;
+}
+
+NativeObject* FormReader::native(TControl& control, HWND child) {
+    NativeObject*& object = natives_[&control];
+    if (!object) {
+        IAccessible* system = nullptr;
+        if (FAILED(CreateStdAccessibleObject(child, OBJID_CLIENT, IID_IAccessible,
+                                             reinterpret_cast<void**>(&system))))
+            return nullptr;
+        object = new NativeObject(*this, control, system);
+    }
+    return object;
+}
+
+IDispatch* FormReader::native_dispatch(TControl& control, HWND child) {
+    NativeObject* object = native(control, child);
+    if (!object) return nullptr;
+    object->AddRef();
+    return object;
+}
+
+bool FormReader::answer_child(HWND child, TControl& control, WPARAM wp, LPARAM lp,
+                              LRESULT& result) {
+    if (LONG(lp) != OBJID_CLIENT) return false;
+    NativeObject* object = native(control, child);
+    if (!object) return false;
+    result = LresultFromObject(IID_IAccessible, wp, static_cast<IAccessible*>(object));
+    return true;
 }
 
 LONG FormReader::list_id(const TControl& list) const {

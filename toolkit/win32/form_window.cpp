@@ -125,7 +125,10 @@ TKey key_of(WPARAM vk) {
 }  // namespace
 
 FormWindow::FormWindow(Win32Backend& backend, TForm& form)
-    : backend_(backend), form_(form), reader_(std::make_unique<FormReader>(form)) {
+    : backend_(backend),
+      form_(form),
+      reader_(std::make_unique<FormReader>(
+          form, [this](const TControl& control) { return child_of(control); })) {
     // Double clicks are the toolkit's second press (a list's activation).
     register_window_class(kFormClass, &object_window_proc<FormWindow>, CS_DBLCLKS);
     const WindowStyle s = style_of(form);
@@ -192,6 +195,7 @@ void FormWindow::create_children() {
                             GetModuleHandleW(nullptr), nullptr);
         if (!child) throw std::runtime_error("cannot create the control " + c->Name());
         children_[c] = child;
+        SetWindowSubclass(child, &FormWindow::child_proc, 0, reinterpret_cast<DWORD_PTR>(this));
         update_child(*c);
     }
 }
@@ -332,6 +336,22 @@ std::string FormWindow::edit_text(const EditKind& edit) const {
     std::wstring text(std::size_t(GetWindowTextLengthW(child)) + 1, L'\0');
     text.resize(std::size_t(GetWindowTextW(child, text.data(), int(text.size()))));
     return wide_to_utf8(text);
+}
+
+// A native child's messages: its reader object is the system's, named by the core.
+LRESULT CALLBACK FormWindow::child_proc(HWND child, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR,
+                                        DWORD_PTR data) {
+    auto* self = reinterpret_cast<FormWindow*>(data);
+    if (msg == WM_GETOBJECT && self->reader_) {
+        for (const auto& [control, window] : self->children_) {
+            if (window != child) continue;
+            LRESULT object = 0;
+            if (self->reader_->answer_child(child, *const_cast<TControl*>(control), wp, lp, object))
+                return object;
+        }
+    }
+    if (msg == WM_NCDESTROY) RemoveWindowSubclass(child, &FormWindow::child_proc, 0);
+    return DefSubclassProc(child, msg, wp, lp);
 }
 
 void FormWindow::accessible_changed(const AccessibleItem& item, AccessibleChange change) {

@@ -53,6 +53,8 @@ class FormWindow final : public NativeWindow {
     void attached(HWND hwnd) { hwnd_ = hwnd; }
     void detached();
     LRESULT handle(UINT msg, WPARAM wp, LPARAM lp);
+    static LRESULT CALLBACK child_proc(HWND child, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id,
+                                       DWORD_PTR data);
 
     void create_children();
     void update_child(TControl& control);
