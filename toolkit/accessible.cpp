@@ -79,6 +79,19 @@ std::vector<AccessibleItem> accessible_children(const AccessibleItem& item) {
     return rows;
 }
 
+AccessibleItem accessible_item_at(const TForm& form, int x, int y) {
+    const std::vector<AccessibleItem> items = accessible_children(form);
+    const std::vector<TControl*>& controls = form.Controls();
+    // The topmost is the last in the form's own order, which stacks them.
+    for (auto it = controls.rbegin(); it != controls.rend(); ++it) {
+        const TRect r = (*it)->BoundsRect();
+        if (x < r.left || y < r.top || x >= r.left + r.width || y >= r.top + r.height) continue;
+        if (std::find(items.begin(), items.end(), AccessibleItem{*it, -1}) != items.end())
+            return {*it, -1};
+    }
+    return {};
+}
+
 AccessibleItem accessible_focus(const TForm& form) {
     TControl* focused = form.FocusedControl();
     if (!focused) return {};

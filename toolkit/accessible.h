@@ -68,6 +68,9 @@ AccessibleRole accessible_form_role(const TForm& form);
 std::vector<AccessibleItem> accessible_children(const TForm& form);
 // The rows of a list; nothing for any other item.
 std::vector<AccessibleItem> accessible_children(const AccessibleItem& item);
+// The topmost of the form's items (accessible_children) at a point of its client area; none
+// (control null) where there is none.
+AccessibleItem accessible_item_at(const TForm& form, int x, int y);
 // The item that holds the keyboard focus: the focused control, or the current row of the
 // focused list; none (control null) when nothing of the form has it.
 AccessibleItem accessible_focus(const TForm& form);

@@ -80,10 +80,10 @@ void TControl::SetCaption(const std::string& text) {
     caption_ = caption;
     changed();
     if (!renamed) return;
-    tell_reader({this, -1}, AccessibleChange::Name);
-    if (Kind() == ControlKind::Label)
-        if (TControl* named = static_cast<LabelKind*>(this)->FocusControl)
-            tell_reader({named, -1}, AccessibleChange::Name);
+    // A label that names another control is read as part of that control's name.
+    TControl* named =
+        Kind() == ControlKind::Label ? static_cast<LabelKind*>(this)->FocusControl : nullptr;
+    tell_reader({named ? named : this, -1}, AccessibleChange::Name);
 }
 
 std::string TControl::HintToShow() const {

@@ -112,6 +112,16 @@ TEST_F(AccessibleTest, EachItemIsReadByItsRowsLabelItsHintOrItsOwnText) {
         EXPECT_EQ(read[i].role, expected[i].role) << i;
         EXPECT_EQ(read[i].name, expected[i].name) << i;
     }
+    // Under a point: the topmost item; nothing where only a line or a naming label stands.
+    struct Hit {
+        int x, y;
+        const TControl* control;
+    };
+    const Hit hits[] = {{20, 100, &form->Rows}, {115, 50, &form->Name_Value},
+                        {10, 50, nullptr},      {150, 1, nullptr},
+                        {60, 20, nullptr},      {10, 10, &form->Save}};
+    for (const Hit& h : hits)
+        EXPECT_EQ(accessible_item_at(*form, h.x, h.y).control, h.control) << h.x << ',' << h.y;
     // The hint is the description, but not read twice as the name.
     EXPECT_EQ(accessible_description({&form->Save, -1}), "Сохранение - перезапись");
     EXPECT_EQ(accessible_description({&form->Hint_Only, -1}), "");
@@ -156,10 +166,9 @@ TEST_F(AccessibleTest, TheFocusNamesRowsAndSelectionAreToldAsTheyChange) {
     form->Save_Label.SetCaption("Изменения сохранены");
     form->Rows.SetRowCount(2);
     const std::vector<Change> expected = {
-        {"Close", -1, AccessibleChange::Focus},     {"Rows", 0, AccessibleChange::Focus},
-        {"Rows", 1, AccessibleChange::Focus},       {"Rows", -1, AccessibleChange::Selection},
-        {"Save_Label", -1, AccessibleChange::Name}, {"Save", -1, AccessibleChange::Name},
-        {"Rows", -1, AccessibleChange::Rows},
+        {"Close", -1, AccessibleChange::Focus}, {"Rows", 0, AccessibleChange::Focus},
+        {"Rows", 1, AccessibleChange::Focus},   {"Rows", -1, AccessibleChange::Selection},
+        {"Save", -1, AccessibleChange::Name},   {"Rows", -1, AccessibleChange::Rows},
     };
     EXPECT_EQ(backend.reader_changes, expected);
     EXPECT_EQ(accessible_name({&form->Save, -1}), "Изменения сохранены");

@@ -192,16 +192,9 @@ class FormInterface final : public QAccessibleWidget {
         return -1;
     }
     QAccessibleInterface* childAt(int x, int y) const override {
-        // The topmost: the last in the form's own order that holds the point.
         const QPoint at = window_.widget().mapFromGlobal(QPoint(x, y));
-        QAccessibleInterface* found = nullptr;
-        for (TControl* control : window_.form().Controls()) {
-            const TRect r = control->BoundsRect();
-            if (at.x() >= r.left && at.y() >= r.top && at.x() < r.left + r.width &&
-                at.y() < r.top + r.height)
-                found = window_.accessible().of({control, -1});
-        }
-        return found;
+        const AccessibleItem found = accessible_item_at(window_.form(), at.x(), at.y());
+        return found ? window_.accessible().of(found) : nullptr;
     }
     QAccessibleInterface* focusChild() const override {
         const AccessibleItem focused = accessible_focus(window_.form());

@@ -282,21 +282,27 @@ class ReaderObject final : public IAccessible {
         if (!reader_) return RPC_E_DISCONNECTED;
         POINT at{x, y};
         ScreenToClient(reader_->hwnd(), &at);
-        const std::vector<AccessibleItem> all = children();
-        // The topmost: the last of the form's controls that holds the point.
-        for (std::size_t i = all.size(); i-- > 0;) {
-            const TRect r = accessible_bounds(all[i]);
-            if (at.x < r.left || at.y < r.top || at.x >= r.left + r.width ||
-                at.y >= r.top + r.height)
-                continue;
-            if (!list_ && is_list(*all[i].control)) {
-                child->vt = VT_DISPATCH;
-                child->pdispVal = &reader_->list(*all[i].control);
-                child->pdispVal->AddRef();
-            } else {
-                child->vt = VT_I4;
-                child->lVal = LONG(i + 1);
+        // A list's rows do not overlap; of the form's items, the topmost.
+        AccessibleItem found;
+        if (list_) {
+            for (const AccessibleItem& row : children()) {
+                const TRect r = accessible_bounds(row);
+                if (at.x >= r.left && at.y >= r.top && at.x < r.left + r.width &&
+                    at.y < r.top + r.height)
+                    found = row;
             }
+        } else {
+            found = accessible_item_at(reader_->form(), at.x, at.y);
+        }
+        if (found && !list_ && is_list(*found.control)) {
+            child->vt = VT_DISPATCH;
+            child->pdispVal = &reader_->list(*found.control);
+            child->pdispVal->AddRef();
+            return S_OK;
+        }
+        if (found) {
+            child->vt = VT_I4;
+            child->lVal = child_id(found);
             return S_OK;
         }
         child->vt = VT_I4;
