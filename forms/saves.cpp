@@ -101,6 +101,9 @@ TSavesForm::TSavesForm() : TForm("SavesForm"), pictures_(kPicturesKept, read_pic
     MinClientSize = {kLeastWidth, kLeastHeight};
     // The labels that the layout sizes keep to their boxes; the folder's tip holds all of it.
     for (TLabel* label : {&Label_Folder, &Label_Problems, &Label_Work}) label->AutoSize = false;
+    Label_Folder_Caption.FocusControl = &Label_Folder;
+    Label_Characters.FocusControl = &List_Characters;
+    Label_Saves.FocusControl = &List_Saves;
     Label_Empty.WordWrap = true;
     Label_Empty.AutoSize = false;
     for (TControl* button : std::initializer_list<TControl*>{
@@ -111,6 +114,7 @@ TSavesForm::TSavesForm() : TForm("SavesForm"), pictures_(kPicturesKept, read_pic
     OnResize = [this] { FormResize(); };
 
     List_Folders.RowHeight = kFolderRow;
+    List_Folders.Hint = "Папки с сохранениями";  // what a reader calls it; no tip shows
     for (TListBox* list : {&List_Characters, &List_Saves}) {
         list->RowHeight = kRowPicture + 6;
         list->PictureSize = {kRowPicture, kRowPicture};

@@ -52,6 +52,8 @@ TSavesTextForm::TSavesTextForm(std::string name) : TForm(std::move(name)) {
 }
 
 int TSavesTextForm::SetText(const std::string& text) {
+    // A reader names the text by the window's caption; no tip shows it.
+    List_Lines.Hint = Caption;
     const TSize room = Application.backend().largest_client(*this);
     int widest = 0;
     for (std::size_t at = 0; at <= text.size();) {

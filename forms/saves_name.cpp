@@ -79,6 +79,7 @@ TSavesNameForm::TSavesNameForm() : TForm("SavesNameForm") {
     const int buttons = std::max(116, Label_Note.Top + Label_Note.Height + 12);
     Button_Ok.Top = Button_Cancel.Top = buttons;
     ClientHeight = buttons + kButtonHeight + 9;
+    Label_Name.FocusControl = &Edit_Name;
     Edit_Name.MaxLength = kLongestName;
     Edit_Name.TabOrder = 0;
     Button_Ok.TabOrder = 1;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "toolkit/accessible.h"
 #include "toolkit/controls.h"
 #include "toolkit/painter.h"
 
@@ -42,6 +43,12 @@ class NativeWindow {
     // area, or shows the new text there; hide_tip takes it away. When is the core's.
     virtual void show_tip(const std::string& text, TPoint at) = 0;
     virtual void hide_tip() = 0;
+    // The core tells a screen reader of a change of the item (accessible.h); a backend with no
+    // reader interface leaves it.
+    virtual void accessible_changed(const AccessibleItem& item, AccessibleChange change) {
+        (void)item;
+        (void)change;
+    }
 };
 
 class Backend {

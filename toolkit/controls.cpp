@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "toolkit/accessible.h"
 #include "toolkit/application.h"
 #include "toolkit/backend.h"
 #include "toolkit/forms.h"
@@ -76,8 +77,15 @@ void TControl::SetBounds(int left, int top, int width, int height) {
 }
 
 void TControl::SetCaption(const std::string& text) {
-    caption_ = up_to_zero(text);
+    const std::string caption = up_to_zero(text);
+    const bool renamed = caption != caption_;
+    caption_ = caption;
     changed();
+    if (!renamed) return;
+    // A label that names another control is read as part of that control's name.
+    TControl* named =
+        Kind() == ControlKind::Label ? static_cast<LabelKind*>(this)->FocusControl : nullptr;
+    tell_reader({named ? named : this, -1}, AccessibleChange::Name);
 }
 
 std::string TControl::HintToShow() const {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "toolkit/accessible.h"
 #include "toolkit/application.h"
 #include "toolkit/backend.h"
 #include "toolkit/mnemonics.h"
@@ -418,6 +419,7 @@ void TForm::NativeFocused(TControl& control) {
 }
 
 void TForm::focus_changed() {
+    tell_reader(accessible_focus(*this), AccessibleChange::Focus);
     if (OnFocusChange) Application.Dispatch(OnFocusChange);
 }
 
@@ -439,6 +441,7 @@ void TForm::NativeDpiChanged(int pixels_per_inch) {
 
 void TForm::NativeEditChanged(EditKind& edit) {
     if (releasing_) return;
+    tell_reader({&edit, -1}, AccessibleChange::Value);
     if (edit.OnChange) Application.Dispatch(edit.OnChange);
 }
 

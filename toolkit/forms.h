@@ -63,6 +63,8 @@ class TForm {
     void ReleaseWindow() noexcept;
     TControl* FindControl(const std::string& name) const;
     NativeWindow* Native() const { return native_.get(); }
+    // False once the form has gone: what runs later keeps a copy and asks it first.
+    std::shared_ptr<bool> Alive() const { return alive_; }
 
     // The native children and the drawn controls that take the focus: those with a tab stop
     // in their tab order, then the others as declared. The backend makes its children in this

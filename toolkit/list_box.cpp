@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "toolkit/accessible.h"
 #include "toolkit/application.h"
 #include "toolkit/picture_scaling.h"
 #include "toolkit/scaling.h"
@@ -25,6 +26,12 @@ void ListBoxKind::SetRowCount(int count) {
     current_ = anchor_ = -1;
     top_ = 0;
     changed();
+    tell_reader({this, -1}, AccessibleChange::Rows);
+}
+
+void ListBoxKind::RowsChanged() {
+    changed();
+    tell_reader({this, -1}, AccessibleChange::Rows);
 }
 
 int ListBoxKind::VisibleRows() const {
@@ -115,6 +122,8 @@ void ListBoxKind::select_range(int from, int to, bool add) {
 
 void ListBoxKind::selection_changed(const std::vector<char>& before) {
     changed();
+    if (Focused() && current_ >= 0) tell_reader({this, current_}, AccessibleChange::Focus);
+    if (before != selected_) tell_reader({this, -1}, AccessibleChange::Selection);
     if (before != selected_ && OnSelectionChange) Application.Dispatch(OnSelectionChange);
 }
 

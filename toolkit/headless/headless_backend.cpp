@@ -110,6 +110,9 @@ class HeadlessWindow final : public NativeWindow {
     }
 
     void show_tip(const std::string& text, TPoint) override { tip_ = text; }
+    void accessible_changed(const AccessibleItem& item, AccessibleChange change) override {
+        backend_.reader_changes.push_back({item.control->Name(), item.row, change});
+    }
     void hide_tip() override { tip_.clear(); }
     const std::string& tip() const { return tip_; }
 

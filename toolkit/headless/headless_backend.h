@@ -56,6 +56,15 @@ class HeadlessBackend final : public Backend {
     // Everything shown, in order.
     std::vector<MessageBoxCall> message_boxes;
     std::vector<std::string> modal_forms;  // names of the forms shown modally
+    // What the core told a screen reader, in order: the control's name, the row (-1 for the
+    // control itself) and the change.
+    struct ReaderChange {
+        std::string control;
+        int row = -1;
+        AccessibleChange change = AccessibleChange::Focus;
+        bool operator==(const ReaderChange&) const = default;
+    };
+    std::vector<ReaderChange> reader_changes;
     int open_file_dialogs = 0;
     int folder_dialogs = 0;
     int quits = 0;

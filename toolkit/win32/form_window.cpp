@@ -129,7 +129,11 @@ TKey key_of(WPARAM vk) {
 
 }  // namespace
 
-FormWindow::FormWindow(Win32Backend& backend, TForm& form) : backend_(backend), form_(form) {
+FormWindow::FormWindow(Win32Backend& backend, TForm& form)
+    : backend_(backend),
+      form_(form),
+      reader_(std::make_unique<FormReader>(
+          form, [this](const TControl& control) { return child_of(control); })) {
     // Double clicks are the toolkit's second press (a list's activation).
     register_window_class(kFormClass, &object_window_proc<FormWindow>, CS_DBLCLKS);
     const WindowStyle s = style_of(form);
@@ -156,6 +160,7 @@ FormWindow::FormWindow(Win32Backend& backend, TForm& form) : backend_(backend), 
 }
 
 FormWindow::~FormWindow() {
+    reader_.reset();  // a reader's objects reach nothing of the form from here on
     backend_.remove_window(*this);
     if (hwnd_) {
         // The form's controls may be gone already: the window must not reach them any more.
@@ -200,6 +205,7 @@ void FormWindow::create_children() {
                             GetModuleHandleW(nullptr), nullptr);
         if (!child) throw std::runtime_error("cannot create the control " + c->Name());
         children_[c] = child;
+        SetWindowSubclass(child, &FormWindow::child_proc, 0, reinterpret_cast<DWORD_PTR>(this));
         update_child(*c);
     }
 }
@@ -363,6 +369,26 @@ std::string FormWindow::edit_text(const EditKind& edit) const {
     return wide_to_utf8(text);
 }
 
+// A native child's messages: its reader object is the system's, named by the core.
+LRESULT CALLBACK FormWindow::child_proc(HWND child, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR,
+                                        DWORD_PTR data) {
+    auto* self = reinterpret_cast<FormWindow*>(data);
+    if (msg == WM_GETOBJECT && self->reader_) {
+        for (const auto& [control, window] : self->children_) {
+            if (window != child) continue;
+            LRESULT object = 0;
+            if (self->reader_->answer_child(child, *const_cast<TControl*>(control), wp, lp, object))
+                return object;
+        }
+    }
+    if (msg == WM_NCDESTROY) RemoveWindowSubclass(child, &FormWindow::child_proc, 0);
+    return DefSubclassProc(child, msg, wp, lp);
+}
+
+void FormWindow::accessible_changed(const AccessibleItem& item, AccessibleChange change) {
+    if (hwnd_ && reader_) reader_->tell(hwnd_, item, change);
+}
+
 void FormWindow::detached() {
     hwnd_ = nullptr;
     tooltip_ = nullptr;
@@ -481,6 +507,11 @@ LRESULT FormWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
         case WM_CANCELMODE:
             input_taken();
             return DefWindowProcW(hwnd_, msg, wp, lp);
+        case WM_GETOBJECT: {
+            LRESULT object = 0;
+            if (reader_ && reader_->answer(hwnd_, wp, lp, object)) return object;
+            return DefWindowProcW(hwnd_, msg, wp, lp);
+        }
         case WM_DROPFILES: {
             // The drop's memory goes back before the form acts: its load may show a box.
             const std::vector<std::string> paths = dropped_files(reinterpret_cast<HDROP>(wp));

@@ -4,10 +4,12 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 
 #include "toolkit/backend.h"
 #include "toolkit/forms.h"
+#include "toolkit/win32/form_reader.h"
 
 #include <windows.h>
 
@@ -35,6 +37,7 @@ class FormWindow final : public NativeWindow {
     std::string edit_text(const EditKind& edit) const override;
     void show_tip(const std::string& text, TPoint at) override;
     void hide_tip() override;
+    void accessible_changed(const AccessibleItem& item, AccessibleChange change) override;
 
     HWND hwnd() const { return hwnd_; }
     TForm& form() const { return form_; }
@@ -50,6 +53,8 @@ class FormWindow final : public NativeWindow {
     void attached(HWND hwnd) { hwnd_ = hwnd; }
     void detached();
     LRESULT handle(UINT msg, WPARAM wp, LPARAM lp);
+    static LRESULT CALLBACK child_proc(HWND child, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id,
+                                       DWORD_PTR data);
 
     void create_children();
     void update_child(TControl& control);
@@ -70,6 +75,7 @@ class FormWindow final : public NativeWindow {
 
     Win32Backend& backend_;
     TForm& form_;
+    std::unique_ptr<FormReader> reader_;  // what screen readers are given of the window
     HWND hwnd_ = nullptr;
     HWND tooltip_ = nullptr;
     std::map<const TControl*, HWND> children_;

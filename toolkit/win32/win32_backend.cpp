@@ -113,6 +113,8 @@ class RuledBox {
 Win32Backend::Win32Backend() {
     INITCOMMONCONTROLSEX init{sizeof init, ICC_WIN95_CLASSES};
     InitCommonControlsEx(&init);
+    // COM for the thread: the screen readers' objects are handed out through it.
+    com_ = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
     icon_ = LoadIconW(GetModuleHandleW(nullptr), L"MAINICON");
 }
 
@@ -122,6 +124,7 @@ Win32Backend::~Win32Backend() {
     if (g_timer_owner == this) g_timer_owner = nullptr;
     application_window_.reset();
     for (auto& [key, font] : fonts_) DeleteObject(font);
+    if (com_) CoUninitialize();
 }
 
 HWND Win32Backend::application_window() {

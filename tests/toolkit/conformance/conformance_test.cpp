@@ -26,6 +26,7 @@
 #include "forms/query.h"
 #include "forms/renaming.h"
 #include "main_window_scenarios.h"
+#include "reader_scenarios.h"
 #include "savefile/locate_name.h"
 #include "saves_rename.h"
 #include "saves_window_scenarios.h"
@@ -984,6 +985,10 @@ TEST_F(DUDUZIV_CONFORMANCE, TheBackupsDialogsTextsFitTheirButtonsAndRows) {
 
 TEST_F(DUDUZIV_CONFORMANCE, EverySavesWindowTextHasItsGlyphsInItsFont) {
     test::every_saves_text_has_its_glyphs(*driver);
+}
+
+TEST_F(DUDUZIV_CONFORMANCE, EveryWindowReadsItsControlsByRoleNameAndAction) {
+    test::every_window_reads_its_controls(*driver);
 }
 
 }  // namespace
