@@ -15,6 +15,7 @@ for tool in xdotool xwd xprop; do
 done
 
 source "$(dirname "$0")/../support/x_program_run.sh"
+source "$(dirname "$0")/../support/x_windows_by_title.sh"
 
 as_arg() {
   if [[ $kind == wine ]]; then printf 'Z:%s' "${1//\//\\}"; else printf '%s' "$1"; fi
@@ -26,24 +27,6 @@ start() {
     QT_QPA_PLATFORM=xcb "$program" "$@" </dev/null >>"$scratch/program.log" 2>&1 &
   fi
   pid=$!
-}
-window_of() {
-  local id tries
-  for ((tries = 0; tries < 200; tries++)); do
-    id=$(xdotool search --all --onlyvisible --name "^$1\$" 2>/dev/null | head -n1)
-    [[ -n $id ]] && { echo "$id"; return 0; }
-    sleep 0.1
-  done
-  return 1
-}
-focus_in() {
-  local tries
-  for ((tries = 0; tries < 100; tries++)); do
-    [[ $(xdotool getwindowfocus -f 2>/dev/null) == "$1" ]] && return 0
-    xdotool windowactivate "$1" 2>/dev/null
-    sleep 0.1
-  done
-  return 1
 }
 # What the window shows now, once it has stopped changing.
 picture() {
