@@ -56,7 +56,7 @@ list_us=$(awk '{ print $2 }' "$pairs" | median)
 ratio=$(awk '{ printf "%.3f\n", $2 / $1 }' "$pairs" | median)
 lines=$(list_all | wc -l)
 echo "list of 200 saves ($lines lines): head -q -c 68000: ${head_us} us; list: ${list_us} us;" \
-    "median of the pairs' ratios ${ratio}x (goal <= 1.5x)"
+    "median of the pairs' ratios ${ratio}x (goal <= 1.25x)"
 
 # A home of 3 000 folders, nearly all of them in its Wine prefix's Program Files/*/*, where
 # the search reads each, one of them a saves folder.
