@@ -7,6 +7,7 @@
 #include <initializer_list>
 
 #include "actions/restore_save.h"
+#include "actions/saves_window_memory.h"
 #include "forms/layout.h"
 #include "forms/saves_message.h"
 #include "forms/saves_name.h"
@@ -43,6 +44,14 @@ constexpr const char* kChooseOneSave = "Выберите одно сохране
 constexpr const char* kNoBackup = "У этого сохранения нет резервной копии.";
 constexpr const char* kAllRead = "Все файлы папки прочитаны.";
 constexpr const char* kNothingRuns = "Сейчас ничего не выполняется.";
+constexpr const char* kSearchHint =
+    "Поиск по имени персонажа, названию сохранения, месту и "
+    "имени файла (Ctrl+F или F3)";
+constexpr const char* kNoFileManager =
+    "Папку не удалось открыть: в системе не нашлось программы, которая показывает папки.";
+
+// The orders' items in the menu; the one in use checked, and said so when it runs backwards.
+constexpr const char* kReversed = " (в обратном порядке)";
 
 // Enabled, or disabled with the reason in its tip.
 void offer(TControl& button, const char* why_not) {
@@ -78,11 +87,14 @@ TSavesForm::TSavesForm() : TForm("SavesForm"), pictures_(kPicturesKept, read_pic
         {Label_Folder, {136, 12, 480, 14}, "", font},
         {Button_Folder, {624, 8, 128, 23}, "&Другая папка…", font},
         {List_Folders, {8, 36, 744, 46}, "", font},
-        {Label_Characters, {8, 92, 200, 14}, "Персонажи", font},
-        {Label_Saves, {312, 92, 300, 14}, "Сохранения персонажа", font},
-        {List_Characters, {8, 110, 296, 330}, "", font},
-        {List_Saves, {312, 110, 440, 330}, "", font},
-        {Label_Empty, {24, 126, 712, 48}, "", font},
+        {Label_Search, {8, 94, 48, 14}, "Поиск:", font},
+        {Edit_Search, {60, 90, 556, 22}, "", font},
+        {Button_Order, {624, 89, 128, 23}, "По&рядок…", font},
+        {Label_Characters, {8, 120, 200, 14}, "Персонажи", font},
+        {Label_Saves, {312, 120, 300, 14}, "Сохранения персонажа", font},
+        {List_Characters, {8, 138, 296, 302}, "", font},
+        {List_Saves, {312, 138, 440, 302}, "", font},
+        {Label_Empty, {24, 154, 712, 48}, "", font},
         {Label_Problems, {8, 448, 600, 14}, "", font},
         {Button_Problems, {624, 444, 128, 23}, "Подро&бнее…", font},
         {Progress_Work, {8, 476, 480, 16}, "", font},
@@ -100,8 +112,8 @@ TSavesForm::TSavesForm() : TForm("SavesForm"), pictures_(kPicturesKept, read_pic
     Label_Empty.WordWrap = true;
     Label_Empty.AutoSize = false;
     for (TControl* button : std::initializer_list<TControl*>{
-             &Button_Folder, &Button_Problems, &Button_Stop, &Button_Rename, &Button_Restore,
-             &Button_Refresh, &Button_Close})
+             &Button_Folder, &Button_Order, &Button_Problems, &Button_Stop, &Button_Rename,
+             &Button_Restore, &Button_Refresh, &Button_Close})
         button->ShowHint = true;
     Label_Folder.ShowHint = true;
     OnResize = [this] { FormResize(); };
@@ -113,16 +125,20 @@ TSavesForm::TSavesForm() : TForm("SavesForm"), pictures_(kPicturesKept, read_pic
     }
     List_Saves.MultiSelect = true;
 
+    Edit_Search.Hint = kSearchHint;
+    Button_Order.Hint = "Как упорядочены персонажи и их сохранения";
     List_Characters.TabOrder = 0;
     List_Saves.TabOrder = 1;
     Button_Rename.TabOrder = 2;
     Button_Restore.TabOrder = 3;
     Button_Refresh.TabOrder = 4;
     Button_Close.TabOrder = 5;
-    List_Folders.TabOrder = 6;
-    Button_Folder.TabOrder = 7;
-    Button_Problems.TabOrder = 8;
-    Button_Stop.TabOrder = 9;
+    Edit_Search.TabOrder = 6;
+    Button_Order.TabOrder = 7;
+    List_Folders.TabOrder = 8;
+    Button_Folder.TabOrder = 9;
+    Button_Problems.TabOrder = 10;
+    Button_Stop.TabOrder = 11;
     Button_Close.Cancel = true;
     Choose_Folder.Title = "Папка с сохранениями";
 
@@ -135,7 +151,8 @@ TSavesForm::TSavesForm() : TForm("SavesForm"), pictures_(kPicturesKept, read_pic
     List_Characters.OnGetRow = [this](int index, TListRow& row) {
         const auto lines = character_lines(model_, std::size_t(index));
         for (int i = 0; i < 3; ++i) row.Lines[i] = lines[std::size_t(i)];
-        row.Picture = pictures_.Get(model_.Save(model_.SavesOf(std::size_t(index)).front()).path);
+        row.Picture =
+            pictures_.Get(model_.Save(model_.AllSavesOf(std::size_t(index)).front()).path);
     };
     List_Saves.OnGetRow = [this](int index, TListRow& row) {
         const int character = List_Characters.ItemIndex();
@@ -166,6 +183,10 @@ TSavesForm::TSavesForm() : TForm("SavesForm"), pictures_(kPicturesKept, read_pic
     Button_Restore.OnClick = [this] { Button_RestoreClick(); };
     Button_Refresh.OnClick = [this] { Button_RefreshClick(); };
     Button_Close.OnClick = [this] { Button_CloseClick(); };
+    Button_Order.OnClick = [this] { Button_OrderClick(); };
+    Edit_Search.OnChange = [this] { Edit_SearchChange(); };
+    List_Saves.OnContextPopup = [this](TPoint at) { List_SavesContextPopup(at); };
+    OnClose = [this] { FormClose(); };
     last_list_ = &List_Characters;
     FormResize();
 }
@@ -181,10 +202,15 @@ void TSavesForm::FormResize() {
     Label_Folder.SetBounds(folder, 12, w - 144 - folder, 14);
     Button_Folder.SetBounds(w - 136, 8, 128, 23);
     List_Folders.SetBounds(8, 36, w - 16, 46);
-    Label_Saves.SetBounds(saves, 92, w - 8 - saves, 14);
-    Label_Empty.SetBounds(24, 126, w - 48, 64);
-    List_Characters.SetBounds(8, 110, characters, h - 210);
-    List_Saves.SetBounds(saves, 110, w - 8 - saves, h - 210);
+    // The search box after its caption, up to the order's button.
+    const int search =
+        Label_Search.Left + line_reach(Label_Search.Font, Label_Search.Caption()) + 6;
+    Edit_Search.SetBounds(search, 90, w - 144 - search, 22);
+    Button_Order.SetBounds(w - 136, 89, 128, 23);
+    Label_Saves.SetBounds(saves, 120, w - 8 - saves, 14);
+    Label_Empty.SetBounds(24, 154, w - 48, 64);
+    List_Characters.SetBounds(8, 138, characters, h - 238);
+    List_Saves.SetBounds(saves, 138, w - 8 - saves, h - 238);
     Label_Problems.SetBounds(8, h - 92, w - 160, 14);
     Button_Problems.SetBounds(w - 136, h - 96, 128, 23);
     Progress_Work.SetBounds(8, h - 64, w - 280, 16);
@@ -201,9 +227,35 @@ TSavesForm::~TSavesForm() {
     if (timer_ != 0) Application.backend().cancel_timer(timer_);
 }
 
+void TSavesForm::remember_between_runs() {
+    remembers_ = true;
+    const SavesWindowMemory memory = recall_saves_window();
+    if (memory.place) {
+        // Never below the least size; the screen's work area bounds it as the window opens.
+        ClientWidth = std::max(memory.place->width, MinClientSize.width);
+        ClientHeight = std::max(memory.place->height, MinClientSize.height);
+        PlacedAt = TPoint{memory.place->left, memory.place->top};
+        FormResize();
+    }
+    model_.Arrange(memory.order, model_.Search());
+    if (!memory.folder.empty()) remembered_folder_ = memory.folder;
+}
+
+void TSavesForm::FormClose() {
+    if (!remembers_) return;
+    SavesWindowMemory memory;
+    if (const std::optional<TRect> placed = Placement())
+        memory.place = WindowPlace{placed->left, placed->top, placed->width, placed->height};
+    memory.folder = model_.Folder();
+    memory.order = model_.Order();
+    // A window that cannot keep them starts at its defaults next time: nothing to tell.
+    remember_saves_window(memory);
+}
+
 void TSavesForm::open_at_start(std::optional<std::string> folder) {
     found_ = find_save_folders(search_places()).folders;
     List_Folders.SetRowCount(int(found_.size()));
+    if (!folder) folder = remembered_folder_;
     if (!folder && !found_.empty()) folder = found_.front().path;
     if (folder) {
         open_folder(*folder);
@@ -211,14 +263,18 @@ void TSavesForm::open_at_start(std::optional<std::string> folder) {
     }
     // Nothing to show: the one thing to do is to choose a folder.
     Label_Empty.SetCaption(kNoFolder);
-    for (TListBox* list : {&List_Folders, &List_Characters, &List_Saves}) list->Enabled = false;
+    for (TControl* control : std::initializer_list<TControl*>{
+             &List_Folders, &List_Characters, &List_Saves, &Edit_Search, &Button_Order})
+        control->Enabled = false;
     ActiveControl = &Button_Folder;
     update_buttons();
 }
 
 void TSavesForm::open_folder(const std::string& folder) {
     Label_Empty.SetCaption("");
-    for (TListBox* list : {&List_Folders, &List_Characters, &List_Saves}) list->Enabled = true;
+    for (TControl* control : std::initializer_list<TControl*>{
+             &List_Folders, &List_Characters, &List_Saves, &Edit_Search, &Button_Order})
+        control->Enabled = true;
     ActiveControl = nullptr;
     Label_Folder.SetCaption(folder);
     Label_Folder.Hint = folder;
@@ -258,6 +314,45 @@ void TSavesForm::show_saves_of(int character) {
     update_buttons();
 }
 
+const ListedSave* TSavesForm::current_save() const {
+    const int character = List_Characters.ItemIndex(), row = List_Saves.ItemIndex();
+    if (character < 0 || row < 0) return nullptr;
+    return &model_.Save(model_.SavesOf(std::size_t(character))[std::size_t(row)]);
+}
+
+void TSavesForm::arrange(const SavesOrder& order) {
+    // What was chosen, by name and path: the rows move.
+    const int character = List_Characters.ItemIndex();
+    const std::string name = character < 0 ? "" : model_.CharacterName(std::size_t(character));
+    std::vector<std::string> chosen;
+    if (character >= 0)
+        for (int row : List_Saves.SelectedRows())
+            chosen.push_back(
+                model_.Save(model_.SavesOf(std::size_t(character))[std::size_t(row)]).path);
+    const ListedSave* current = current_save();
+    const std::string current_path = current ? current->path : "";
+
+    model_.Arrange(order, Edit_Search.Text());
+    List_Characters.SetRowCount(int(model_.CharacterCount()));
+    int at = model_.CharacterCount() > 0 ? 0 : -1;
+    for (std::size_t i = 0; i < model_.CharacterCount(); ++i)
+        if (model_.CharacterName(i) == name) at = int(i);
+    List_Characters.SetItemIndex(at);
+    show_saves_of(at);
+    if (at < 0 || model_.CharacterName(std::size_t(at)) != name) return;
+    const std::vector<std::size_t>& saves = model_.SavesOf(std::size_t(at));
+    for (std::size_t row = 0; row < saves.size(); ++row) {
+        const std::string& path = model_.Save(saves[row]).path;
+        if (path == current_path) List_Saves.SetItemIndex(int(row));
+    }
+    for (std::size_t row = 0; row < saves.size(); ++row) {
+        const std::string& path = model_.Save(saves[row]).path;
+        if (std::find(chosen.begin(), chosen.end(), path) != chosen.end())
+            List_Saves.SetSelected(int(row), true);
+    }
+    update_buttons();
+}
+
 const ListedSave* TSavesForm::chosen_save() const {
     const int character = List_Characters.ItemIndex();
     const std::vector<int> rows = List_Saves.SelectedRows();
@@ -281,14 +376,29 @@ void TSavesForm::update_buttons() {
     offer(Button_Refresh, busy ? busy : !folder ? kChooseFolder : nullptr);
     offer(Button_Folder, busy);
     offer(Button_Problems,
-          folder_error_ || !model_.Unreadable().empty() || !model_.OtherGame().empty()
-              ? nullptr
-              : kAllRead);
+          folder_error_ || !model_.Unreadable().empty() || !model_.OtherGame().empty() ? nullptr
+                                                                                       : kAllRead);
     offer(Button_Stop, busy ? nullptr : kNothingRuns);
+    offer(Button_Order, !folder ? kChooseFolder : nullptr);
 }
 
 void TSavesForm::FormKey(const TEvent& event, bool& handled) {
-    if (event.type != TEvent::Type::Key || !event.shift.none()) return;
+    if (event.type != TEvent::Type::Key) return;
+    const bool ctrl_f =
+        event.key == TKey::Char && event.shift == TShiftState{.ctrl = true} && event.text == "f";
+    if ((ctrl_f || (event.key == TKey::F3 && event.shift.none())) && Edit_Search.Enabled) {
+        handled = true;
+        FocusControl(Edit_Search, true);
+        return;
+    }
+    // Escape in a search box that holds something empties it; the next one closes the window.
+    if (event.key == TKey::Escape && event.shift.none() && FocusedControl() == &Edit_Search &&
+        !Edit_Search.Text().empty()) {
+        handled = true;
+        Edit_Search.SetCaption("");
+        return;
+    }
+    if (!event.shift.none()) return;
     if (event.key == TKey::F2) {
         handled = true;
         Button_RenameClick();
@@ -460,6 +570,61 @@ void TSavesForm::Button_RefreshClick() {
 
 void TSavesForm::Button_CloseClick() {
     Close();
+}
+
+void TSavesForm::Button_OrderClick() {
+    const SavesOrder now = model_.Order();
+    const auto item = [&](const char* caption, bool in_use, bool reversed, SavesOrder then) {
+        std::string text = caption;
+        if (in_use && reversed) text += kReversed;
+        return TMenuItem{text, true, in_use, [this, then] { arrange(then); }};
+    };
+    Menu_Order.Items = {
+        item("Персонажи по &последнему сохранению", now.characters == CharacterOrder::Latest,
+             now.characters_reversed, with_characters_by(now, CharacterOrder::Latest)),
+        item("Персонажи по &имени", now.characters == CharacterOrder::Name, now.characters_reversed,
+             with_characters_by(now, CharacterOrder::Name)),
+        {"-", true, false, nullptr},
+        item("Сохранения по &времени", now.saves == SaveOrder::Time, now.saves_reversed,
+             with_saves_by(now, SaveOrder::Time)),
+        item("Сохранения по &названию", now.saves == SaveOrder::Name, now.saves_reversed,
+             with_saves_by(now, SaveOrder::Name)),
+        item("Сохранения по &дням в игре", now.saves == SaveOrder::Days, now.saves_reversed,
+             with_saves_by(now, SaveOrder::Days)),
+    };
+    // Under the button, as a drop-down.
+    Menu_Order.Popup(*this, {Button_Order.Left, Button_Order.Top + Button_Order.Height});
+}
+
+void TSavesForm::Edit_SearchChange() {
+    if (!model_.Folder().empty()) arrange(model_.Order());
+}
+
+void TSavesForm::List_SavesContextPopup(TPoint at) {
+    const ListedSave* save = current_save();
+    if (!save || Working()) return;
+    const bool one = chosen_save() != nullptr;
+    Menu_Save.Items = {
+        {"Открыть &папку", true, false, [this] { Menu_OpenFolderClick(); }},
+        {"-", true, false, nullptr},
+        {"&Переименовать…", Button_Rename.Enabled, false, [this] { Button_RenameClick(); }},
+        {"&Копии…", one, false, [this] { Button_CopiesClick(); }},
+        {"&Вернуть из копии…", Button_Restore.Enabled, false, [this] { Button_RestoreClick(); }},
+    };
+    // The saves list's own: its rename renames the saves chosen in it.
+    last_list_ = &List_Saves;
+    Menu_Save.Popup(*this, at);
+}
+
+void TSavesForm::Menu_OpenFolderClick() {
+    const ListedSave* save = current_save();
+    if (!save) return;
+    if (!Application.backend().show_in_folder(where_file_lies(save->path, search_places())))
+        show_saves_summary("Папка не открылась", kNoFileManager);
+}
+
+void TSavesForm::Button_CopiesClick() {
+    // The backups' dialog of the chosen save comes with its own change.
 }
 
 }  // namespace duduziv

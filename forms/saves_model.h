@@ -1,6 +1,7 @@
-// The saves window's content: one folder's saves grouped by character, the most recently
-// saved character first and its saves newest first, the files of it that are no save of the
-// game, and the texts of their rows.
+// The saves window's content: one folder's saves grouped by character, in the order chosen
+// (the most recently saved character first and its saves newest first, unless another is)
+// and narrowed by the search, the files of it that are no save of the game, and the texts of
+// their rows.
 #pragma once
 
 #include <array>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "actions/save_list.h"
+#include "actions/save_order.h"
 
 namespace duduziv {
 
@@ -19,14 +21,23 @@ class SavesModel {
     // Throws IoError when the folder cannot be read.
     void Load(const std::string& folder);
     void Clear();
+    // The characters and saves shown again in the order, narrowed by the search (UTF-8).
+    void Arrange(const SavesOrder& order, const std::string& search);
+    const SavesOrder& Order() const { return order_; }
+    const std::string& Search() const { return search_; }
 
     const std::string& Folder() const { return folder_; }
     std::size_t CharacterCount() const { return characters_.size(); }
     // The character's name (Windows-1251 bytes, as the name field holds it).
     const std::string& CharacterName(std::size_t character) const;
-    // The character's saves, newest first, as indexes for Save().
+    // The character's saves shown, in their order, as indexes for Save().
     const std::vector<std::size_t>& SavesOf(std::size_t character) const {
         return characters_[character];
+    }
+    // Every save of the character, shown or not, newest first: a rename of the character
+    // renames them all, and its row counts them and shows the latest.
+    const std::vector<std::size_t>& AllSavesOf(std::size_t character) const {
+        return groups_[whole_[character]];
     }
     std::vector<std::string> PathsOf(std::size_t character) const;
     const ListedSave& Save(std::size_t index) const { return saves_[index]; }
@@ -38,7 +49,11 @@ class SavesModel {
   private:
     std::string folder_;
     std::vector<ListedSave> saves_;
-    std::vector<std::vector<std::size_t>> characters_;
+    std::vector<std::vector<std::size_t>> groups_;      // every character, as listed
+    std::vector<std::vector<std::size_t>> characters_;  // those shown, as arranged
+    std::vector<std::size_t> whole_;  // of each character shown, its group in groups_
+    SavesOrder order_;
+    std::string search_;
     std::vector<std::size_t> unreadable_, other_game_;
 };
 

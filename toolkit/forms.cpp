@@ -180,7 +180,13 @@ int TForm::ShowModal() {
     return ModalResult;
 }
 
+std::optional<TRect> TForm::Placement() const {
+    if (!native_) return std::nullopt;
+    return native_->placement();
+}
+
 void TForm::Close() {
+    if (OnClose) Application.Dispatch(OnClose);
     if (modal_) {
         ModalResult = mrCancel;
         native().end_modal();
@@ -425,6 +431,9 @@ void TForm::NativeResized(int width, int height) {
 
 void TForm::NativeEditChanged(EditKind& edit) {
     if (releasing_) return;
+    // The caption holds what the box holds: a change of another of its properties (enabled,
+    // font, hint) gives the box its caption again, which must not undo what the user typed.
+    edit.caption_ = edit.Text();
     if (edit.OnChange) Application.Dispatch(edit.OnChange);
 }
 

@@ -34,9 +34,11 @@ const std::vector<ListedSave> kSaves = {
 std::string shown(const std::vector<std::vector<std::size_t>>& groups) {
     std::string text;
     for (const auto& group : groups) {
-        text += cp1251_to_utf8(kSaves[group.front()].facts.player_name) + ":";
-        for (std::size_t index : group) text += " " + name_in_folder(kSaves[index].path);
-        text += "; ";
+        // Appended a piece at a time: GCC 12 at -O3 takes a temporary's concatenation for an
+        // overlapping copy.
+        text.append(cp1251_to_utf8(kSaves[group.front()].facts.player_name)).append(":");
+        for (std::size_t index : group) text.append(" ").append(name_in_folder(kSaves[index].path));
+        text.append("; ");
     }
     return text;
 }

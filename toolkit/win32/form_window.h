@@ -35,6 +35,7 @@ class FormWindow final : public NativeWindow {
     std::string edit_text(const EditKind& edit) const override;
     void show_tip(const std::string& text, TPoint at) override;
     void hide_tip() override;
+    TRect placement() const override;
 
     HWND hwnd() const { return hwnd_; }
     TForm& form() const { return form_; }
