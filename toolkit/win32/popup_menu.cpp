@@ -38,6 +38,12 @@ int track_popup_menu(HWND owner, const TPopupMenu& menu, TPoint at) {
                            (item.Checked ? MF_CHECKED : MF_UNCHECKED);
         AppendMenuW(shown.get(), flags, UINT_PTR(i + 1), utf8_to_wide(item.Caption).c_str());
     }
+    // A menu called up by Enter or Space (a button's) would take their character, still in
+    // the queue, for a choice of none and go at once.
+    MSG typed;
+    while (PeekMessageW(&typed, nullptr, WM_CHAR, WM_CHAR, PM_NOREMOVE) &&
+           (typed.wParam == L'\r' || typed.wParam == L' '))
+        PeekMessageW(&typed, nullptr, WM_CHAR, WM_CHAR, PM_REMOVE);
     POINT point{at.x, at.y};
     ClientToScreen(owner, &point);
     // The owner in the foreground, or the menu would not go when the user clicks elsewhere.
