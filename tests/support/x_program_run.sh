@@ -5,6 +5,9 @@
 # ($scratch/program.log).
 scratch=$(mktemp -d)
 pid=
+# The saves window keeps its place, folder and order between runs: each test's runs keep
+# theirs in its own scratch folder, never the user's.
+export XDG_CONFIG_HOME=$scratch/config
 # One client stays connected throughout: an X server that resets itself whenever its last
 # client goes refuses the programs that connect meanwhile.
 xdotool sleep 100000 &
