@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "actions/load_one_save.h"
+#include "actions/save_list.h"
 #include "runtime/byte_file.h"
 
 namespace duduziv {
@@ -126,6 +127,19 @@ std::vector<std::string> RenameBatch::untouched() const {
     for (std::size_t i = visited_; i < files_.size(); ++i)
         if (files_[i].kind == BatchKind::Match) paths.push_back(files_[i].path);
     return paths;
+}
+
+std::vector<FolderTally> tally_by_folder(const RenameBatch& batch) {
+    std::vector<FolderTally> tallies;
+    for (const BatchFile& file : batch.files()) {
+        const std::string folder = folder_of(file.path);
+        auto tally = std::find_if(tallies.begin(), tallies.end(),
+                                  [&](const FolderTally& t) { return t.folder == folder; });
+        if (tally == tallies.end()) tally = tallies.insert(tallies.end(), {folder, 0, 0});
+        ++tally->files;
+        if (file.save && file.save->saved()) ++tally->saved;
+    }
+    return tallies;
 }
 
 }  // namespace duduziv

@@ -33,7 +33,7 @@ struct BatchFile {
     // Another program wrote the file while it was loaded (the game saving it, say): whatever
     // the load came to, nothing is taken from it, and it counts as unreadable.
     bool changed_while_read = false;
-    std::string stored_name;            // the name found (Windows-1251), when one was
+    std::string stored_name;  // the name found (Windows-1251), when one was
     // The name in the player's own record, where the load read one there; it differs from
     // stored_name where a write was cut off between the two places.
     std::optional<std::string> record_name;
@@ -52,6 +52,13 @@ struct BatchTally {
     std::vector<std::string> unreadable;   // paths
     std::vector<std::string> not_renamed;  // matches whose rename was tried and did not save
     std::map<std::string, std::size_t> other_case;  // stored name -> files, see BatchFile
+};
+
+// A folder's part of a batch: how many of the files given lie in it, and of them how many the
+// rename saved.
+struct FolderTally {
+    std::string folder;
+    std::size_t files = 0, saved = 0;
 };
 
 class RenameBatch {
@@ -101,5 +108,8 @@ class RenameBatch {
     bool stopped_ = false;
     BatchTally tally_;
 };
+
+// The batch's files by the folder that holds them, in the order the folders are first met.
+std::vector<FolderTally> tally_by_folder(const RenameBatch& batch);
 
 }  // namespace duduziv

@@ -8,7 +8,7 @@
 namespace duduziv {
 
 RestoreResult restore_save(const std::string& save, const std::optional<std::string>& backup,
-                           const AskRestore& ask) {
+                           const AskRestore& ask, SaveTime time) {
     RestoreResult result;
     result.save = list_save(save);
     // A save that is gone may get a backup named for it back.
@@ -77,7 +77,7 @@ RestoreResult restore_save(const std::string& save, const std::optional<std::str
         return result;
     }
     try {
-        RestoreOutcome outcome = restore_backup(save, result.backup.path, seen);
+        RestoreOutcome outcome = restore_backup(save, result.backup.path, seen, time);
         if (outcome.refusal) {
             result.end = RestoreEnd::Refused;
             result.refusal = outcome.refusal;

@@ -9,6 +9,7 @@
 #include "actions/save_list.h"
 #include "runtime/io_error.h"
 #include "savefile/refusal.h"
+#include "savefile/save_time.h"
 
 namespace duduziv {
 
@@ -40,8 +41,9 @@ using AskRestore = std::function<bool(const ListedSave& save, const ListedSave& 
 // Restores `backup` (none: the newest beside the save) into `save`'s place after `ask`. A
 // save that is gone gets a named backup back. Nothing is asked, and nothing written, when the
 // backup is no save, is the save itself under another name, or either cannot be read; either
-// file changed after the question refuses it.
+// file changed after the question refuses it. The save put back gets the time `time` asks for,
+// from the backup's.
 RestoreResult restore_save(const std::string& save, const std::optional<std::string>& backup,
-                           const AskRestore& ask);
+                           const AskRestore& ask, SaveTime time = SaveTime::Keep_Order);
 
 }  // namespace duduziv

@@ -3,9 +3,11 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <tuple>
 
 #include "actions/folder_saves.h"
+#include "actions/load_one_save.h"
 #include "runtime/byte_file.h"
 #include "runtime/file_system.h"
 #include "runtime/folder.h"
@@ -73,10 +75,10 @@ void read_listed(ListedSave& save) {
     try {
         ByteFile file;
         file.bind(save.path);
-        OpenedFile opened(file, Access::Read_Only);
-        save.modified_ns = opened->facts().modified_ns;
-        save.facts = read_header_facts(*opened);
-        opened->close();
+        const FileFacts facts = file.open_existing_with_facts(Access::Read_Only);
+        save.modified_ns = facts.modified_ns;
+        save.facts = read_header_facts_from_start(file, facts.size);
+        file.close();
         save.screenshot = !save.facts.picture.empty();
         std::string().swap(save.facts.picture);
     } catch (const IoError& error) {
@@ -138,16 +140,26 @@ std::string read_save_picture(const std::string& path) {
     }
 }
 
-std::vector<std::vector<std::size_t>> group_by_character(const std::vector<ListedSave>& saves) {
+const std::string& character_of(const ListedSave& save) {
+    static const std::string none;
+    if (!save.error && !save.gone && save.facts.found()) return save.facts.player_name;
+    return save.damaged_name ? *save.damaged_name : none;
+}
+
+std::vector<std::vector<std::size_t>> group_by_character(const std::vector<ListedSave>& saves,
+                                                         bool damaged_too) {
+    const auto has_facts = [&saves](std::size_t i) {
+        return !saves[i].error && !saves[i].gone && saves[i].facts.found();
+    };
     std::map<std::string, std::vector<std::size_t>> by_name;
     for (std::size_t i = 0; i < saves.size(); ++i)
-        if (!saves[i].error && !saves[i].gone && saves[i].facts.found())
-            by_name[saves[i].facts.player_name].push_back(i);
+        if (has_facts(i) || (damaged_too && saves[i].damaged_name))
+            by_name[character_of(saves[i])].push_back(i);
     std::vector<std::vector<std::size_t>> groups;
     for (auto& [name, group] : by_name) {
-        std::sort(group.begin(), group.end(), [&saves](std::size_t a, std::size_t b) {
-            return std::tie(saves[b].modified_ns, saves[a].path) <
-                   std::tie(saves[a].modified_ns, saves[b].path);
+        std::sort(group.begin(), group.end(), [&](std::size_t a, std::size_t b) {
+            return std::make_tuple(!has_facts(a), saves[b].modified_ns, saves[a].path) <
+                   std::make_tuple(!has_facts(b), saves[a].modified_ns, saves[b].path);
         });
         groups.push_back(std::move(group));
     }
@@ -155,6 +167,55 @@ std::vector<std::vector<std::size_t>> group_by_character(const std::vector<Liste
         return saves[a.front()].modified_ns > saves[b.front()].modified_ns;
     });
     return groups;
+}
+
+FoldersListing list_folders_saves(const std::vector<SavesFolder>& folders) {
+    FoldersListing listing;
+    SaveSet set;
+    std::set<std::pair<std::uint64_t, std::uint64_t>> folders_read;
+    for (std::size_t index = 0; index < folders.size(); ++index) {
+        std::vector<ListedSave> saves;
+        try {
+            saves = list_folder_saves(folders[index].path);
+        } catch (const IoError& error) {
+            listing.errors.emplace_back(index, error);
+            set.add_folder(folders[index], {});
+            continue;
+        }
+        // A folder reached a second way shows its saves gone a second time too.
+        const std::optional<FileFacts> id = folder_facts(folders[index].path);
+        const bool again = id && !folders_read.insert({id->volume, id->index}).second;
+        std::vector<std::string> paths;
+        for (const ListedSave& save : saves)
+            if (!save.gone) paths.push_back(save.path);
+        const std::vector<bool> added = set.add_folder(folders[index], paths);
+        std::size_t at = 0;
+        for (ListedSave& save : saves) {
+            if (save.gone ? again : !added[at++]) continue;
+            save.folder = index;
+            listing.saves.push_back(std::move(save));
+        }
+    }
+    for (ListedSave& save : listing.saves)
+        if (const SetSave* in_set = set.find(save.path)) save.game_uses = in_set->game_uses;
+    return listing;
+}
+
+void read_damaged_names(std::vector<ListedSave>& saves) {
+    for (ListedSave& save : saves) {
+        if (save.gone || (!save.error && save.facts.found())) continue;
+        // A file that is no save, or another game's, holds no name of this game.
+        if (!save.error &&
+            (save.facts.gap == FactsGap::Not_Header || save.facts.gap == FactsGap::Other_Game ||
+             save.facts.gap == FactsGap::Not_Save_Type))
+            continue;
+        RenamingState state;
+        const LoadAttempt attempt = load_one_save(save.path, state, Access::Read_Only);
+        if (attempt.outcome != LoadOutcome::Name_Found || attempt.changed_while_read ||
+            state.Name_Length == 0)
+            continue;
+        save.damaged_name = std::string(state.Old_Name.view().substr(0, state.Name_Length));
+    }
 }
 
 std::string folder_of(const std::string& path) {

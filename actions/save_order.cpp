@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <tuple>
 
 #include "runtime/cp1251.h"
@@ -96,10 +97,14 @@ std::vector<std::vector<std::size_t>> arrange_saves(const std::vector<ListedSave
                                                     std::vector<std::vector<std::size_t>> groups,
                                                     const SavesOrder& order,
                                                     std::string_view search) {
-    // Ties go to the newer save, then to the path, so that an order never shuffles rows.
+    // A damaged save (its name found, no facts) stands after its character's others in every
+    // order; ties go to the newer save, then to the path, so that an order never shuffles rows.
+    const auto damaged = [&](std::size_t i) {
+        return saves[i].error || saves[i].gone || !saves[i].facts.found();
+    };
     const auto newer = [&](std::size_t a, std::size_t b) {
-        return std::tie(saves[b].modified_ns, saves[a].path) <
-               std::tie(saves[a].modified_ns, saves[b].path);
+        return std::make_tuple(damaged(a), saves[b].modified_ns, std::cref(saves[a].path)) <
+               std::make_tuple(damaged(b), saves[a].modified_ns, std::cref(saves[b].path));
     };
     for (auto& group : groups) {
         std::vector<std::pair<std::string, std::size_t>> keyed;
@@ -110,6 +115,7 @@ std::vector<std::vector<std::size_t>> arrange_saves(const std::vector<ListedSave
                                index);
         std::stable_sort(keyed.begin(), keyed.end(), [&](const auto& a, const auto& b) {
             const ListedSave &x = saves[a.second], &y = saves[b.second];
+            if (damaged(a.second) != damaged(b.second)) return damaged(b.second);
             switch (order.saves) {
                 case SaveOrder::Time:
                     break;
@@ -121,8 +127,8 @@ std::vector<std::vector<std::size_t>> arrange_saves(const std::vector<ListedSave
                         return (x.facts.days_passed > y.facts.days_passed) != order.saves_reversed;
                     break;
             }
-            return newer(a.second, b.second) !=
-                   (order.saves == SaveOrder::Time && order.saves_reversed);
+            const bool turned = order.saves == SaveOrder::Time && order.saves_reversed;
+            return turned ? newer(b.second, a.second) : newer(a.second, b.second);
         });
         for (std::size_t i = 0; i < group.size(); ++i) group[i] = keyed[i].second;
     }
@@ -133,12 +139,13 @@ std::vector<std::vector<std::size_t>> arrange_saves(const std::vector<ListedSave
     };
     std::vector<std::pair<std::string, std::vector<std::size_t>>> keyed;
     for (auto& group : groups)
-        keyed.emplace_back(folded_name(saves[group.front()].facts.player_name), std::move(group));
+        keyed.emplace_back(folded_name(character_of(saves[group.front()])), std::move(group));
     std::stable_sort(keyed.begin(), keyed.end(), [&](const auto& a, const auto& b) {
         if (order.characters == CharacterOrder::Name && a.first != b.first)
             return (a.first < b.first) != order.characters_reversed;
-        return newer(latest(a.second), latest(b.second)) !=
-               (order.characters == CharacterOrder::Latest && order.characters_reversed);
+        const bool turned = order.characters == CharacterOrder::Latest && order.characters_reversed;
+        return turned ? newer(latest(b.second), latest(a.second))
+                      : newer(latest(a.second), latest(b.second));
     });
 
     const std::string query = search_folded(search);

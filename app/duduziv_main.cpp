@@ -6,6 +6,7 @@
 #include "forms/main.h"
 #include "forms/program_icon.h"
 #include "forms/saves.h"
+#include "runtime/held_signals.h"
 #include "toolkit/application.h"
 #include "toolkit/backend.h"
 
@@ -49,6 +50,7 @@ int run_window_program(const WindowStart& start) {
 // A GUI program (-mwindows) whose start-up code calls wmain (-municode): the command line as
 // UTF-16, as Explorer's "Open with" and a drop on the program's icon pass the file.
 int wmain(int argc, wchar_t** argv) {
+    watch_signals();
     const std::optional<std::string> file = file_argument(argc, argv);
     const std::string first = argc > 1 ? wide_to_utf8(argv[1]) : "";
     if (auto done = window_options(first, file)) return *done;
@@ -56,6 +58,8 @@ int wmain(int argc, wchar_t** argv) {
 }
 #else
 int main(int argc, char** argv) {
+    // Before the toolkit starts its threads, which then hold a save's writing as this one does.
+    watch_signals();
     const std::optional<std::string> file = file_argument(argc, argv);
     const std::string first = argc > 1 ? argv[1] : "";
     if (auto done = window_options(first, file)) return *done;

@@ -106,6 +106,13 @@ TMainForm::TMainForm() : TForm("MainForm") {
     };
     for (const auto& row : labels) layout::apply(row);
 
+    // What a screen reader reads together: the file and the name with their labels, the two
+    // buttons with the labels of their rows.
+    Label_Input.FocusControl = &Label_Filename;
+    Label_Prev_Name.FocusControl = &Label_Old_Name;
+    Label_Save_Changes.FocusControl = &SB_Save_Changes;
+    Label_Exit.FocusControl = &SB_Exit;
+
     Bevel_Up.SetBounds(16, 24, 520, 8);
     Bevel_Up.Shape = TBevelShape::bsBottomLine;
     Bevel_Down.SetBounds(16, 240, 520, 8);

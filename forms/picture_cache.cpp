@@ -1,6 +1,10 @@
 // Converting a save's picture for the toolkit, and keeping the latest ones.
 #include "forms/picture_cache.h"
 
+#include "actions/save_list.h"
+#include "savefile/header_facts.h"
+#include "toolkit/picture_scaling.h"
+
 namespace duduziv {
 
 std::optional<Bitmap> save_picture(const std::string& pixels, int side) {
@@ -17,6 +21,12 @@ std::optional<Bitmap> save_picture(const std::string& pixels, int side) {
         bitmap.rgba[i * 4 + 3] = 0xFF;  // the fourth byte is unused: every pixel is opaque
     }
     return bitmap;
+}
+
+std::optional<Bitmap> row_picture(const std::string& path, int side) {
+    std::optional<Bitmap> picture = save_picture(read_save_picture(path), int(kPictureSide));
+    if (picture) *picture = scaled_picture(*picture, side, side);
+    return picture;
 }
 
 PictureCache::PictureCache(std::size_t capacity, Reader reader)

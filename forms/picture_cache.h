@@ -18,6 +18,10 @@ namespace duduziv {
 // bytes, blue, green, red and one unused, the top row first; nothing when it holds fewer.
 std::optional<Bitmap> save_picture(const std::string& pixels, int side);
 
+// The picture of the save (or backup) at `path`, read from its header and scaled to a row's
+// `side` x `side`, so that a list draws it as it is; nothing when it has none.
+std::optional<Bitmap> row_picture(const std::string& path, int side);
+
 class PictureCache {
   public:
     // Reads the picture of the save at a path; nothing for a save without one (or no save).

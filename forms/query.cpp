@@ -26,6 +26,7 @@ TQueryForm::TQueryForm() : TForm("QueryForm") {
         {Button_Cancel, {280, 80, 57, 25}, "Отмена", layout::kFormFont},
     };
     for (const auto& row : rows) layout::apply(row);
+    Label_Query.FocusControl = &Edit_Query;
     Edit_Query.MaxLength = 0;
     Edit_Query.TabOrder = 0;
     Button_Ok.TabOrder = 1;

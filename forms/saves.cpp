@@ -17,7 +17,6 @@
 #include "texts/error_words.h"
 #include "texts/words.h"
 #include "toolkit/application.h"
-#include "toolkit/picture_scaling.h"
 #include "toolkit/text_wrap.h"
 
 namespace duduziv {
@@ -26,10 +25,14 @@ namespace {
 
 // The rows' pictures, and how many the cache keeps: more than two lists show at once.
 constexpr int kRowPicture = 48;
+// The folders list shows up to five folders and the row of them all without a scroll bar; it
+// is never lower than designed.
+constexpr int kFolderRow = 16, kLeastFoldersHeight = 46, kMostFolderRows = 6;
+constexpr const char* kAllFolders = "Все папки";
 // The client size the layout is drawn for, and the least the window can be sized to: every
 // control whole, the captions inside their buttons.
 constexpr int kDesignedWidth = 760, kDesignedHeight = 540;
-constexpr int kLeastWidth = 560, kLeastHeight = 400;
+constexpr int kLeastWidth = 600, kLeastHeight = 400;
 constexpr std::size_t kPicturesKept = 64;
 
 // What the window says with no folder, and why a button can do nothing now.
@@ -52,6 +55,8 @@ constexpr const char* kNoFileManager =
 
 // The orders' items in the menu; the one in use checked, and said so when it runs backwards.
 constexpr const char* kReversed = " (в обратном порядке)";
+// The caption of the button that puts a backup back while the game may run.
+constexpr const char* kRestoreAnyway = "Всё равно вернуть";
 
 // Enabled, or disabled with the reason in its tip.
 void offer(TControl& button, const char* why_not) {
@@ -61,9 +66,7 @@ void offer(TControl& button, const char* why_not) {
 
 // Kept at the rows' size: the list then draws it as it is, and it takes a seventh of the room.
 std::optional<Bitmap> read_picture(const std::string& path) {
-    std::optional<Bitmap> picture = save_picture(read_save_picture(path), int(kPictureSide));
-    if (picture) *picture = scaled_picture(*picture, kRowPicture, kRowPicture);
-    return picture;
+    return row_picture(path, kRowPicture);
 }
 
 // How often the progress is drawn again while the work runs: each file would cost a picture
@@ -86,15 +89,15 @@ TSavesForm::TSavesForm() : TForm("SavesForm"), pictures_(kPicturesKept, read_pic
         {Label_Folder_Caption, {8, 12, 120, 14}, "Папка с сохранениями:", font},
         {Label_Folder, {136, 12, 480, 14}, "", font},
         {Button_Folder, {624, 8, 128, 23}, "&Другая папка…", font},
-        {List_Folders, {8, 36, 744, 46}, "", font},
+        {List_Folders, {8, 36, 744, kLeastFoldersHeight}, "", font},
         {Label_Search, {8, 94, 48, 14}, "Поиск:", font},
         {Edit_Search, {60, 90, 556, 22}, "", font},
         {Button_Order, {624, 89, 128, 23}, "По&рядок…", font},
-        {Label_Characters, {8, 120, 200, 14}, "Персонажи", font},
-        {Label_Saves, {312, 120, 300, 14}, "Сохранения персонажа", font},
-        {List_Characters, {8, 138, 296, 302}, "", font},
-        {List_Saves, {312, 138, 440, 302}, "", font},
-        {Label_Empty, {24, 154, 712, 48}, "", font},
+        {Label_Characters, {8, 92, 200, 14}, "Персонажи", font},
+        {Label_Saves, {312, 92, 300, 14}, "Сохранения персонажа", font},
+        {List_Characters, {8, 110, 296, 330}, "", font},
+        {List_Saves, {312, 110, 440, 330}, "", font},
+        {Label_Empty, {24, 126, 712, 48}, "", font},
         {Label_Problems, {8, 448, 600, 14}, "", font},
         {Button_Problems, {624, 444, 128, 23}, "Подро&бнее…", font},
         {Progress_Work, {8, 476, 480, 16}, "", font},
@@ -102,6 +105,7 @@ TSavesForm::TSavesForm() : TForm("SavesForm"), pictures_(kPicturesKept, read_pic
         {Button_Stop, {624, 472, 128, 23}, "О&становить", font},
         {Button_Rename, {8, 508, 136, 25}, "&Переименовать…", font},
         {Button_Restore, {152, 508, 136, 25}, "&Вернуть из копии…", font},
+        {Button_Copies, {296, 508, 64, 25}, "&Копии…", font},
         {Button_Refresh, {528, 508, 108, 25}, "&Обновить", font},
         {Button_Close, {644, 508, 108, 25}, "&Закрыть", font},
     };
@@ -109,16 +113,20 @@ TSavesForm::TSavesForm() : TForm("SavesForm"), pictures_(kPicturesKept, read_pic
     MinClientSize = {kLeastWidth, kLeastHeight};
     // The labels that the layout sizes keep to their boxes; the folder's tip holds all of it.
     for (TLabel* label : {&Label_Folder, &Label_Problems, &Label_Work}) label->AutoSize = false;
+    Label_Folder_Caption.FocusControl = &Label_Folder;
+    Label_Characters.FocusControl = &List_Characters;
+    Label_Saves.FocusControl = &List_Saves;
     Label_Empty.WordWrap = true;
     Label_Empty.AutoSize = false;
     for (TControl* button : std::initializer_list<TControl*>{
              &Button_Folder, &Button_Order, &Button_Problems, &Button_Stop, &Button_Rename,
-             &Button_Restore, &Button_Refresh, &Button_Close})
+             &Button_Restore, &Button_Copies, &Button_Refresh, &Button_Close})
         button->ShowHint = true;
     Label_Folder.ShowHint = true;
     OnResize = [this] { FormResize(); };
 
-    List_Folders.RowHeight = 20;
+    List_Folders.RowHeight = kFolderRow;
+    List_Folders.Hint = "Папки с сохранениями";  // what a reader calls it; no tip shows
     for (TListBox* list : {&List_Characters, &List_Saves}) {
         list->RowHeight = kRowPicture + 6;
         list->PictureSize = {kRowPicture, kRowPicture};
@@ -131,19 +139,24 @@ TSavesForm::TSavesForm() : TForm("SavesForm"), pictures_(kPicturesKept, read_pic
     List_Saves.TabOrder = 1;
     Button_Rename.TabOrder = 2;
     Button_Restore.TabOrder = 3;
-    Button_Refresh.TabOrder = 4;
-    Button_Close.TabOrder = 5;
-    Edit_Search.TabOrder = 6;
-    Button_Order.TabOrder = 7;
-    List_Folders.TabOrder = 8;
-    Button_Folder.TabOrder = 9;
-    Button_Problems.TabOrder = 10;
-    Button_Stop.TabOrder = 11;
+    Button_Copies.TabOrder = 4;
+    Button_Refresh.TabOrder = 5;
+    Button_Close.TabOrder = 6;
+    Edit_Search.TabOrder = 7;
+    Button_Order.TabOrder = 8;
+    List_Folders.TabOrder = 9;
+    Button_Folder.TabOrder = 10;
+    Button_Problems.TabOrder = 11;
+    Button_Stop.TabOrder = 12;
     Button_Close.Cancel = true;
     Choose_Folder.Title = "Папка с сохранениями";
 
     List_Folders.OnGetRow = [this](int index, TListRow& row) {
-        const FoundFolder& folder = found_[std::size_t(index)];
+        if (index < first_folder_row()) {
+            row.Lines[0] = kAllFolders;
+            return;
+        }
+        const FoundFolder& folder = found_[std::size_t(index - first_folder_row())];
         row.Lines[0] = folder.stands_for.empty()
                            ? folder.path
                            : folder.path + " (копия Windows для " + folder.stands_for + ")";
@@ -159,7 +172,7 @@ TSavesForm::TSavesForm() : TForm("SavesForm"), pictures_(kPicturesKept, read_pic
         if (character < 0) return;
         const ListedSave& save =
             model_.Save(model_.SavesOf(std::size_t(character))[std::size_t(index)]);
-        const auto lines = save_lines(save);
+        const auto lines = save_lines(save, model_.All());
         for (int i = 0; i < 3; ++i) row.Lines[i] = lines[std::size_t(i)];
         row.Picture = pictures_.Get(save.path);
     };
@@ -181,6 +194,7 @@ TSavesForm::TSavesForm() : TForm("SavesForm"), pictures_(kPicturesKept, read_pic
     Button_Stop.OnClick = [this] { Button_StopClick(); };
     Button_Rename.OnClick = [this] { Button_RenameClick(); };
     Button_Restore.OnClick = [this] { Button_RestoreClick(); };
+    Button_Copies.OnClick = [this] { Button_CopiesClick(); };
     Button_Refresh.OnClick = [this] { Button_RefreshClick(); };
     Button_Close.OnClick = [this] { Button_CloseClick(); };
     Button_Order.OnClick = [this] { Button_OrderClick(); };
@@ -197,20 +211,28 @@ void TSavesForm::FormResize() {
     const int w = std::max(ClientWidth, kLeastWidth), h = std::max(ClientHeight, kLeastHeight);
     const int characters = (w - 24) * 296 / 736, saves = 8 + characters + 8;
     // The folder after its caption as wide as the font draws it, up to the folder's button.
-    const int folder = Label_Folder_Caption.Left +
-                       line_reach(Label_Folder_Caption.Font, Label_Folder_Caption.Caption()) + 4;
+    const int folder =
+        Label_Folder_Caption.Left +
+        line_reach(*this, Label_Folder_Caption.Font, Label_Folder_Caption.Caption()) + 4;
     Label_Folder.SetBounds(folder, 12, w - 144 - folder, 14);
     Button_Folder.SetBounds(w - 136, 8, 128, 23);
-    List_Folders.SetBounds(8, 36, w - 16, 46);
-    // The search box after its caption, up to the order's button.
+    // The folders list as high as its rows; the search box under it, after its caption and
+    // up to the order's button; and what is under them below.
+    const int folders_height = std::max(
+        kLeastFoldersHeight, 2 + kFolderRow * std::min(List_Folders.RowCount(), kMostFolderRows));
+    List_Folders.SetBounds(8, 36, w - 16, folders_height);
+    const int search_top = 36 + folders_height + 8;
     const int search =
-        Label_Search.Left + line_reach(Label_Search.Font, Label_Search.Caption()) + 6;
-    Edit_Search.SetBounds(search, 90, w - 144 - search, 22);
-    Button_Order.SetBounds(w - 136, 89, 128, 23);
-    Label_Saves.SetBounds(saves, 120, w - 8 - saves, 14);
-    Label_Empty.SetBounds(24, 154, w - 48, 64);
-    List_Characters.SetBounds(8, 138, characters, h - 238);
-    List_Saves.SetBounds(saves, 138, w - 8 - saves, h - 238);
+        Label_Search.Left + line_reach(*this, Label_Search.Font, Label_Search.Caption()) + 6;
+    Label_Search.SetBounds(8, search_top + 4, Label_Search.Width, Label_Search.Height);
+    Edit_Search.SetBounds(search, search_top, w - 144 - search, 22);
+    Button_Order.SetBounds(w - 136, search_top - 1, 128, 23);
+    const int labels = search_top + 22 + 8, lists = labels + 18;
+    Label_Characters.SetBounds(8, labels, 200, 14);
+    Label_Saves.SetBounds(saves, labels, w - 8 - saves, 14);
+    Label_Empty.SetBounds(24, lists + 16, w - 48, 64);
+    List_Characters.SetBounds(8, lists, characters, h - 100 - lists);
+    List_Saves.SetBounds(saves, lists, w - 8 - saves, h - 100 - lists);
     Label_Problems.SetBounds(8, h - 92, w - 160, 14);
     Button_Problems.SetBounds(w - 136, h - 96, 128, 23);
     Progress_Work.SetBounds(8, h - 64, w - 280, 16);
@@ -218,6 +240,7 @@ void TSavesForm::FormResize() {
     Button_Stop.SetBounds(w - 136, h - 68, 128, 23);
     Button_Rename.SetBounds(8, h - 32, 136, 25);
     Button_Restore.SetBounds(152, h - 32, 136, 25);
+    Button_Copies.SetBounds(296, h - 32, 64, 25);
     Button_Refresh.SetBounds(w - 232, h - 32, 108, 25);
     Button_Close.SetBounds(w - 116, h - 32, 108, 25);
 }
@@ -254,8 +277,13 @@ void TSavesForm::FormClose() {
 
 void TSavesForm::open_at_start(std::optional<std::string> folder) {
     found_ = find_save_folders(search_places()).folders;
-    List_Folders.SetRowCount(int(found_.size()));
+    List_Folders.SetRowCount(int(found_.size()) + first_folder_row());
+    FormResize();
     if (!folder) folder = remembered_folder_;
+    if (!folder && found_.size() > 1) {
+        open_all();
+        return;
+    }
     if (!folder && !found_.empty()) folder = found_.front().path;
     if (folder) {
         open_folder(*folder);
@@ -284,9 +312,10 @@ void TSavesForm::open_folder(const std::string& folder) {
     while (chosen < found_.size() && found_[chosen].path != folder) ++chosen;
     if (chosen == found_.size()) {
         found_.push_back({folder, ""});
-        List_Folders.SetRowCount(int(found_.size()));
+        List_Folders.SetRowCount(int(found_.size()) + first_folder_row());
+        FormResize();
     }
-    List_Folders.SetItemIndex(int(chosen));
+    List_Folders.SetItemIndex(int(chosen) + first_folder_row());
     pictures_.Clear();
     folder_error_.reset();
     try {
@@ -300,6 +329,32 @@ void TSavesForm::open_folder(const std::string& folder) {
         return;
     }
     fill_lists();
+}
+
+void TSavesForm::open_all() {
+    Label_Empty.SetCaption("");
+    for (TListBox* list : {&List_Folders, &List_Characters, &List_Saves}) list->Enabled = true;
+    ActiveControl = nullptr;
+    std::vector<SavesFolder> folders;
+    std::string every;
+    for (const FoundFolder& found : found_) {
+        folders.push_back({found.path, found.stands_for});
+        every += (every.empty() ? "" : "\n") + found.path;
+    }
+    Label_Folder.SetCaption(std::string(kAllFolders) + " (" + std::to_string(found_.size()) + ")");
+    Label_Folder.Hint = every;
+    List_Folders.SetItemIndex(0);
+    pictures_.Clear();
+    folder_error_.reset();
+    model_.LoadAll(folders);
+    fill_lists();
+}
+
+void TSavesForm::reopen() {
+    if (model_.All())
+        open_all();
+    else if (!model_.Folder().empty())
+        open_folder(model_.Folder());
 }
 
 void TSavesForm::fill_lists() {
@@ -362,22 +417,26 @@ const ListedSave* TSavesForm::chosen_save() const {
 
 void TSavesForm::update_buttons() {
     const ListedSave* save = chosen_save();
-    const bool folder = !model_.Folder().empty();
+    const bool folder = model_.IsOpen();
     const char* busy = Working() ? kWhileWorking : nullptr;
     const char* no_saves = !folder                        ? kChooseFolder
                            : model_.CharacterCount() == 0 ? kNoSaves
                                                           : nullptr;
     offer(Button_Rename, busy ? busy : no_saves);
-    offer(Button_Restore, busy                    ? busy
-                          : no_saves              ? no_saves
-                          : !save                 ? kChooseOneSave
-                          : save->backups.empty() ? kNoBackup
-                                                  : nullptr);
+    // The backups of the one save chosen: put back at once, or shown in their dialog.
+    const char* no_backup = busy                    ? busy
+                            : no_saves              ? no_saves
+                            : !save                 ? kChooseOneSave
+                            : save->backups.empty() ? kNoBackup
+                                                    : nullptr;
+    offer(Button_Restore, no_backup);
+    offer(Button_Copies, no_backup);
     offer(Button_Refresh, busy ? busy : !folder ? kChooseFolder : nullptr);
     offer(Button_Folder, busy);
-    offer(Button_Problems,
-          folder_error_ || !model_.Unreadable().empty() || !model_.OtherGame().empty() ? nullptr
-                                                                                       : kAllRead);
+    offer(Button_Problems, folder_error_ || !model_.FolderErrors().empty() ||
+                                   !model_.Unreadable().empty() || !model_.OtherGame().empty()
+                               ? nullptr
+                               : kAllRead);
     offer(Button_Stop, busy ? nullptr : kNothingRuns);
     offer(Button_Order, !folder ? kChooseFolder : nullptr);
 }
@@ -418,7 +477,12 @@ void TSavesForm::List_SavesSelectionChange() {
 
 void TSavesForm::List_FoldersSelectionChange() {
     const int index = List_Folders.ItemIndex();
-    if (index >= 0 && !Working()) open_folder(found_[std::size_t(index)].path);
+    if (index < 0 || Working()) return;
+    if (index < first_folder_row()) {
+        if (!model_.All()) open_all();
+    } else if (found_[std::size_t(index - first_folder_row())].path != model_.Folder()) {
+        open_folder(found_[std::size_t(index - first_folder_row())].path);
+    }
 }
 
 void TSavesForm::Button_FolderClick() {
@@ -446,30 +510,38 @@ void TSavesForm::Button_RenameClick() {
     const int character = List_Characters.ItemIndex();
     if (character < 0) return;
     const std::string old_name = model_.CharacterName(std::size_t(character));
-    std::vector<std::string> paths;
+    const std::vector<std::size_t>& saves = model_.SavesOf(std::size_t(character));
+    std::vector<std::size_t> chosen;
     if (last_list_ == &List_Saves) {
-        const std::vector<std::size_t>& saves = model_.SavesOf(std::size_t(character));
-        for (int row : List_Saves.SelectedRows())
-            paths.push_back(model_.Save(saves[std::size_t(row)]).path);
-        if (paths.empty()) return;
+        for (int row : List_Saves.SelectedRows()) chosen.push_back(saves[std::size_t(row)]);
+        if (chosen.empty()) return;
     } else {
-        paths = model_.PathsOf(std::size_t(character));
+        // Every save of the character, those that the search hides too.
+        chosen = model_.AllSavesOf(std::size_t(character));
     }
-    rename(paths, old_name);
+    rename(chosen, old_name);
 }
 
-void TSavesForm::rename(const std::vector<std::string>& paths, const std::string& old_name) {
+void TSavesForm::rename(const std::vector<std::size_t>& saves, const std::string& old_name) {
     const std::optional<std::string> new_name = ask_new_name(old_name);
     if (!new_name || *new_name == old_name) return;
-    if (!ask_saves_question("Переименование", rename_question(old_name, *new_name, paths.size())))
+    if (!ask_saves_question("Переименование", rename_question(old_name, *new_name, model_, saves)))
         return;
-    if (!game_allows(model_.Folder(), "Всё равно переименовать")) return;
+    std::vector<std::string> paths, folders;
+    for (std::size_t index : saves) paths.push_back(model_.Save(index).path);
+    for (const auto& [folder, count] : folder_counts(model_, saves))
+        folders.push_back(model_.Folders()[folder].path);
+    if (!game_allows(folders, "Всё равно переименовать")) return;
     start_rename(paths, old_name, *new_name);
 }
 
-bool TSavesForm::game_allows(const std::string& folder, const std::string& anyway) {
+bool TSavesForm::game_allows(const std::vector<std::string>& folders, const std::string& anyway) {
     for (;;) {
-        const GameCheck check = check_game_running(folder);
+        GameCheck check;
+        for (const std::string& folder : folders) {
+            check = check_game_running(folder);
+            if (check.state != GameState::Not_Running) break;
+        }
         if (check.state == GameState::Not_Running) return true;
         const char* caption =
             check.state == GameState::Running ? "Игра запущена" : "Запущена ли игра?";
@@ -536,7 +608,7 @@ void TSavesForm::finish() {
     Progress_Work.SetPosition(0);
     Label_Work.SetCaption("");
     // What the files hold now, the renamed character chosen.
-    open_folder(model_.Folder());
+    reopen();
     for (std::size_t i = 0; i < model_.CharacterCount(); ++i)
         if (model_.CharacterName(i) == new_name) {
             List_Characters.SetItemIndex(int(i));
@@ -549,23 +621,42 @@ void TSavesForm::finish() {
 void TSavesForm::Button_RestoreClick() {
     const ListedSave* save = chosen_save();
     if (Working() || !save || save->backups.empty()) return;
-    const std::string path = save->path;
-    const RestoreResult result = restore_save(
-        path, save->backups.front().path, [&](const ListedSave& now, const ListedSave& backup) {
-            return ask_saves_question("Возврат из копии",
-                                      restore_question(path, now.facts.player_name, backup.path,
-                                                       backup.facts.player_name)) &&
-                   game_allows(model_.Folder(), "Всё равно вернуть");
-        });
-    if (result.end == RestoreEnd::Declined) return;
+    const std::string path = save->path, backup = save->backups.front().path;
+    const RestoreResult result = restore_asking(path, backup, restore_allowed());
     if (result.end == RestoreEnd::Restored || result.end == RestoreEnd::Refused ||
         result.end == RestoreEnd::Failed)
-        open_folder(model_.Folder());
-    show_saves_summary("Итог", restore_summary(result), restore_details(result));
+        reopen();
+}
+
+void TSavesForm::Button_CopiesClick() {
+    const ListedSave* save = chosen_save();
+    if (Working() || !save || save->backups.empty()) return;
+    const std::string path = save->path;
+    if (!show_save_backups(path, restore_allowed())) return;
+    reopen();
+    choose_save(path);
+}
+
+RestoreAllowed TSavesForm::restore_allowed() {
+    return [this](const std::string& folder) { return game_allows({folder}, kRestoreAnyway); };
+}
+
+void TSavesForm::choose_save(const std::string& path) {
+    for (std::size_t character = 0; character < model_.CharacterCount(); ++character) {
+        const std::vector<std::size_t>& saves = model_.SavesOf(character);
+        for (std::size_t row = 0; row < saves.size(); ++row) {
+            if (model_.Save(saves[row]).path != path) continue;
+            List_Characters.SetItemIndex(int(character));
+            show_saves_of(int(character));
+            List_Saves.SetItemIndex(int(row));
+            update_buttons();
+            return;
+        }
+    }
 }
 
 void TSavesForm::Button_RefreshClick() {
-    if (!Working() && !model_.Folder().empty()) open_folder(model_.Folder());
+    if (!Working()) reopen();
 }
 
 void TSavesForm::Button_CloseClick() {
@@ -603,12 +694,11 @@ void TSavesForm::Edit_SearchChange() {
 void TSavesForm::List_SavesContextPopup(TPoint at) {
     const ListedSave* save = current_save();
     if (!save || Working()) return;
-    const bool one = chosen_save() != nullptr;
     Menu_Save.Items = {
         {"Открыть &папку", true, false, [this] { Menu_OpenFolderClick(); }},
         {"-", true, false, nullptr},
         {"&Переименовать…", Button_Rename.Enabled, false, [this] { Button_RenameClick(); }},
-        {"&Копии…", one, false, [this] { Button_CopiesClick(); }},
+        {"&Копии…", Button_Copies.Enabled, false, [this] { Button_CopiesClick(); }},
         {"&Вернуть из копии…", Button_Restore.Enabled, false, [this] { Button_RestoreClick(); }},
     };
     // The saves list's own: its rename renames the saves chosen in it.
@@ -621,10 +711,6 @@ void TSavesForm::Menu_OpenFolderClick() {
     if (!save) return;
     if (!Application.backend().show_in_folder(where_file_lies(save->path, search_places())))
         show_saves_summary("Папка не открылась", kNoFileManager);
-}
-
-void TSavesForm::Button_CopiesClick() {
-    // The backups' dialog of the chosen save comes with its own change.
 }
 
 }  // namespace duduziv

@@ -1,5 +1,6 @@
-// The saves window: every save of a folder by character, with its picture; a character
-// renamed in all its saves, or the chosen saves, at once, a longer name too.
+// The saves window: every save of a folder, or of every folder found, by character, with its
+// picture; a character renamed in all its saves, or the chosen saves, at once, a longer name
+// too.
 #pragma once
 
 #include <chrono>
@@ -12,6 +13,7 @@
 #include "actions/save_folders.h"
 #include "actions/save_order.h"
 #include "forms/picture_cache.h"
+#include "forms/saves_backups.h"
 #include "forms/saves_model.h"
 #include "runtime/io_error.h"
 #include "toolkit/bit_button.h"
@@ -48,6 +50,7 @@ class TSavesForm : public TForm {
     TBitBtn Button_Stop{*this, "Button_Stop"};
     TBitBtn Button_Rename{*this, "Button_Rename"};
     TBitBtn Button_Restore{*this, "Button_Restore"};
+    TBitBtn Button_Copies{*this, "Button_Copies"};
     TBitBtn Button_Refresh{*this, "Button_Refresh"};
     TBitBtn Button_Close{*this, "Button_Close"};
     TFolderDialog Choose_Folder{"Choose_Folder"};
@@ -64,10 +67,11 @@ class TSavesForm : public TForm {
     void Button_StopClick();
     void Button_RenameClick();
     void Button_RestoreClick();
+    // The chosen save's backups in a dialog of their own; the lists read again after it.
+    void Button_CopiesClick();
     void Button_RefreshClick();
     void Button_CloseClick();
     void Button_OrderClick();
-    void Button_CopiesClick();
     void Edit_SearchChange();
     void List_SavesContextPopup(TPoint at);
     void Menu_OpenFolderClick();
@@ -78,10 +82,13 @@ class TSavesForm : public TForm {
     void remember_between_runs();
 
     // What the window shows when it comes up: the folder (UTF-8), or with none the one it
-    // last showed, or else the saves folders found, the first of them open.
+    // last showed, or else the saves folders found, all of them at once where there are
+    // several.
     void open_at_start(std::optional<std::string> folder);
     // Shows the folder's saves (the lists emptied and filled again).
     void open_folder(const std::string& folder);
+    // Shows the saves of every folder in the folders list at once.
+    void open_all();
 
     // Renames the saves at `paths` from `old_name` to `new_name` (Windows-1251), one file a
     // step on the event loop, as after the dialog and the question; the summary at the end.
@@ -99,15 +106,25 @@ class TSavesForm : public TForm {
     // The save of the saves list's current row, or null.
     const ListedSave* current_save() const;
     void show_saves_of(int character);
+    // Chooses the save at `path` alone in the lists, where it is listed.
+    void choose_save(const std::string& path);
     // The buttons that may act now: none of the work's while it runs, the restore for one
     // chosen save with a backup.
     void update_buttons();
     // The one save chosen in the saves list, or null.
     const ListedSave* chosen_save() const;
-    void rename(const std::vector<std::string>& paths, const std::string& old_name);
-    // Whether the work may begin in the folder: the game does not run there, or the user,
+    void rename(const std::vector<std::size_t>& saves, const std::string& old_name);
+    // Whether the work may begin in the folders: the game does not run in any, or the user,
     // warned, goes on (the button captioned `anyway`); Повторить looks again.
-    bool game_allows(const std::string& folder, const std::string& anyway);
+    bool game_allows(const std::vector<std::string>& folders, const std::string& anyway);
+    // What is shown read again: the one folder, or every folder.
+    void reopen();
+    // The row of the folders list that stands for every folder, when there is one; the folder
+    // of a row.
+    bool has_all_row() const { return found_.size() > 1; }
+    int first_folder_row() const { return has_all_row() ? 1 : 0; }
+    // The same check before a backup is put back.
+    RestoreAllowed restore_allowed();
     void step();
     void finish();
     void schedule();

@@ -52,11 +52,13 @@ TSavesTextForm::TSavesTextForm(std::string name) : TForm(std::move(name)) {
 }
 
 int TSavesTextForm::SetText(const std::string& text) {
+    // A reader names the text by the window's caption; no tip shows it.
+    List_Lines.Hint = Caption;
     const TSize room = Application.backend().largest_client(*this);
     int widest = 0;
     for (std::size_t at = 0; at <= text.size();) {
         const std::size_t end = std::min(text.find('\n', at), text.size());
-        widest = std::max(widest, line_reach(List_Lines.Font, text.substr(at, end - at)));
+        widest = std::max(widest, line_reach(*this, List_Lines.Font, text.substr(at, end - at)));
         at = end + 1;
     }
     const int most_width = std::min(kMostWidth, room.width);
@@ -64,10 +66,10 @@ int TSavesTextForm::SetText(const std::string& text) {
                              std::min(kLeastWidth, most_width), most_width);
     const int text_width = ClientWidth - kListMargins - kTextMargins;
     const int most_rows = std::max(1, (room.height - kAroundLines) / kLineHeight);
-    lines_ = wrap_text(text, text_width, List_Lines.Font);
+    lines_ = wrap_text(text, text_width, *this, List_Lines.Font);
     // Too many for the screen: the scroll bar takes its room from the lines.
     if (int(lines_.size()) > most_rows)
-        lines_ = wrap_text(text, text_width - kScrollBarWidth, List_Lines.Font);
+        lines_ = wrap_text(text, text_width - kScrollBarWidth, *this, List_Lines.Font);
     const int rows = std::clamp(int(lines_.size()), 1, most_rows);
     List_Lines.SetBounds(8, 8, ClientWidth - kListMargins, rows * kLineHeight + 2);
     List_Lines.SetRowCount(int(lines_.size()));

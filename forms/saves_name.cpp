@@ -1,6 +1,7 @@
 // The new-name dialog of the saves window: its layout, the note of a longer name, the check of
 // what was typed.
 #include "forms/saves_name.h"
+#include "toolkit/scaling.h"
 
 #include <algorithm>
 
@@ -72,12 +73,13 @@ TSavesNameForm::TSavesNameForm() : TForm("SavesNameForm") {
     std::size_t lines = 2;
     for (const std::string& note :
          {std::string(kLongerNote), foreign_note("Ж"), std::string(kEmptyNote)})
-        lines = std::max(lines, wrap_text(note, Label_Note.Width, font).size());
-    const int line_height = Application.backend().measure_text(font, "").height;
+        lines = std::max(lines, wrap_text(note, Label_Note.Width, *this, font).size());
+    const int line_height = measure_in(*this, font, "").height;
     Label_Note.Height = int(lines) * line_height;
     const int buttons = std::max(116, Label_Note.Top + Label_Note.Height + 12);
     Button_Ok.Top = Button_Cancel.Top = buttons;
     ClientHeight = buttons + kButtonHeight + 9;
+    Label_Name.FocusControl = &Edit_Name;
     Edit_Name.MaxLength = kLongestName;
     Edit_Name.TabOrder = 0;
     Button_Ok.TabOrder = 1;

@@ -36,23 +36,37 @@ std::string file_name_of(const std::string& path) {
 
 std::string problems_line(const SavesModel& model) {
     std::string line;
-    if (!model.Unreadable().empty())
-        line = "Не удалось прочитать: " +
-               russian_count(model.Unreadable().size(), {"файл", "файла", "файлов"});
+    if (!model.FolderErrors().empty()) {
+        line = "Не удалось прочитать папок: ";
+        line += std::to_string(model.FolderErrors().size());
+        line += "; ";
+    }
+    if (!model.Unreadable().empty()) {
+        line += line.empty() ? "Не удалось прочитать: " : "не удалось прочитать: ";
+        line += russian_count(model.Unreadable().size(), {"файл", "файла", "файлов"});
+    }
     if (!model.OtherGame().empty()) {
         line += line.empty() ? "Сохранений другой игры: " : "; сохранений другой игры: ";
         line += std::to_string(model.OtherGame().size());
     }
+    if (line.ends_with("; ")) line.resize(line.size() - 2);
     return line;
 }
 
 std::string problems_text(const SavesModel& model) {
     std::string text;
+    for (const auto& [folder, error] : model.FolderErrors()) {
+        if (!text.empty()) text += '\n';
+        text += model.Folders()[folder].path;
+        text += ": папку не удалось прочитать: ";
+        text += player_reason(error);
+    }
     for (const auto* list : {&model.Unreadable(), &model.OtherGame()}) {
         for (std::size_t index : *list) {
             const ListedSave& save = model.Save(index);
             if (!text.empty()) text += '\n';
-            text += file_name_of(save.path);
+            // Of every folder at once, a name alone may stand in several.
+            text += model.All() ? save.path : file_name_of(save.path);
             text += ": ";
             text += not_listed_reason(save);
         }
@@ -62,8 +76,8 @@ std::string problems_text(const SavesModel& model) {
 
 std::string game_running_text(const GameCheck& check, const std::string& anyway) {
     if (check.state == GameState::Running) {
-        std::string text = "Игра запущена: " + check.program + " (процесс " +
-                           std::to_string(check.pid) + ").";
+        std::string text =
+            "Игра запущена: " + check.program + " (процесс " + std::to_string(check.pid) + ").";
         text += "\nЗапущенная игра хранит старое имя и запишет его в следующее сохранение.";
         text += "\nЗакройте игру и нажмите «Повторить».";
         return text;
@@ -73,16 +87,67 @@ std::string game_running_text(const GameCheck& check, const std::string& anyway)
     return text;
 }
 
-std::string rename_question(const std::string& old_name, const std::string& new_name,
-                            std::size_t saves) {
+namespace {
+
+// "в 3 папках"
+std::string in_folders(std::size_t folders) {
+    std::string text = "в ";
+    text += russian_count(folders, {"папке", "папках", "папках"});
+    return text;
+}
+
+std::string question_text(const std::string& old_name, const std::string& new_name,
+                          const std::string& saves_line) {
     std::string text = "Переименовать персонажа " + quoted(old_name) + " в " + quoted(new_name) +
-                       "?\nБудет изменено сохранений: " + std::to_string(saves) + ".";
+                       "?\n" + saves_line;
     if (new_name.size() > old_name.size())
         text +=
             "\nИмя длиннее прежнего: файлы будут записаны заново, прежние останутся рядом "
             "с окончанием .bak.";
     text += "\nИгра не должна быть запущена: закройте её, прежде чем ответить «Да».";
     return text;
+}
+
+}  // namespace
+
+std::string rename_question(const std::string& old_name, const std::string& new_name,
+                            std::size_t saves) {
+    std::string line = "Будет изменено сохранений: ";
+    line += std::to_string(saves);
+    line += ".";
+    return question_text(old_name, new_name, line);
+}
+
+std::string rename_question(const std::string& old_name, const std::string& new_name,
+                            const SavesModel& model, const std::vector<std::size_t>& saves) {
+    const auto counts = folder_counts(model, saves);
+    std::string line = "Будет изменено сохранений: ";
+    line += std::to_string(saves.size());
+    if (counts.size() > 1) {
+        line += ' ';
+        line += in_folders(counts.size());
+        line += ':';
+        for (const auto& [folder, count] : counts) {
+            line += '\n';
+            line += model.Folders()[folder].path;
+            line += ": ";
+            line += std::to_string(count);
+        }
+    } else {
+        line += ".";
+    }
+    std::string damaged;
+    for (std::size_t index : saves) {
+        const ListedSave& save = model.Save(index);
+        if (!save.damaged_name) continue;
+        damaged += "\n";
+        damaged += counts.size() > 1 ? save.path : file_name_of(save.path);
+        damaged += ": ";
+        damaged += save.error ? player_reason(*save.error) : not_listed_reason(save);
+    }
+    if (!damaged.empty())
+        line += "\nНе читаются целиком, и переименовать их может не получиться:" + damaged;
+    return question_text(old_name, new_name, line);
 }
 
 std::string restore_question(const std::string& save, const std::string& save_name,
@@ -231,15 +296,40 @@ std::string rename_details(const RenameBatch& batch) {
 
 std::string rename_summary(const RenameBatch& batch) {
     const BatchTally& tally = batch.tally();
-    std::string text = "Переименовано сохранений: " + std::to_string(tally.saved) + " из " +
-                       std::to_string(batch.size()) + ", " + quoted(batch.old_name()) + " на " +
-                       quoted(batch.new_name()) + ".";
+    const std::vector<FolderTally> folders = tally_by_folder(batch);
+    // Appended piece by piece: GCC 12 takes a literal + a temporary for an overlapping copy.
+    std::string text = "Переименовано сохранений: ";
+    text += std::to_string(tally.saved);
+    text += " из ";
+    text += std::to_string(batch.size());
+    if (folders.size() > 1) {
+        text += ' ';
+        text += in_folders(folders.size());
+    }
+    text += ", ";
+    text += quoted(batch.old_name());
+    text += " на ";
+    text += quoted(batch.new_name());
+    if (tally.saved < batch.size()) {
+        text += "; не переименовано: ";
+        text += std::to_string(batch.size() - tally.saved);
+    }
+    text += ".";
+    if (folders.size() > 1)
+        for (const FolderTally& folder : folders) {
+            text += '\n';
+            text += folder.folder;
+            text += ": ";
+            text += std::to_string(folder.saved);
+            text += " из ";
+            text += std::to_string(folder.files);
+        }
     if (batch.stopped()) text += "\nРабота остановлена.";
     for (const BatchFile& file : batch.files()) {
         const std::string reason = not_renamed_reason(file, batch.old_name());
         if (reason.empty()) continue;
         text += '\n';
-        text += file_name_of(file.path);
+        text += folders.size() > 1 ? file.path : file_name_of(file.path);
         text += ": ";
         text += reason;
     }

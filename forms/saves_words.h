@@ -33,6 +33,10 @@ std::string problems_text(const SavesModel& model);
 // that the game must not be running.
 std::string rename_question(const std::string& old_name, const std::string& new_name,
                             std::size_t saves);
+// The same for the model's saves given (indexes for Save()): with several folders, each named
+// with its count; each save that the listing could not read whole named with its reason.
+std::string rename_question(const std::string& old_name, const std::string& new_name,
+                            const SavesModel& model, const std::vector<std::size_t>& saves);
 
 // What an I/O error means to a player and what to do, in a few words and no numbers: the
 // numbers, and the system's words for them, are the details (io_error_sentence).
@@ -56,7 +60,8 @@ std::string restore_details(const RestoreResult& result);
 // system will not say whether it runs; `anyway` is the caption of the button that goes on.
 std::string game_running_text(const GameCheck& check, const std::string& anyway);
 
-// How many were renamed, and each one that was not, with its reason.
+// How many were renamed of every file given (with several folders, in each), and each one that
+// was not, with its reason: the counts add up to the files given.
 std::string rename_summary(const RenameBatch& batch);
 
 }  // namespace duduziv

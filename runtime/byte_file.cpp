@@ -31,6 +31,19 @@ void ByteFile::open_existing(Access access) {
     open_ = true;
 }
 
+FileFacts ByteFile::open_existing_with_facts(Access access) {
+    if (!bound_) throw IoError(kFileNotAssigned);
+    close_quietly();
+    FileSystem& system = current_file_system();
+    NativeHandle handle = -1;
+    FileFacts facts;
+    if (SysError error = system.open_with_facts(path_, access, handle, facts)) throw IoError(error);
+    fs_ = &system;
+    handle_ = handle;
+    open_ = true;
+    return facts;
+}
+
 bool ByteFile::create_new(std::uint32_t mode) {
     if (!bound_) throw IoError(kFileNotAssigned);
     close_quietly();
@@ -144,6 +157,10 @@ bool ByteFile::set_owner(std::uint32_t owner, std::uint32_t group) {
     if (error.code == kAccessDenied && !error.raw) return false;
     if (error) throw IoError(error);
     return true;
+}
+
+bool ByteFile::set_modified(std::int64_t modified_ns) {
+    return !open_fs().set_modified(handle_, modified_ns);
 }
 
 void ByteFile::flush_data() {

@@ -30,6 +30,9 @@ class ByteFile {
     // Opens the bound file: existing only, for reading and writing (or reading only), shared
     // for both.
     void open_existing(Access access = Access::Read_Write);
+    // The same, and the facts the file had as it was opened, in one look where the system
+    // allows: what a reader of hundreds of files wants of each.
+    FileFacts open_existing_with_facts(Access access = Access::Read_Only);
     // Creates the bound path as a new file, open for reading and writing, with no permission
     // beyond `mode` (POSIX) from the start; false (nothing opened) when something stands there
     // already.
@@ -61,6 +64,11 @@ class ByteFile {
     FileFacts facts();
     // Gives the file that owner and group (POSIX); false when this user may not.
     bool set_owner(std::uint32_t owner, std::uint32_t group);
+    // Gives the open file that time of the last change of its data (ns since 1970, UTC);
+    // false, and nothing else, where its file system refuses it: a time not kept is no
+    // failure of the write (a share mounted without times, a file this user may write but
+    // does not own).
+    bool set_modified(std::int64_t modified_ns);
     // Writes what was written through to the disk.
     void flush();
     // Writes what was written through to the disk, leaving out the time of the change.

@@ -19,10 +19,24 @@ ScopedFileSystem::~ScopedFileSystem() {
     g_current = previous_;
 }
 
+SysError FileSystem::open_with_facts(const std::string& path, Access access, NativeHandle& handle,
+                                     FileFacts& facts) {
+    if (SysError error = open(path, access, handle)) return error;
+    if (SysError error = this->facts(handle, facts)) {
+        close(handle);
+        return error;
+    }
+    return {};
+}
+
 SysError FileSystem::check_writable(const std::string& path) {
     NativeHandle handle{};
     if (SysError error = open(path, Access::Read_Write, handle)) return error;
     return close(handle);
+}
+
+SysError FileSystem::set_modified(NativeHandle, std::int64_t) {
+    return SysError::of(kNotSupported);
 }
 
 SysError FileSystem::lock(NativeHandle, bool& taken) {

@@ -47,6 +47,10 @@ class FileSystem {
     // Opens an existing regular file for reading and writing (or reading only), shared with
     // other programs for both; never creates or truncates it.
     virtual SysError open(const std::string& path, Access access, NativeHandle& handle) = 0;
+    // The same, and the facts the file has as it is opened, in one look where the system
+    // allows (else an open, then facts).
+    virtual SysError open_with_facts(const std::string& path, Access access, NativeHandle& handle,
+                                     FileFacts& facts);
     virtual SysError seek(NativeHandle handle, std::int64_t offset) = 0;
     // One transfer; `done` may come short of `count` (0 at the end of the file).
     virtual SysError read(NativeHandle handle, void* buffer, std::size_t count,
@@ -71,6 +75,10 @@ class FileSystem {
     // Gives the open file that owner and group (POSIX; nothing on Windows); kAccessDenied
     // when this user may not.
     virtual SysError set_owner(NativeHandle handle, std::uint32_t owner, std::uint32_t group) = 0;
+    // Gives the open file the time of the last change of its data (ns since 1970, UTC), to
+    // the precision its file system keeps; the file's later writes through this handle may
+    // move it again. kNotSupported where the file system gives no file a time of our choosing.
+    virtual SysError set_modified(NativeHandle handle, std::int64_t modified_ns);
     // Writes what the system holds of the file through to the disk.
     virtual SysError flush(NativeHandle handle) = 0;
     // Writes the file's data through to the disk, and of its metadata only what reading the

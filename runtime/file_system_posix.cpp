@@ -130,6 +130,14 @@ class PosixFileSystem final : public FileSystem {
     }
 
     SysError open(const std::string& path, Access access, NativeHandle& handle) override {
+        FileFacts facts;
+        return open_with_facts(path, access, handle, facts);
+    }
+
+    // The open looks at the file anyway, to refuse what is no regular file: what it saw are
+    // the facts the file had when it was opened.
+    SysError open_with_facts(const std::string& path, Access access, NativeHandle& handle,
+                             FileFacts& facts) override {
         // O_NONBLOCK keeps a FIFO put in the file's place from blocking the open; it is
         // refused below, and means nothing for a regular file.
         const int mode = access == Access::Read_Only ? O_RDONLY : O_RDWR;
@@ -152,6 +160,7 @@ class PosixFileSystem final : public FileSystem {
             return SysError::not_regular_file();
         }
         handle = fd;
+        facts = facts_of(st);
         return {};
     }
 
@@ -230,6 +239,26 @@ class PosixFileSystem final : public FileSystem {
         if (st.st_uid == owner && st.st_gid == group) return {};
         if (::fchown(fd_of(handle), static_cast<uid_t>(owner), static_cast<gid_t>(group)) != 0)
             return last_error();
+        return {};
+    }
+
+    SysError set_modified(NativeHandle handle, std::int64_t modified_ns) override {
+        // Whole seconds rounded down, so that a time before 1970 keeps its nanoseconds
+        // positive; the time of the last access is left as it is.
+        std::int64_t seconds = modified_ns / 1000000000;
+        std::int64_t nanoseconds = modified_ns % 1000000000;
+        if (nanoseconds < 0) {
+            nanoseconds += 1000000000;
+            --seconds;
+        }
+        const struct timespec times[2] = {
+            {.tv_sec = 0, .tv_nsec = UTIME_OMIT},
+            {.tv_sec = static_cast<time_t>(seconds), .tv_nsec = static_cast<long>(nanoseconds)},
+        };
+        if (::futimens(fd_of(handle), times) != 0) {
+            if (not_supported_here(errno)) return SysError::from_system(kNotSupported, errno);
+            return last_error();
+        }
         return {};
     }
 

@@ -177,6 +177,17 @@ class Win32FileSystem final : public FileSystem {
     // A new file is the creating user's; Windows keeps no owner by the POSIX rules.
     SysError set_owner(NativeHandle, std::uint32_t, std::uint32_t) override { return {}; }
 
+    SysError set_modified(NativeHandle handle, std::int64_t modified_ns) override {
+        // In 100 ns since 1601, the last access and the creation left as they are.
+        const std::uint64_t ticks =
+            static_cast<std::uint64_t>(modified_ns / 100 + 116444736000000000LL);
+        FILETIME time;
+        time.dwLowDateTime = static_cast<DWORD>(ticks);
+        time.dwHighDateTime = static_cast<DWORD>(ticks >> 32);
+        if (!SetFileTime(handle_of(handle), nullptr, nullptr, &time)) return last_error();
+        return {};
+    }
+
     SysError flush(NativeHandle handle) override {
         if (!FlushFileBuffers(handle_of(handle))) return last_error();
         return {};

@@ -14,10 +14,24 @@ namespace duduziv {
 // byte order. Throws IoError when the folder cannot be read (2 or 3 when there is none).
 std::vector<std::string> list_folder(const std::string& path);
 
+// The same with what each entry is, as the folder's listing tells it without a look at the
+// entry itself: Unknown where it does not (a symbolic link, or a file system that keeps no
+// kinds), which probe_path then tells.
+struct FolderEntry {
+    enum class Kind { Regular, Folder, Unknown };
+    std::string name;
+    Kind kind = Kind::Unknown;
+};
+std::vector<FolderEntry> list_folder_entries(const std::string& path);
+
 // The facts (volume and index) of the folder at `path`, symbolic links followed: what tells
 // two ways to one folder apart from two folders. Nothing when no folder is there or the
 // system cannot say.
 std::optional<FileFacts> folder_facts(const std::string& path);
+
+// The same for whatever stands at `path` (a file too), links followed: what tells two ways to
+// one save apart from two saves. Nothing when nothing is there or the system cannot say.
+std::optional<FileFacts> file_identity(const std::string& path);
 
 // The full path of what stands at `path`: on POSIX systems its one name with every link and
 // "." and ".." resolved, nothing when nothing stands there; on Windows the full path, in its

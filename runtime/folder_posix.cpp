@@ -31,9 +31,9 @@ class OpenFolder {
 
 }  // namespace
 
-std::vector<std::string> list_folder(const std::string& path) {
+std::vector<FolderEntry> list_folder_entries(const std::string& path) {
     OpenFolder folder(path);
-    std::vector<std::string> names;
+    std::vector<FolderEntry> entries;
     for (;;) {
         errno = 0;
         const dirent* entry = ::readdir(folder.get());
@@ -42,15 +42,35 @@ std::vector<std::string> list_folder(const std::string& path) {
             break;
         }
         std::string name = entry->d_name;
-        if (name != "." && name != "..") names.push_back(std::move(name));
+        if (name == "." || name == "..") continue;
+        const FolderEntry::Kind kind = entry->d_type == DT_REG   ? FolderEntry::Kind::Regular
+                                       : entry->d_type == DT_DIR ? FolderEntry::Kind::Folder
+                                                                 : FolderEntry::Kind::Unknown;
+        entries.push_back({std::move(name), kind});
     }
-    std::sort(names.begin(), names.end());
+    std::sort(entries.begin(), entries.end(),
+              [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
+    return entries;
+}
+
+std::vector<std::string> list_folder(const std::string& path) {
+    std::vector<std::string> names;
+    for (FolderEntry& entry : list_folder_entries(path)) names.push_back(std::move(entry.name));
     return names;
 }
 
 std::optional<FileFacts> folder_facts(const std::string& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
+    FileFacts facts;
+    facts.volume = static_cast<std::uint64_t>(st.st_dev);
+    facts.index = static_cast<std::uint64_t>(st.st_ino);
+    return facts;
+}
+
+std::optional<FileFacts> file_identity(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return std::nullopt;
     FileFacts facts;
     facts.volume = static_cast<std::uint64_t>(st.st_dev);
     facts.index = static_cast<std::uint64_t>(st.st_ino);

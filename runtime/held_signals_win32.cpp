@@ -1,5 +1,6 @@
 // Holding off a console's Ctrl-C, Ctrl-Break and close: a control handler waits until the
-// hold ends; the program then ends where the hold ended, before it goes on to anything else.
+// hold (or the catch) ends; the program then ends where it ended, before it goes on to
+// anything else.
 #include <windows.h>
 
 #include "runtime/held_signals.h"
@@ -12,29 +13,26 @@ namespace {
 // thread ends it.
 constexpr UINT kEndedByControl = 0xC000013Au;
 
-// Whether a hold is on, guarded by a lock that the handler keeps while it ends the program
-// (Windows runs a control handler on a thread of its own), so that no new hold, and no
-// write under it, begins meanwhile.
+// Whether a hold or a catch is on, guarded by a lock that the handler keeps while it ends the
+// program (Windows runs a control handler on a thread of its own), so that no new hold, and
+// no write under it, begins meanwhile.
 class ControlHold {
   public:
     static ControlHold& instance() {
         static ControlHold hold;
         return hold;
     }
-    void hold() {
+    void hold() { begin(holds_); }
+    void catch_events() { begin(catches_); }
+    // Each ends the program here where a control event came meanwhile and nothing is held or
+    // caught any more: the thread that held it goes no further (on to the next save, say).
+    void release() { end(holds_); }
+    void release_catch() { end(catches_); }
+    bool came() {
         EnterCriticalSection(&lock_);
-        held_ = true;
-        if (released_) ResetEvent(released_);
+        const bool came = came_;
         LeaveCriticalSection(&lock_);
-    }
-    // Ends the program here where a control event came meanwhile: the thread that held it
-    // goes no further (on to the next save, say).
-    void release() {
-        EnterCriticalSection(&lock_);
-        if (came_) ExitProcess(kEndedByControl);
-        held_ = false;
-        if (released_) SetEvent(released_);
-        LeaveCriticalSection(&lock_);
+        return came;
     }
 
     ControlHold(const ControlHold&) = delete;
@@ -53,11 +51,27 @@ class ControlHold {
         DeleteCriticalSection(&lock_);
     }
 
+    void begin(int& count) {
+        EnterCriticalSection(&lock_);
+        ++count;
+        if (released_) ResetEvent(released_);
+        LeaveCriticalSection(&lock_);
+    }
+    void end(int& count) {
+        EnterCriticalSection(&lock_);
+        --count;
+        if (holds_ + catches_ == 0) {
+            if (came_) ExitProcess(kEndedByControl);
+            if (released_) SetEvent(released_);
+        }
+        LeaveCriticalSection(&lock_);
+    }
+
     static BOOL WINAPI on_control(DWORD) {
         ControlHold& self = instance();
         EnterCriticalSection(&self.lock_);
         self.came_ = true;
-        while (self.held_) {
+        while (self.holds_ + self.catches_ > 0) {
             LeaveCriticalSection(&self.lock_);
             WaitForSingleObject(self.released_, INFINITE);
             EnterCriticalSection(&self.lock_);
@@ -67,21 +81,36 @@ class ControlHold {
     }
 
     CRITICAL_SECTION lock_;
-    HANDLE released_;  // set whenever nothing is held
-    bool held_ = false;
-    bool came_ = false;  // a control event came, and waits for the hold to end
+    HANDLE released_;  // set whenever nothing is held or caught
+    int holds_ = 0;
+    int catches_ = 0;
+    bool came_ = false;  // a control event came, and waits for the hold or the catch to end
 };
-
-int g_depth = 0;
 
 }  // namespace
 
+void watch_signals() {
+    ControlHold::instance();
+}
+
 HeldSignals::HeldSignals() {
-    if (g_depth++ == 0) ControlHold::instance().hold();
+    ControlHold::instance().hold();
 }
 
 HeldSignals::~HeldSignals() {
-    if (--g_depth == 0) ControlHold::instance().release();
+    ControlHold::instance().release();
+}
+
+CaughtSignals::CaughtSignals() {
+    ControlHold::instance().catch_events();
+}
+
+CaughtSignals::~CaughtSignals() {
+    ControlHold::instance().release_catch();
+}
+
+bool CaughtSignals::came() const {
+    return ControlHold::instance().came();
 }
 
 }  // namespace duduziv

@@ -1,6 +1,8 @@
 // The freedesktop trash through GIO, which keeps a file on another file system than the home
-// folder in that file system's own trash.
-#include <gio/gio.h>
+// folder in that file system's own trash. GIO is opened when a file is first trashed: linked
+// in, its libraries and their set-up would slow the start of every command.
+#include <dlfcn.h>
+#include <gio/gio.h>  // its types; the functions are looked up in the library once opened
 
 #include <memory>
 
@@ -11,15 +13,40 @@ namespace duduziv {
 
 namespace {
 
-struct GObjectUnref {
-    void operator()(gpointer object) const { g_object_unref(object); }
-};
-struct GErrorFree {
-    void operator()(GError* error) const { g_error_free(error); }
+struct Gio {
+    decltype(&g_file_new_for_path) file_new_for_path;
+    decltype(&g_file_trash) file_trash;
+    decltype(&g_object_unref) object_unref;
+    decltype(&g_error_free) error_free;
+    decltype(&g_io_error_quark) io_error_quark;
 };
 
-int code_of(const GError& error) {
-    if (error.domain != G_IO_ERROR) return kNotSupported;
+template <typename Function>
+Function look_up(void* library, const char* name) {
+    return reinterpret_cast<Function>(::dlsym(library, name));
+}
+
+// GIO, or null where the system has none.
+const Gio* gio() {
+    static const Gio* const loaded = []() -> const Gio* {
+        void* library = ::dlopen("libgio-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+        if (!library) return nullptr;
+        static const Gio functions{
+            look_up<decltype(&g_file_new_for_path)>(library, "g_file_new_for_path"),
+            look_up<decltype(&g_file_trash)>(library, "g_file_trash"),
+            look_up<decltype(&g_object_unref)>(library, "g_object_unref"),
+            look_up<decltype(&g_error_free)>(library, "g_error_free"),
+            look_up<decltype(&g_io_error_quark)>(library, "g_io_error_quark")};
+        if (!functions.file_new_for_path || !functions.file_trash || !functions.object_unref ||
+            !functions.error_free || !functions.io_error_quark)
+            return nullptr;
+        return &functions;
+    }();
+    return loaded;
+}
+
+int code_of(const GError& error, const Gio& g) {
+    if (error.domain != g.io_error_quark()) return kNotSupported;
     switch (error.code) {
         case G_IO_ERROR_NOT_FOUND:
             return kFileNotFound;
@@ -38,11 +65,16 @@ int code_of(const GError& error) {
 }  // namespace
 
 SysError FileSystem::trash(const std::string& path) {
-    const std::unique_ptr<GFile, GObjectUnref> file(g_file_new_for_path(path.c_str()));
+    const Gio* const g = gio();
+    if (!g) return SysError::from_system(kNotSupported, 0);  // no GIO: no trash to be had
+    const auto unref = [g](GFile* file) { g->object_unref(file); };
+    const std::unique_ptr<GFile, decltype(unref)> file(g->file_new_for_path(path.c_str()), unref);
     GError* raw = nullptr;
-    if (g_file_trash(file.get(), nullptr, &raw)) return {};
-    const std::unique_ptr<GError, GErrorFree> error(raw);
-    return SysError::from_system(error ? code_of(*error) : kNotSupported, error ? error->code : 0);
+    if (g->file_trash(file.get(), nullptr, &raw)) return {};
+    const auto free_error = [g](GError* error) { g->error_free(error); };
+    const std::unique_ptr<GError, decltype(free_error)> error(raw, free_error);
+    return SysError::from_system(error ? code_of(*error, *g) : kNotSupported,
+                                 error ? error->code : 0);
 }
 
 }  // namespace duduziv

@@ -122,10 +122,14 @@ HeaderFacts header_facts_of(std::string_view head, std::int64_t file_size) {
 
 HeaderFacts read_header_facts(ByteFile& file) {
     const std::int64_t file_size = file.size();
+    file.seek(0);
+    return read_header_facts_from_start(file, file_size);
+}
+
+HeaderFacts read_header_facts_from_start(ByteFile& file, std::int64_t file_size) {
     char record[kRecordHeaderSize] = {};
     const auto first =
         static_cast<std::size_t>(std::min<std::int64_t>(file_size, kRecordHeaderSize));
-    file.seek(0);
     file.read_exact(record, first);
     const std::string_view start(record, first);
     // Only a header whose record fits in the file and under the bound is read on.

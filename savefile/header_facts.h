@@ -70,6 +70,11 @@ HeaderFacts header_facts_of(std::string_view head, std::int64_t file_size);
 // IoError on a failing call.
 HeaderFacts read_header_facts(ByteFile& file);
 
+// The same for a file just opened, still at its start, whose size is `file_size` as its facts
+// gave it a moment ago: no seek and no second look at its size (a list of hundreds of saves
+// reads little else).
+HeaderFacts read_header_facts_from_start(ByteFile& file, std::int64_t file_size);
+
 // The same for the file at `path`, opened for reading only and closed again.
 HeaderFacts read_header_facts(const std::string& path);
 

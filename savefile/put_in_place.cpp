@@ -64,6 +64,8 @@ bool copy_as_new(ByteFile& save, const std::string& from, const std::string& to,
         if (!out.set_owner(facts.owner, facts.group)) throw IoError(kAccessDenied);
         if (BlockCopy().pass(save, 0, save.size(), {.write_to = &out}) != Passed::Whole)
             throw IoError(kShortRead);
+        // The backup is the save as it was, its time too.
+        (void)out.set_modified(facts.modified_ns);
         out.flush();
         out.close();
         copy_permissions(from, to);
@@ -322,6 +324,7 @@ std::optional<Refusal> written(NewFile& out, ByteFile& save, const FileFacts& re
     if (!out.file.set_owner(read.owner, read.group)) return Refusal{RefusalKind::Owner_Not_Kept};
     if (!save.copy_extras_to(out.file)) return Refusal{RefusalKind::Extras_Not_Kept};
     if (!content.write(out.file, by_bytes)) return changed();
+    give_time(out.file, content.time, content.time_from);
     out.file.flush();
     if (!content.reads_back(out.file)) return Refusal{RefusalKind::Rewrite_Not_Checked};
     return std::nullopt;

@@ -38,6 +38,7 @@
 
 #include "runtime/byte_file.h"
 #include "savefile/refusal.h"
+#include "savefile/save_time.h"
 
 namespace duduziv {
 
@@ -57,6 +58,10 @@ struct NewContent {
     // write it, and reading it all again tells nothing more). Asked before the replace and
     // after it (when the new file is at the path, and another program may be writing it).
     std::function<bool(bool by_bytes)> save_unchanged;
+    // The new file's time, given it once it is written and before it is flushed: `time`
+    // from `time_from` (the save's for a grow, the backup's for a restore).
+    SaveTime time = SaveTime::Keep_Order;
+    std::int64_t time_from = 0;
 };
 
 struct PutOutcome {
@@ -74,7 +79,7 @@ struct PutOutcome {
 // (found before the replace, or after it, in which case the replace is undone) refuses it as
 // Changed_Since_Load, the path then holding that program's file; one that holds the file open
 // so that it cannot be replaced (Windows) as Held_Open. A refusal or a failure leaves the save
-// as it was and nothing of ours beside it.
+// as it was and nothing of ours beside it. The backup keeps the save's modification time.
 PutOutcome put_in_place(const std::string& path, ByteFile& save, const FileFacts& read,
                         const NewContent& content);
 

@@ -31,7 +31,7 @@ bool same_bytes(ByteFile& a, ByteFile& b, std::int64_t size) {
 
 // The save is gone: the copy is made new under its name, and removed again unless it is whole.
 RestoreOutcome restore_gone(const std::string& save, ByteFile& backup, std::int64_t size,
-                            const FileFacts& facts) {
+                            const FileFacts& facts, SaveTime time) {
     RestoreOutcome outcome;
     ByteFile out;
     out.bind(save);
@@ -49,6 +49,7 @@ RestoreOutcome restore_gone(const std::string& save, ByteFile& backup, std::int6
             return outcome;
         }
         copy_all(backup, out, size);
+        give_time(out, time, facts.modified_ns);
         out.flush();
         whole = same_bytes(out, backup, size);
         out.close();
@@ -86,7 +87,7 @@ RestoreSeen look_at(const std::string& save, const std::string& backup) {
 }
 
 RestoreOutcome restore_backup(const std::string& save, const std::string& backup,
-                              const RestoreSeen& seen) {
+                              const RestoreSeen& seen, SaveTime time) {
     RestoreOutcome outcome;
     ByteFile backup_file;
     backup_file.bind(backup);
@@ -108,7 +109,7 @@ RestoreOutcome restore_backup(const std::string& save, const std::string& backup
             outcome.refusal = Refusal{RefusalKind::Changed_Since_Load};
             return outcome;
         }
-        return restore_gone(save, *from, size, seen.backup);
+        return restore_gone(save, *from, size, seen.backup, time);
     }
 
     // Through a symbolic link, the file it leads to is replaced, as the grow does.
@@ -135,6 +136,8 @@ RestoreOutcome restore_backup(const std::string& save, const std::string& backup
     content.save_unchanged = [&](bool) {
         return unchanged(current->facts(), current->size(), read, read_size);
     };
+    content.time = time;
+    content.time_from = seen.backup.modified_ns;
     const PutOutcome put = put_in_place(path, *current, read, content);
     outcome.refusal = put.refusal;
     outcome.kept = put.backup;

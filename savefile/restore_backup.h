@@ -7,6 +7,7 @@
 
 #include "runtime/file_system.h"
 #include "savefile/refusal.h"
+#include "savefile/save_time.h"
 
 namespace duduziv {
 
@@ -40,8 +41,9 @@ struct RestoreOutcome {
 // (nothing that appeared there meanwhile is overwritten). A backup whose records do not chain
 // to its end (cut short, or no save at all) is refused as Backup_Broken_Chain, as the grow
 // refuses such a save, before anything is written. Either file changed since `seen` refuses it
-// as changed; throws IoError at the first failing call, leaving both as they were.
+// as changed; throws IoError at the first failing call, leaving both as they were. The save
+// put back gets the time `time` asks for, from the backup's; the one it replaced keeps its own.
 RestoreOutcome restore_backup(const std::string& save, const std::string& backup,
-                              const RestoreSeen& seen);
+                              const RestoreSeen& seen, SaveTime time = SaveTime::Keep_Order);
 
 }  // namespace duduziv

@@ -71,7 +71,7 @@ bool reads_back(ByteFile& file, const RecordChain& old, std::int64_t size, const
 
 // The grow of the save at `path` (its links followed), its leftovers aside.
 RewriteOutcome rewrite(RenamingState& state, const NamePlaces& before, std::string_view name,
-                       const std::string& path) {
+                       const std::string& path, SaveTime time) {
     RewriteOutcome outcome;
     // What the rename in place refuses, the grow refuses too, before anything is written: a
     // save that opening it to write would fail on (read-only, another user's, an immutable
@@ -141,6 +141,8 @@ RewriteOutcome rewrite(RenamingState& state, const NamePlaces& before, std::stri
     content.reads_back = [&](ByteFile& out) {
         return reads_back(out, chain, new_size, field, fnam);
     };
+    content.time = time;
+    content.time_from = read.modified_ns;
     content.save_unchanged = [&](bool by_bytes) {
         try {
             if (original->size() != chain.file_size ||
@@ -188,7 +190,8 @@ std::int64_t rewritten_size(const RecordChain& chain, std::string_view name) {
     return chain.file_size + static_cast<std::int64_t>(name.size() + 1) - chain.fnam_size;
 }
 
-RewriteOutcome rewrite_save(RenamingState& state, const NamePlaces& before, std::string_view name) {
+RewriteOutcome rewrite_save(RenamingState& state, const NamePlaces& before, std::string_view name,
+                            SaveTime time) {
     // Through a symbolic link, the file it leads to is rewritten, and its new file and its
     // backup stand beside it: the link stays a link.
     const std::string path = resolved_path(state.Save_File.path());
@@ -196,7 +199,7 @@ RewriteOutcome rewrite_save(RenamingState& state, const NamePlaces& before, std:
     // failed on a call (a full disk, say).
     std::vector<std::string> leftovers = leftovers_beside(path);
     try {
-        RewriteOutcome outcome = rewrite(state, before, name, path);
+        RewriteOutcome outcome = rewrite(state, before, name, path, time);
         outcome.leftovers = std::move(leftovers);
         return outcome;
     } catch (IoError& error) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "savefile/name_places.h"
+#include "savefile/save_time.h"
 
 namespace duduziv {
 
@@ -29,7 +30,9 @@ std::int64_t rewritten_size(const RecordChain& chain, std::string_view name);
 // new file belongs to the original's owner and group; a user who may not give it to them is
 // refused before anything is written. When the path names another file than the one read by
 // the time the backup is made or the new file takes its place, the grow is refused as changed,
-// and that file is left as it is.
-RewriteOutcome rewrite_save(RenamingState& state, const NamePlaces& before, std::string_view name);
+// and that file is left as it is. The new file gets the time `time` asks for, from the
+// original's; the backup keeps the original's.
+RewriteOutcome rewrite_save(RenamingState& state, const NamePlaces& before, std::string_view name,
+                            SaveTime time);
 
 }  // namespace duduziv

@@ -91,7 +91,7 @@ std::optional<Refusal> plan(const RenamingState& state, const WriteOptions& opti
     return why;
 }
 
-WriteResult write_in_place(RenamingState& state, const NamePlaces& before) {
+WriteResult write_in_place(RenamingState& state, const NamePlaces& before, SaveTime time) {
     WriteResult result;
     const std::string bytes = in_place_bytes(state);
     // At the copy, the FNAM's own longer name is overwritten with zero bytes too.
@@ -109,6 +109,7 @@ WriteResult write_in_place(RenamingState& state, const NamePlaces& before) {
         file->close();
         return refused(Refusal{RefusalKind::Changed_Since_Load});
     }
+    const std::int64_t old_time = bytes.empty() ? 0 : file->facts().modified_ns;
     // Each place remembers what went out to it only once the write there went through, so
     // that a save that failed half-way can be tried again.
     auto put = [&](std::int64_t at, const std::string& what, RenamingState::WrittenPlace& place) {
@@ -121,8 +122,12 @@ WriteResult write_in_place(RenamingState& state, const NamePlaces& before) {
     };
     put(before.name_offset, bytes, state.Record.Name_Field);
     put(before.copy_offset, copy_bytes, state.Record.Copy);
-    // On the disk before the save is reported.
-    if (!bytes.empty()) file->flush_data();
+    // On the disk before the save is reported, with its time (which goes with the next
+    // commit of the file system's metadata: only the data is waited for).
+    if (!bytes.empty()) {
+        give_time(*file, time, old_time);
+        file->flush_data();
+    }
     // And still the file loaded: the path names it, it has the size it had, and both places
     // hold what went out there (another program may have cut it short, or written its own
     // save into it, meanwhile).
@@ -175,9 +180,9 @@ WriteResult Write_New_Name(RenamingState& state, const AskSave& ask, const Write
     try {
         if (!checked) why = plan(state, options, rewrite, places);
         if (why) return refused(std::move(*why));
-        if (!rewrite) return write_in_place(state, places);
+        if (!rewrite) return write_in_place(state, places, options.time);
 
-        RewriteOutcome done = rewrite_save(state, places, longer_name(state));
+        RewriteOutcome done = rewrite_save(state, places, longer_name(state), options.time);
         result.leftovers = std::move(done.leftovers);
         if (done.refusal) {
             WriteResult why_not = refused(std::move(*done.refusal));

@@ -9,6 +9,7 @@
 
 #include "savefile/refusal.h"
 #include "savefile/renaming_state.h"
+#include "savefile/save_time.h"
 
 namespace duduziv {
 
@@ -28,6 +29,9 @@ struct WriteOptions {
     // A New_Name longer than Name_Length (up to 31 bytes) is not cut: the file is rewritten
     // beside the original, checked, and put in its place; the original stays as a backup.
     bool grow = false;
+    // The file's modification time once it is written: its old one a step later, which keeps
+    // the saves' order, or the time of the writing.
+    SaveTime time = SaveTime::Keep_Order;
 };
 
 // The yes-or-no question put to the user before anything is written; true means Yes.

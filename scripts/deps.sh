@@ -32,8 +32,11 @@ DUDUZIV_PKGS_WINDOWS=(cmake ninja-build mingw-w64 g++-mingw-w64-i686-posix gcc-m
 DUDUZIV_PKGS_PACKAGING=(desktop-file-utils appstream shared-mime-info libglib2.0-bin dpkg-dev
   lintian binutils x11-utils gzip inotify-tools)
 # A virtual display for window tests on a machine without one, and the X tools that drive and
-# grab the Linux window program there.
-DUDUZIV_PKGS_DISPLAY=(xvfb xauth xdotool x11-apps)
+# grab the Linux window program there; the accessibility bus (at-spi2-core), a session bus of
+# the test's own (dbus-run-session, of dbus-daemon) and python3's AT-SPI client
+# (python3-pyatspi), through which a test reads the window program as a screen reader does.
+DUDUZIV_PKGS_DISPLAY=(xvfb xauth xdotool x11-apps at-spi2-core dbus-daemon
+  python3-pyatspi)
 # Fuzzing with libFuzzer (clang's runtime).
 DUDUZIV_PKGS_FUZZ=(clang libclang-rt-14-dev)
 

@@ -1,5 +1,6 @@
 # A virtual X display for window tests: start Xvfb on a free display number, stop it again.
-# Sourced by ./test; sets DISPLAY and DUDUZIV_XVFB_PID.
+# Sourced by ./test; sets DISPLAY and DUDUZIV_XVFB_PID. Its screen is 1280x1024 at 24 bits, or
+# what DUDUZIV_XVFB_SCREEN says (WIDTHxHEIGHTxDEPTH).
 
 DUDUZIV_XVFB_PID=
 
@@ -10,7 +11,7 @@ DUDUZIV_XVFB_PID=
 duduziv_start_xvfb() {
   local out tries n=
   out=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$out" </dev/null >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${DUDUZIV_XVFB_SCREEN:-1280x1024x24}" -nolisten tcp 3>"$out" </dev/null >/dev/null 2>&1 &
   DUDUZIV_XVFB_PID=$!
   for ((tries = 0; tries < 200; tries++)); do
     n=$(tr -dc 0-9 <"$out")

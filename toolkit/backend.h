@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/accessible.h"
 #include "toolkit/controls.h"
 #include "toolkit/painter.h"
 
@@ -48,6 +49,12 @@ class NativeWindow {
     // Where the window stands on the screen now, its frame included, and the size of its
     // client area: what a later run may place it at again (TForm::PlacedAt).
     virtual TRect placement() const = 0;
+    // The core tells a screen reader of a change of the item (accessible.h); a backend with no
+    // reader interface leaves it.
+    virtual void accessible_changed(const AccessibleItem& item, AccessibleChange change) {
+        (void)item;
+        (void)change;
+    }
 };
 
 class Backend {

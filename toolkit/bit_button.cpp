@@ -1,5 +1,6 @@
 // The drawn push button: its frames, caption, focus mark, and its pointer and keys.
 #include "toolkit/bit_button.h"
+#include "toolkit/scaling.h"
 
 #include "toolkit/application.h"
 #include "toolkit/forms.h"
@@ -43,8 +44,7 @@ void BitBtnKind::Paint(Painter& painter) const {
         painter.fill({r.left + r.width - 2, r.top + 1, 1, r.height - 2}, clBtnShadow);
     }
     const Mnemonic caption = mnemonic_of(Caption());
-    Backend& backend = Application.backend();
-    const TextMetrics m = backend.measure_text(Font, caption.text);
+    const TextMetrics m = measure_in(Owner(), Font, caption.text);
     const int shift = Down() ? 1 : 0;
     const int x = (Width - m.ink_width()) / 2 - m.ink_left + shift;
     const int y = (Height - m.height) / 2 + shift;
@@ -52,9 +52,9 @@ void BitBtnKind::Paint(Painter& painter) const {
     // The underline just under the line's base, under the marked character's advance.
     TRect underline{};
     if (caption.length > 0) {
-        const int from = backend.measure_text(Font, caption.text.substr(0, caption.at)).width;
+        const int from = measure_in(Owner(), Font, caption.text.substr(0, caption.at)).width;
         const int to =
-            backend.measure_text(Font, caption.text.substr(0, caption.at + caption.length)).width;
+            measure_in(Owner(), Font, caption.text.substr(0, caption.at + caption.length)).width;
         underline = {x + from, y + m.height - 2, to - from, 1};
     }
     TFont font = Font;

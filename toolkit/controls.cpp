@@ -3,18 +3,21 @@
 
 #include <algorithm>
 
+#include "toolkit/accessible.h"
 #include "toolkit/application.h"
 #include "toolkit/backend.h"
 #include "toolkit/forms.h"
 #include "toolkit/pictures.h"
+#include "toolkit/scaling.h"
 #include "toolkit/text_wrap.h"
 
 namespace duduziv {
 
 namespace {
 
+// In layout pixels, measured in the font at the form's resolution.
 TextMetrics measure(const TControl& control) {
-    return Application.backend().measure_text(control.Font, control.Caption());
+    return measure_in(control.Owner(), control.Font, control.Caption());
 }
 
 // Wide enough for the text's advance and for all of its ink.
@@ -74,8 +77,15 @@ void TControl::SetBounds(int left, int top, int width, int height) {
 }
 
 void TControl::SetCaption(const std::string& text) {
-    caption_ = up_to_zero(text);
+    const std::string caption = up_to_zero(text);
+    const bool renamed = caption != caption_;
+    caption_ = caption;
     changed();
+    if (!renamed) return;
+    // A label that names another control is read as part of that control's name.
+    TControl* named =
+        Kind() == ControlKind::Label ? static_cast<LabelKind*>(this)->FocusControl : nullptr;
+    tell_reader({named ? named : this, -1}, AccessibleChange::Name);
 }
 
 std::string TControl::HintToShow() const {
@@ -95,7 +105,7 @@ void TControl::changed() {
 }
 
 std::vector<std::string> LabelKind::Lines() const {
-    if (WordWrap) return wrap_text(Caption(), Width, Font);
+    if (WordWrap) return wrap_text(Caption(), Width, Owner(), Font);
     return {Caption()};
 }
 

@@ -127,6 +127,8 @@ class LabelKind : public TControl {
     bool Transparent = true;
     bool AutoSize = true;
     bool WordWrap = false;
+    // The control the label names for a reader (its text is read as that control's name).
+    TControl* FocusControl = nullptr;
     // The lines it shows: its text's lines, broken at its width with WordWrap.
     std::vector<std::string> Lines() const;
     void Paint(Painter& painter) const override;

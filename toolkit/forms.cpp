@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "toolkit/accessible.h"
 #include "toolkit/application.h"
 #include "toolkit/backend.h"
 #include "toolkit/mnemonics.h"
+#include "toolkit/scaling.h"
 
 namespace duduziv {
 
@@ -136,7 +138,10 @@ const TForm* TForm::CentredOver() const {
     return main && main != this && main->native_ && main->Visible() ? main : nullptr;
 }
 
-void TForm::PaintClient(Painter& painter) const {
+void TForm::PaintClient(Painter& window) const {
+    const DpiScale scale = scale_of(*this);
+    ScaledPainter scaled(window, scale);
+    Painter& painter = scale.identity() ? window : scaled;
     painter.fill({0, 0, ClientWidth, ClientHeight}, Color);
     for (const TControl* control : controls_) {
         if (!control->Drawn()) continue;
@@ -372,8 +377,9 @@ bool TForm::key(const TEvent& event) {
     return false;
 }
 
-bool TForm::NativeInput(const TEvent& event) {
+bool TForm::NativeInput(const TEvent& window_event) {
     if (releasing_) return false;
+    const TEvent event = scale_of(*this).layout(window_event);
     switch (event.type) {
         case TEvent::Type::PointerMove:
             pointer_moved(event);
@@ -419,14 +425,24 @@ void TForm::NativeFocused(TControl& control) {
 }
 
 void TForm::focus_changed() {
+    tell_reader(accessible_focus(*this), AccessibleChange::Focus);
     if (OnFocusChange) Application.Dispatch(OnFocusChange);
 }
 
-void TForm::NativeResized(int width, int height) {
-    if (releasing_ || (width == ClientWidth && height == ClientHeight)) return;
-    ClientWidth = width;
-    ClientHeight = height;
+void TForm::NativeResized(int window_width, int window_height) {
+    const TSize size = scale_of(*this).layout(TSize{window_width, window_height});
+    if (releasing_ || (size.width == ClientWidth && size.height == ClientHeight)) return;
+    ClientWidth = size.width;
+    ClientHeight = size.height;
     if (OnResize) Application.Dispatch(OnResize);
+}
+
+void TForm::NativeDpiChanged(int pixels_per_inch) {
+    if (releasing_ || pixels_per_inch <= 0 || pixels_per_inch == pixels_per_inch_) return;
+    pixels_per_inch_ = pixels_per_inch;
+    // Before the window is there its controls take their sizes once it is (native()).
+    if (!native_) return;
+    for (TControl* control : controls_) control->changed();
 }
 
 void TForm::NativeEditChanged(EditKind& edit) {
@@ -434,6 +450,7 @@ void TForm::NativeEditChanged(EditKind& edit) {
     // The caption holds what the box holds: a change of another of its properties (enabled,
     // font, hint) gives the box its caption again, which must not undo what the user typed.
     edit.caption_ = edit.Text();
+    tell_reader({&edit, -1}, AccessibleChange::Value);
     if (edit.OnChange) Application.Dispatch(edit.OnChange);
 }
 

@@ -10,6 +10,7 @@
 
 #include "toolkit/controls.h"
 #include "toolkit/events.h"
+#include "toolkit/scaling.h"
 #include "toolkit/types.h"
 
 namespace duduziv {
@@ -73,6 +74,8 @@ class TForm {
     // Where the window stands now, its frame included, and its client size; nothing before
     // it has been made.
     std::optional<TRect> Placement() const;
+    // False once the form has gone: what runs later keeps a copy and asks it first.
+    std::shared_ptr<bool> Alive() const { return alive_; }
 
     // The native children and the drawn controls that take the focus: those with a tab stop
     // in their tab order, then the others as declared. The backend makes its children in this
@@ -96,12 +99,16 @@ class TForm {
     // poMainFormCenter the main form, when that is another form, visible, with a window;
     // else none, and the window is centred on the desktop (or placed as designed).
     const TForm* CentredOver() const;
-    // Paints the background and every drawn control, in the order of declaration, in the
-    // form's client coordinates.
+    // Paints the background and every drawn control, in the order of declaration, onto the
+    // window's pixels: scaled from the layout to them at its resolution.
     void PaintClient(Painter& painter) const;
+    // The resolution the form's window shows it at, in pixels per inch: the layout's 96 until
+    // the window tells another (NativeDpiChanged). Positions, sizes and font heights stay in
+    // layout pixels; the core draws them, and takes the window's input, at this resolution.
+    int PixelsPerInch() const { return pixels_per_inch_; }
 
-    // Input reported by the backend (client coordinates of the form's window). Each entry
-    // runs what it starts as an event: nothing escapes into the backend.
+    // Input reported by the backend (client coordinates of the form's window, in its own
+    // pixels). Each entry runs what it starts as an event: nothing escapes into the backend.
     //   - the window became the active one: the first activation of each showing runs
     //     OnActivate (when the form becomes the focused one) and then puts the focus on
     //     FirstFocus(), its text selected when FirstFocusSelectsAll();
@@ -121,6 +128,11 @@ class TForm {
     void NativeFocused(TControl& control);
     //   - the user or the system gave the client area another size;
     void NativeResized(int width, int height);
+    //   - the window is made at, or moved to, a resolution (a monitor's pixels per inch): the
+    //     texts take their sizes again in the fonts of that resolution and all is drawn again;
+    //     the layout stays as it is, and the backend gives the window the client size that
+    //     the layout's takes there;
+    void NativeDpiChanged(int pixels_per_inch);
     //   - the text of a native edit box changed, typed or set;
     void NativeEditChanged(EditKind& edit);
     //   - another window took the input (the window was disabled or deactivated): no button
@@ -160,6 +172,7 @@ class TForm {
     std::string name_;
     std::vector<TControl*> controls_;
     std::unique_ptr<NativeWindow> native_;
+    int pixels_per_inch_ = kLayoutPixelsPerInch;
     bool modal_ = false;
     bool visible_ = false;
     bool releasing_ = false;        // the window is being destroyed

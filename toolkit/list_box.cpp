@@ -3,8 +3,10 @@
 
 #include <algorithm>
 
+#include "toolkit/accessible.h"
 #include "toolkit/application.h"
 #include "toolkit/picture_scaling.h"
+#include "toolkit/scaling.h"
 
 namespace duduziv {
 
@@ -24,6 +26,12 @@ void ListBoxKind::SetRowCount(int count) {
     current_ = anchor_ = -1;
     top_ = 0;
     changed();
+    tell_reader({this, -1}, AccessibleChange::Rows);
+}
+
+void ListBoxKind::RowsChanged() {
+    changed();
+    tell_reader({this, -1}, AccessibleChange::Rows);
 }
 
 int ListBoxKind::VisibleRows() const {
@@ -114,6 +122,8 @@ void ListBoxKind::select_range(int from, int to, bool add) {
 
 void ListBoxKind::selection_changed(const std::vector<char>& before) {
     changed();
+    if (Focused() && current_ >= 0) tell_reader({this, current_}, AccessibleChange::Focus);
+    if (before != selected_) tell_reader({this, -1}, AccessibleChange::Selection);
     if (before != selected_ && OnSelectionChange) Application.Dispatch(OnSelectionChange);
 }
 
@@ -287,7 +297,7 @@ void ListBoxKind::paint_row(Painter& painter, int index, const TListRow& row) co
     }
     int lines = 1;
     while (lines < 3 && !row.Lines[lines].empty()) ++lines;
-    const int line_height = Application.backend().measure_text(Font, "").height;
+    const int line_height = measure_in(Owner(), Font, "").height;
     TFont font = Font;
     if (selected) font.Color = clHighlightText;
     const int top = r.top + (r.height - lines * line_height) / 2;

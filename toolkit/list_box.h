@@ -59,7 +59,7 @@ class ListBoxKind : public TControl {
     // A new number of rows: nothing selected, no current row, scrolled to the top.
     void SetRowCount(int count);
     // The rows' content changed: they are drawn again.
-    void RowsChanged() { changed(); }
+    void RowsChanged();
 
     int ItemIndex() const { return current_; }  // the current row, -1 for none
     // Makes the row current and the one selected, and brings it into view (-1: none).
@@ -67,6 +67,8 @@ class ListBoxKind : public TControl {
     bool Selected(int index) const;
     void SetSelected(int index, bool selected);
     std::vector<int> SelectedRows() const;
+    // The row chosen as a click alone on it chooses it (for a reader's action).
+    void ChooseRow(int index) { make_current(index, {}, false); }
 
     int TopRow() const { return top_; }
     void SetTopRow(int row);  // clamped so that the view is full where it can be

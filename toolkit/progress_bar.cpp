@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "toolkit/accessible.h"
+
 namespace duduziv {
 
 void ProgressBarKind::SetRange(int min, int max) {
@@ -17,6 +19,7 @@ void ProgressBarKind::SetPosition(int position) {
     if (position == position_) return;
     position_ = position;
     changed();
+    tell_reader({this, -1}, AccessibleChange::Value);
 }
 
 int ProgressBarKind::FilledWidth() const {

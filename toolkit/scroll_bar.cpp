@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "toolkit/accessible.h"
 #include "toolkit/application.h"
 #include "toolkit/backend.h"
 
@@ -187,6 +188,7 @@ ScrollBarKind::ScrollBarKind(TForm& owner, std::string name)
     bar_.OnScroll = [this](int) {
         // (A held arrow's repeats come without an event to draw the bar after.)
         changed();
+        tell_reader({this, -1}, AccessibleChange::Value);
         if (OnChange) Application.Dispatch(OnChange);
     };
 }

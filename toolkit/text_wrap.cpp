@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "toolkit/application.h"
+#include "toolkit/scaling.h"
 
 namespace duduziv {
 
@@ -83,14 +83,16 @@ std::vector<std::string> wrap_text(const std::string& text, int width, const Lin
     return lines;
 }
 
-int line_reach(const TFont& font, const std::string& line) {
-    const TextMetrics m = Application.backend().measure_text(font, line);
+int line_reach(const TForm& form, const TFont& font, const std::string& line) {
+    const TextMetrics m = measure_in(form, font, line);
     return std::max(m.width, m.ink_right);
 }
 
-std::vector<std::string> wrap_text(const std::string& text, int width, const TFont& font) {
-    return wrap_text(text, width,
-                     [&font](const std::string& line) { return line_reach(font, line); });
+std::vector<std::string> wrap_text(const std::string& text, int width, const TForm& form,
+                                   const TFont& font) {
+    return wrap_text(text, width, [&form, &font](const std::string& line) {
+        return line_reach(form, font, line);
+    });
 }
 
 }  // namespace duduziv

@@ -10,6 +10,8 @@
 
 namespace duduziv {
 
+class TForm;
+
 // How far a line reaches across: its advance, or its ink where that goes further.
 using LineReach = std::function<int(const std::string& line)>;
 
@@ -19,10 +21,13 @@ using LineReach = std::function<int(const std::string& line)>;
 // character. An empty text is one empty line.
 std::vector<std::string> wrap_text(const std::string& text, int width, const LineReach& reach);
 
-// The same, measured in the font as the backend draws it.
-std::vector<std::string> wrap_text(const std::string& text, int width, const TFont& font);
+// The same, measured in the font as the backend draws it on the form's window, in the form's
+// layout pixels.
+std::vector<std::string> wrap_text(const std::string& text, int width, const TForm& form,
+                                   const TFont& font);
 
-// How far the line reaches in the font, as the backend draws it.
-int line_reach(const TFont& font, const std::string& line);
+// How far the line reaches in the font, as the backend draws it on the form's window, in the
+// form's layout pixels.
+int line_reach(const TForm& form, const TFont& font, const std::string& line);
 
 }  // namespace duduziv

@@ -1,5 +1,6 @@
 // The backups command: the backups listed, or moved into the trash, as text or JSON.
 #include "app/cli/backups_command.h"
+#include "app/cli/terminal_question.h"
 
 #include "actions/backups.h"
 #include "app/cli/json.h"
@@ -97,23 +98,14 @@ bool confirmed(const TrashRequest& request, const SaveBackups& chosen, CliIo& io
     for (const ListedBackup& backup : chosen.backups)
         io.err << backup_line(backup, io.words) << '\n';
     io.err.flush();
-    if (request.yes) return true;
-    if (!io.is_tty) {
-        io.err << "duduziv-cli: "
-               << io.words.tr(
-                      "not moved: standard input is no terminal, so the question cannot "
-                      "be asked; pass --yes to move them without asking")
-               << '\n';
-        io.err.flush();
-        return false;
-    }
-    io.err << fill(
-        io.words.trn("Move this backup into the trash? [y/N] ",
-                     "Move these {count} backups into the trash? [y/N] ", chosen.backups.size()),
-        {{"count", chosen.backups.size()}});
-    io.err.flush();
-    std::string answer;
-    return std::getline(io.in, answer) && is_yes_answer(answer);
+    return ask_on_terminal(
+        io, request.yes,
+        io.words.tr("not moved: standard input is no terminal, so the question cannot "
+                    "be asked; pass --yes to move them without asking"),
+        fill(io.words.trn("Move this backup into the trash? [y/N] ",
+                          "Move these {count} backups into the trash? [y/N] ",
+                          chosen.backups.size()),
+             {{"count", chosen.backups.size()}}));
 }
 
 }  // namespace

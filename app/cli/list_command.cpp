@@ -100,8 +100,9 @@ std::string text_line(const ListedSave& save, const texts::Words& words) {
            local_time_text(save.modified_ns) + backups;
 }
 
-// The search, its note when it stopped at its bound; none found: nothing, and the sentence.
-std::optional<FolderSearch> search_or_say(CliIo& io) {
+}  // namespace
+
+std::optional<FolderSearch> found_folders(CliIo& io) {
     const SearchPlaces places = search_places();
     FolderSearch search = find_save_folders(places);
     if (search.cut_short) io.err << "duduziv-cli: " << search_cut_short_sentence(io.words) << '\n';
@@ -111,8 +112,6 @@ std::optional<FolderSearch> search_or_say(CliIo& io) {
     if (search.folders.empty()) return std::nullopt;
     return search;
 }
-
-}  // namespace
 
 std::string no_saves_line(const std::string& folder, bool json, const texts::Words& words) {
     if (!json) return printable(folder) + ": " + words.tr(kNoSaves);
@@ -126,7 +125,7 @@ std::string no_saves_line(const std::string& folder, bool json, const texts::Wor
 std::optional<std::vector<std::string>> named_or_found(const std::vector<std::string>& named,
                                                        CliIo& io) {
     if (!named.empty()) return named;
-    const std::optional<FolderSearch> search = search_or_say(io);
+    const std::optional<FolderSearch> search = found_folders(io);
     if (!search) return std::nullopt;
     std::vector<std::string> paths;
     for (const FoundFolder& folder : search->folders) paths.push_back(folder.path);
@@ -183,7 +182,7 @@ int list_command(const std::vector<std::string>& named, bool json, CliIo& io) {
 }
 
 int folders_command(bool json, CliIo& io) {
-    const std::optional<FolderSearch> search = search_or_say(io);
+    const std::optional<FolderSearch> search = found_folders(io);
     if (!search) return kExitNotDone;
     for (const FoundFolder& folder : search->folders) {
         std::size_t count = 0;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "actions/save_folders.h"
 #include "app/cli/cli_io.h"
 
 namespace duduziv::cli {
@@ -14,6 +15,10 @@ namespace duduziv::cli {
 // nothing is given.
 std::optional<std::vector<std::string>> named_or_found(const std::vector<std::string>& named,
                                                        CliIo& io);
+
+// The saves folders found by themselves, the search's note on standard error when it stopped
+// at its bound; none found: the sentence that says where it looked, and nothing.
+std::optional<FolderSearch> found_folders(CliIo& io);
 
 // The line of a folder that holds no save, as text or JSON.
 std::string no_saves_line(const std::string& folder, bool json, const texts::Words& words);

@@ -1,5 +1,6 @@
 // The rename command: check the new name, load, show the change, ask, save, report.
 #include "app/cli/rename_command.h"
+#include "app/cli/terminal_question.h"
 
 #include <algorithm>
 #include <string_view>
@@ -15,14 +16,6 @@
 namespace duduziv::cli {
 
 namespace {
-
-std::string trimmed(std::string_view text) {
-    const std::string_view blanks = " \t\r\n";
-    std::size_t first = text.find_first_not_of(blanks);
-    if (first == std::string_view::npos) return {};
-    std::size_t last = text.find_last_not_of(blanks);
-    return std::string(text.substr(first, last - first + 1));
-}
 
 void print(const RenameRequest& request, const RenameReport& report, CliIo& io) {
     print_report(report, request.json, text_report(report), io);
@@ -120,32 +113,12 @@ std::string too_long(const std::string& new_name, const std::string& stored, Nam
 
 AskSave terminal_question(bool yes, CliIo& io, const std::string& change_line) {
     return [yes, &io, change_line](const SaveQuestion&) {
-        if (yes) return true;
-        if (!io.is_tty) {
-            io.err << "duduziv-cli: "
-                   << io.words.tr(
-                          "not saved: standard input is no terminal, so the question "
-                          "cannot be asked; pass --yes to save without asking")
-                   << '\n';
-            io.err.flush();
-            return false;
-        }
-        io.err << change_line << '\n' << io.words.tr("Save the new name in this same file? [y/N] ");
-        io.err.flush();
-        std::string answer;
-        if (!std::getline(io.in, answer)) return false;
-        return is_yes_answer(answer);
+        return ask_on_terminal(
+            io, yes,
+            io.words.tr("not saved: standard input is no terminal, so the question "
+                        "cannot be asked; pass --yes to save without asking"),
+            change_line + "\n" + io.words.tr("Save the new name in this same file? [y/N] "));
     };
-}
-
-bool is_yes_answer(std::string answer) {
-    answer = trimmed(answer);
-    std::transform(answer.begin(), answer.end(), answer.begin(), [](char c) {
-        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    });
-    // "д" and "да" in upper, lower and mixed case, as UTF-8.
-    static const char* const kYes[] = {"y", "yes", "д", "Д", "да", "Да", "дА", "ДА"};
-    return std::find(std::begin(kYes), std::end(kYes), answer) != std::end(kYes);
 }
 
 int rename_command(const RenameRequest& request, CliIo& io) {
@@ -185,7 +158,7 @@ int rename_command(const RenameRequest& request, CliIo& io) {
     const std::string change_line = printable(request.file) + ": " + change(stored, *bytes);
     std::optional<HeldSignals> held;
     RenameReport report =
-        save_loaded(request.file, state, *bytes, RenameOptions{request.grow},
+        save_loaded(request.file, state, *bytes, RenameOptions{request.grow, request.new_time},
                     terminal_question(request.yes, io, change_line), held, io.words);
     note_disagreeing_places(report, stored, record, io.words);
     print(request, report, io);

@@ -16,6 +16,7 @@ struct RenameRequest {
     bool json = false;
     bool grow = false;  // rewrite the file when the new name is longer than the stored one
     bool even_if_running = false;  // save while the game of the save's folder runs
+    bool new_time = false;  // the file's time becomes the time of the writing, not old + 3 s
 };
 
 int rename_command(const RenameRequest& request, CliIo& io);
@@ -39,8 +40,5 @@ std::string too_long(const std::string& new_name, const std::string& stored, Nam
 // Puts the save's question to the terminal (unless `yes`), after `change_line` (the file and
 // the change), or says why it cannot be put.
 AskSave terminal_question(bool yes, CliIo& io, const std::string& change_line);
-
-// Whether a typed answer to the save's question means yes: y, yes, д or да, in any case.
-bool is_yes_answer(std::string answer);
 
 }  // namespace duduziv::cli

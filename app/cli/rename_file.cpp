@@ -83,9 +83,11 @@ RenameReport save_loaded(const std::string& file, RenamingState& state, const st
                          const RenameOptions& options, const AskSave& ask,
                          std::optional<HeldSignals>& held, const texts::Words& words) {
     const std::string old_name = stored_name(state);
-    return saved_report(file, old_name, new_name,
-                        rename_loaded_save(state, new_name, WriteOptions{options.grow}, ask, &held),
-                        words);
+    return saved_report(
+        file, old_name, new_name,
+        rename_loaded_save(state, new_name, write_options(options.grow, options.new_time), ask,
+                           &held),
+        words);
 }
 
 RenameReport saved_report(const std::string& file, const std::string& old_name,

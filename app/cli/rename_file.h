@@ -19,8 +19,14 @@ inline constexpr std::size_t kLongestName = kNameBytesRead;
 std::string empty_stored_name(const texts::Words& words);
 
 struct RenameOptions {
-    bool grow = false;  // a new name longer than the stored one rewrites the file
+    bool grow = false;      // a new name longer than the stored one rewrites the file
+    bool new_time = false;  // the file's time becomes the time of the writing
 };
+
+// The write's options for a save renamed from the command line.
+inline WriteOptions write_options(bool grow, bool new_time) {
+    return WriteOptions{.grow = grow, .time = new_time ? SaveTime::Now : SaveTime::Keep_Order};
+}
 
 // What became of one file, for the report.
 struct RenameReport {

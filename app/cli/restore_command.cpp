@@ -1,5 +1,6 @@
 // The restore command: pick the backup, name both files and their characters, ask, restore.
 #include "app/cli/restore_command.h"
+#include "app/cli/terminal_question.h"
 
 #include "actions/restore_save.h"
 #include "actions/save_list.h"
@@ -76,8 +77,7 @@ RestoreReport io_failure(const std::string& path, const IoError& error, const te
 RestoreReport game_stopped(const std::string& file, const GameCheck& check,
                            const texts::Words& words) {
     RestoreReport report =
-        failed(game_stop_outcome(check),
-               printable(file) + ": " + game_stop_sentence(check, words),
+        failed(game_stop_outcome(check), printable(file) + ": " + game_stop_sentence(check, words),
                game_stop_sentence(check, texts::Words(texts::Language::English)));
     if (check.state == GameState::Running) report.program = check.program;
     return report;
@@ -103,21 +103,12 @@ bool confirmed(const RestoreRequest& request, const ListedSave& save, const List
     io.err << fill(io.words.tr("the save:   {side}"), {{"side", side(save, io.words)}}) << '\n'
            << fill(io.words.tr("the backup: {side}"), {{"side", side(backup, io.words)}}) << '\n';
     io.err.flush();
-    if (request.yes) return true;
-    if (!io.is_tty) {
-        io.err << "duduziv-cli: "
-               << io.words.tr(
-                      "not restored: standard input is no terminal, so the question "
-                      "cannot be asked; pass --yes to restore without asking")
-               << '\n';
-        io.err.flush();
-        return false;
-    }
-    io.err << io.words.tr(
-        "Put the backup in the save's place, the save kept as a backup in turn? [y/N] ");
-    io.err.flush();
-    std::string answer;
-    return std::getline(io.in, answer) && is_yes_answer(answer);
+    return ask_on_terminal(
+        io, request.yes,
+        io.words.tr("not restored: standard input is no terminal, so the question "
+                    "cannot be asked; pass --yes to restore without asking"),
+        io.words.tr(
+            "Put the backup in the save's place, the save kept as a backup in turn? [y/N] "));
 }
 
 RestoreReport restore(const RestoreRequest& request, CliIo& io) {
@@ -126,10 +117,12 @@ RestoreReport restore(const RestoreRequest& request, CliIo& io) {
     // Before the question: a restore while the game of the save's folder runs stops there.
     std::optional<GameCheck> stop;
     const RestoreResult result = restore_save(
-        request.file, request.backup, [&](const ListedSave& save, const ListedSave& backup) {
+        request.file, request.backup,
+        [&](const ListedSave& save, const ListedSave& backup) {
             stop = game_stop_for_file(request.file, request.even_if_running);
             return !stop && confirmed(request, save, backup, io);
-        });
+        },
+        request.new_time ? SaveTime::Now : SaveTime::Keep_Order);
     if (stop) return game_stopped(request.file, *stop, words);
     const std::string& backup = result.backup.path;
     RestoreReport report;

@@ -14,6 +14,7 @@ struct RestoreRequest {
     bool yes = false;
     bool json = false;
     bool even_if_running = false;  // restore while the game of the save's folder runs
+    bool new_time = false;  // the save's time becomes the time of the restore
 };
 
 int restore_command(const RestoreRequest& request, CliIo& io);

@@ -30,10 +30,12 @@ std::string help(const texts::Words& words) {
         "       duduziv-cli list [--json] [FILE|FOLDER...]\n"
         "       duduziv-cli folders [--json]\n"
         "       duduziv-cli rename [--yes] [--json] [--grow] [--even-if-running]\n"
-        "                   FILE NEW_NAME\n"
+        "                   [--new-time] FILE NEW_NAME\n"
         "       duduziv-cli rename-all [--yes] [--json] [--grow] [--verbose]\n"
-        "                   [--even-if-running] FOLDER OLD_NAME NEW_NAME\n"
-        "       duduziv-cli restore [--yes] [--json] [--even-if-running] FILE [BACKUP]\n"
+        "                   [--even-if-running] [--new-time] FOLDER... OLD_NAME NEW_NAME\n"
+        "       duduziv-cli rename-all --everywhere [OPTIONS] OLD_NAME NEW_NAME\n"
+        "       duduziv-cli restore [--yes] [--json] [--even-if-running] [--new-time]\n"
+        "                   FILE [BACKUP]\n"
         "       duduziv-cli backups [--json] [FILE|FOLDER...]\n"
         "       duduziv-cli backups --trash [--yes] [--json] FILE [BACKUP...]\n"
         "       duduziv-cli --help | --version\n"
@@ -57,12 +59,16 @@ std::string help(const texts::Words& words) {
         "  rename      shows the change, asks on the terminal and writes NEW_NAME over\n"
         "              the name at both places, in place; a NEW_NAME longer than the\n"
         "              stored name needs --grow; one equal to it writes nothing\n"
-        "  rename-all  renames every *.ess file directly in FOLDER whose stored name\n"
-        "              is exactly OLD_NAME: lists them on standard error, asks once,\n"
-        "              renames each with a line for it, then prints a summary; files\n"
+        "  rename-all  renames every *.ess file directly in each FOLDER whose stored\n"
+        "              name is exactly OLD_NAME: lists them on standard error by\n"
+        "              folder, asks once, renames each with a line for it, then prints\n"
+        "              a summary; a file that two folders show is renamed once; files\n"
         "              of other names are counted, and the saves that could not be\n"
         "              read or renamed are listed after it; on a terminal a progress\n"
         "              line (\"12/240 FILE\") shows how far it has got\n"
+        "  --everywhere\n"
+        "              rename-all: in every saves folder found (as folders lists\n"
+        "              them) in place of FOLDER...\n"
         "  restore     puts a backup that --grow kept (the newest, or BACKUP) back in\n"
         "              FILE's place, after a question that names both files and\n"
         "              their characters, with --grow's care; FILE is kept as a\n"
@@ -89,6 +95,9 @@ std::string help(const texts::Words& words) {
         "              or restore in a Saves folder whose game folder (the folder\n"
         "              that holds Saves) runs a program or holds a file open is\n"
         "              stopped before anything is written\n"
+        "  --new-time  gives each file written the time of the writing; without it,\n"
+        "              its old time plus three seconds (restore: the backup's), so\n"
+        "              that the saves keep their order by time\n"
         "  --          ends the options (for a file whose name begins with '-')\n");
 #if defined(_WIN32)
     text += words.tr(
@@ -150,6 +159,8 @@ struct Arguments {
     bool verbose = false;
     bool trash = false;
     bool even_if_running = false;
+    bool new_time = false;
+    bool everywhere = false;
     bool help = false;
     bool version = false;
     std::string unknown;  // the first option not known
@@ -181,6 +192,10 @@ Arguments parse(const std::vector<std::string>& args) {
             parsed.trash = true;
         } else if (arg == "--even-if-running") {
             parsed.even_if_running = true;
+        } else if (arg == "--new-time") {
+            parsed.new_time = true;
+        } else if (arg == "--everywhere") {
+            parsed.everywhere = true;
         } else if (arg == "--help" || arg == "-h") {
             parsed.help = true;
         } else if (arg == "--version" || arg == "-V") {
@@ -214,10 +229,15 @@ int run(const std::vector<std::string>& args, CliIo& io) {
     std::vector<std::string> operands(parsed.words.begin() + 1, parsed.words.end());
     if (parsed.trash && command != "backups")
         return usage_error(io, words.tr("--trash belongs to backups only"));
+    if (parsed.everywhere && command != "rename-all")
+        return usage_error(io, words.tr("--everywhere belongs to rename-all only"));
     if (parsed.even_if_running && command != "rename" && command != "rename-all" &&
         command != "restore")
         return usage_error(io, words.tr("--even-if-running belongs to rename, rename-all and "
                                         "restore only"));
+    if (parsed.new_time && command != "rename" && command != "rename-all" && command != "restore")
+        return usage_error(io,
+                           words.tr("--new-time belongs to rename, rename-all and restore only"));
     if (command == "show") {
         if (parsed.yes)
             return usage_error(io, words.tr("--yes belongs to rename and rename-all only"));
@@ -245,19 +265,32 @@ int run(const std::vector<std::string>& args, CliIo& io) {
             return too_many(io, words.tr("rename takes FILE and NEW_NAME only"), operands.size());
         if (operands.size() != 2)
             return usage_error(io, words.tr("rename needs FILE and NEW_NAME"));
-        return rename_command(
-            {operands[0], operands[1], parsed.yes, parsed.json, parsed.grow, parsed.even_if_running},
-            io);
+        return rename_command({operands[0], operands[1], parsed.yes, parsed.json, parsed.grow,
+                               parsed.even_if_running, parsed.new_time},
+                              io);
     }
     if (command == "rename-all") {
-        if (operands.size() > 3)
-            return too_many(io, words.tr("rename-all takes FOLDER, OLD_NAME and NEW_NAME only"),
+        if (parsed.everywhere && operands.size() > 2)
+            return too_many(io,
+                            words.tr("rename-all --everywhere takes OLD_NAME and NEW_NAME only"),
                             operands.size());
-        if (operands.size() != 3)
-            return usage_error(io, words.tr("rename-all needs FOLDER, OLD_NAME and NEW_NAME"));
-        return rename_all_command({operands[0], operands[1], operands[2], parsed.yes, parsed.json,
-                                   parsed.grow, parsed.verbose, parsed.even_if_running},
-                                  io);
+        if (operands.size() < (parsed.everywhere ? 2u : 3u))
+            return usage_error(
+                io, parsed.everywhere ? words.tr("rename-all --everywhere needs OLD_NAME and "
+                                                 "NEW_NAME")
+                                      : words.tr("rename-all needs FOLDER, OLD_NAME and NEW_NAME"));
+        RenameAllRequest request;
+        request.folders.assign(operands.begin(), operands.end() - 2);
+        request.everywhere = parsed.everywhere;
+        request.old_name = operands[operands.size() - 2];
+        request.new_name = operands.back();
+        request.yes = parsed.yes;
+        request.json = parsed.json;
+        request.grow = parsed.grow;
+        request.verbose = parsed.verbose;
+        request.even_if_running = parsed.even_if_running;
+        request.new_time = parsed.new_time;
+        return rename_all_command(request, io);
     }
     if (command == "backups") {
         if (parsed.grow)
@@ -288,7 +321,7 @@ int run(const std::vector<std::string>& args, CliIo& io) {
         return restore_command(
             {operands[0],
              operands.size() == 2 ? std::optional<std::string>(operands[1]) : std::nullopt,
-             parsed.yes, parsed.json, parsed.even_if_running},
+             parsed.yes, parsed.json, parsed.even_if_running, parsed.new_time},
             io);
     }
     return usage_error(

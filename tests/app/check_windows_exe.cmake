@@ -2,7 +2,7 @@
 # no DLL beyond the system's own. Run as: cmake -DEXE=... -DOBJDUMP=... -DSUBSYSTEM=2|3 -P this
 cmake_minimum_required(VERSION 3.25)
 set(system_dlls ADVAPI32.DLL COMCTL32.DLL COMDLG32.DLL GDI32.DLL KERNEL32.DLL MSVCRT.DLL OLE32.DLL
-    SHELL32.DLL USER32.DLL VERSION.DLL)
+    OLEACC.DLL OLEAUT32.DLL SHELL32.DLL USER32.DLL VERSION.DLL)
 execute_process(COMMAND "${OBJDUMP}" -p "${EXE}" OUTPUT_VARIABLE headers RESULT_VARIABLE failed)
 if(failed)
   message(FATAL_ERROR "${OBJDUMP} could not read ${EXE}")

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <stdexcept>
 
 #include "app/cli_program.h"
 #include "app/json_line.h"
@@ -47,6 +48,10 @@ struct Folder {
     Folder() {
         make_older(older, 2h);
         make_older(newer, 1h);
+        // Without the host's path of its home the program would take the user's own trash:
+        // nothing is run then.
+        if (host_path_of(home.file("")).empty())
+            throw std::runtime_error("no host path for the test's home");
     }
     ProgramRun run(const std::vector<std::string>& args) const {
         return run_program(cli_path(), args, "", home, env);

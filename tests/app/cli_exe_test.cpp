@@ -1271,6 +1271,8 @@ TEST(CliUsageTest, WrongCallsWriteNothingAndExitTwo) {
         {{"show", "--yes", path}, "--yes belongs"},
         {{"show", "--grow", path}, "--grow belongs"},
         {{"show", "--verbose", path}, "--verbose belongs"},
+        {{"list", "--new-time", path}, "--new-time belongs"},
+        {{"backups", "--trash", "--yes", "--new-time", path}, "--new-time belongs"},
         {{"rename", "--verbose", "--yes", path, "Bob"}, "--verbose belongs"},
         {{"rename", "--grow", "--yes", path, std::string(32, 'x')}, "at most 31"},
         {{"show", "-x", path}, "unknown option -x"},
@@ -1284,9 +1286,11 @@ TEST(CliUsageTest, WrongCallsWriteNothingAndExitTwo) {
         {{"rename", "--yes", "--json", path, "日本"}, "Windows-1251 cannot write"},
         {{"rename-all", "--yes", folder}, "rename-all needs"},
         {{"rename-all", "--yes", folder, "Marina"}, "rename-all needs"},
-        {{"rename-all", "--yes", folder, "Marina", "Olga", "x"},
-         "rename-all takes FOLDER, OLD_NAME and NEW_NAME only, and 4 operands were given: a "
-         "name with spaces goes in quotes"},
+        {{"rename-all", "--everywhere", "--yes", folder, "Marina", "Olga"},
+         "rename-all --everywhere takes OLD_NAME and NEW_NAME only, and 3 operands were given: "
+         "a name with spaces goes in quotes"},
+        {{"rename-all", "--everywhere", "--yes", "Marina"}, "rename-all --everywhere needs"},
+        {{"list", "--everywhere"}, "--everywhere belongs to rename-all only"},
         {{"rename-all", "--yes", folder, "Marina", std::string(32, 'x')}, "at most 31"},
         {{"rename-all", "--yes", folder, std::string(32, 'x'), "Olga"}, "at most 31"},
         {{"rename-all", "--yes", folder, "日本", "Olga"}, "Windows-1251 cannot write"},

@@ -15,7 +15,6 @@
 namespace duduziv::test {
 namespace {
 
-
 // The locale's variables for each language. Under Wine the Russian locale must exist for the
 // system's setlocale, which Wine's choice of the interface language goes through: the test's
 // own, made by localedef (LOCPATH). The Linux program reads the variables themselves.
@@ -66,14 +65,15 @@ const std::set<std::string> kEnglishWords = {
     "only",    "needs",  "takes",    "given",   "Rename",  "Save",  "same",   "in",     "a",
     "shows",   "prints", "Examples", "Exit",    "status",  "done",  "Press",  "close",  "window"};
 
-// The English words of a line, its quoted names, hex numbers and the paths under `dir` taken
-// out.
+// The English words of a line, its quoted names, hex numbers, options (--new-time stays
+// --new-time in every language) and the paths under `dir` taken out.
 std::vector<std::string> english_words(std::string line, const TempDir& dir) {
     const std::string folder = folder_of(dir);
     for (std::size_t at; (at = line.find(folder)) != std::string::npos;)
         line.erase(at, folder.size());
     line = std::regex_replace(line, std::regex(R"("([^"\\]|\\.)*")"), "\"\"");
     line = std::regex_replace(line, std::regex("0x[0-9a-f]+"), "0");
+    line = std::regex_replace(line, std::regex("--[a-z][a-z-]*"), "");
     std::vector<std::string> found;
     const std::regex word("[A-Za-z]+");
     for (auto it = std::sregex_iterator(line.begin(), line.end(), word);

@@ -2,8 +2,9 @@
 # duduziv-cli.exe met by a console's Ctrl-C while it grows large saves: Wine hands a SIGINT to
 # the program as the console's CTRL_C_EVENT. Whenever the event comes, nothing of the grow is
 # left behind: every save is the one it was, or the grown one with its backup and its outcome
-# printed, and a Ctrl-C held during a grow ends the program as soon as that outcome is told,
-# before it goes on to the next save.
+# printed, and a Ctrl-C held during a grow stops the batch as soon as that outcome is told,
+# before it goes on to the next save: the summary is printed, with the save still under the
+# old name after it, and the program ends as a Ctrl-C ends it.
 # Usage: cli_signal_wine_test.sh DUDUZIV_CLI_EXE SCRATCH_FOLDER   (DUDUZIV_WINE_SIGNAL_RUNS: runs)
 set -euo pipefail
 exe=$1 scratch=$2
@@ -66,11 +67,22 @@ for run in $(seq 1 "$runs"); do
       fail "$tag.ess is neither the save it was nor the grown one"
     fi
   done
-  # Caught during the first copy, the program tells that grow and ends (STATUS_CONTROL_C_EXIT,
-  # 58 to Wine's caller) without starting the second.
+  # Whatever grew was told in the summary, which says what became of both saves.
+  summary=$(tr -d '\r' <"$scratch/out" | grep '^renamed ' || true)
+  if ((grown > 0)); then
+    [[ $summary == "renamed $grown of 2 saves of \"Marina\" to \"Marina the Bold\""* ]] ||
+      fail "$grown grown, yet the summary is: $summary"
+  fi
+  # Caught during the first copy, the program tells that grow and its summary, the second save
+  # as still Marina's, and ends (STATUS_CONTROL_C_EXIT, 58 to Wine's caller) without starting
+  # the second.
   if ((run % 2)); then
     ((grown == 1)) || fail "$grown saves grown; the first alone should be"
     ((status == 58)) || fail "exit status $status, not the Ctrl-C's 58"
+    [[ $summary == 'renamed 1 of 2 saves of "Marina" to "Marina the Bold" (1 not saved); 0 other files skipped; stopped by a signal' ]] ||
+      fail "the summary is: $summary"
+    missed=$(tr -d '\r' <"$scratch/err" | grep -A1 -Fx '1 save of "Marina" was not renamed:' || true)
+    [[ $missed == *'\b.ess' ]] || fail "the save not renamed is not named: $(cat "$scratch/err")"
   fi
   echo "run $run ($moment): exit $status, $grown grown"
 done

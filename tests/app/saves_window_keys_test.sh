@@ -14,6 +14,7 @@ make_save=$(dirname "$0")/../support/make_save.sh
 command -v xdotool >/dev/null || { echo "xdotool is missing; skipped"; exit 77; }
 
 source "$(dirname "$0")/../support/x_program_run.sh"
+source "$(dirname "$0")/../support/x_windows_by_title.sh"
 
 # A path as the program takes it: under Wine, the host's / is drive Z:.
 as_arg() {
@@ -29,41 +30,6 @@ start() {
     QT_QPA_PLATFORM=xcb "$program" "$@" </dev/null >>"$scratch/program.log" 2>&1 &
   fi
   pid=$!
-}
-# The visible window whose title is $1, waited for up to twenty seconds.
-window_of() {
-  local id tries
-  for ((tries = 0; tries < 200; tries++)); do
-    id=$(xdotool search --all --onlyvisible --name "^$1\$" 2>/dev/null | head -n1)
-    [[ -n $id ]] && { echo "$id"; return 0; }
-    sleep 0.1
-  done
-  return 1
-}
-focus_in() {
-  local tries
-  for ((tries = 0; tries < 100; tries++)); do
-    [[ $(xdotool getwindowfocus -f 2>/dev/null) == "$1" ]] && return 0
-    xdotool windowactivate "$1" 2>/dev/null
-    sleep 0.1
-  done
-  return 1
-}
-gone() {
-  local tries
-  for ((tries = 0; tries < 100; tries++)); do
-    xdotool search --all --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
-    sleep 0.1
-  done
-  return 1
-}
-# Presses the keys in the window titled $1, once it has the focus.
-keys_in() {
-  local title=$1 id
-  shift
-  id=$(window_of "$title") || { fail "no window \"$title\""; return 1; }
-  focus_in "$id" || { fail "the window \"$title\" did not take the focus"; return 1; }
-  "$@"
 }
 
 xdotool mousemove 0 0

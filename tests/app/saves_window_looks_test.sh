@@ -15,6 +15,7 @@ for tool in xdotool xwd xprop; do
 done
 
 source "$(dirname "$0")/../support/x_program_run.sh"
+source "$(dirname "$0")/../support/x_windows_by_title.sh"
 
 as_arg() {
   if [[ $kind == wine ]]; then printf 'Z:%s' "${1//\//\\}"; else printf '%s' "$1"; fi
@@ -26,24 +27,6 @@ start() {
     QT_QPA_PLATFORM=xcb "$program" "$@" </dev/null >>"$scratch/program.log" 2>&1 &
   fi
   pid=$!
-}
-window_of() {
-  local id tries
-  for ((tries = 0; tries < 200; tries++)); do
-    id=$(xdotool search --all --onlyvisible --name "^$1\$" 2>/dev/null | head -n1)
-    [[ -n $id ]] && { echo "$id"; return 0; }
-    sleep 0.1
-  done
-  return 1
-}
-focus_in() {
-  local tries
-  for ((tries = 0; tries < 100; tries++)); do
-    [[ $(xdotool getwindowfocus -f 2>/dev/null) == "$1" ]] && return 0
-    xdotool windowactivate "$1" 2>/dev/null
-    sleep 0.1
-  done
-  return 1
 }
 # What the window shows now, once it has stopped changing.
 picture() {
@@ -73,23 +56,28 @@ for ((tab = 1; tab <= 8; tab++)); do
   before=$after
 done
 
-# The least size, 560 by 400 in client pixels. Qt asks the window manager to keep to it (its
+# The least size, 600 by 400 in client pixels. Qt asks the window manager to keep to it (its
 # size hints); Wine draws the frame itself, and its drag of the frame stops there.
 if [[ $kind == native ]]; then
   hints=$(xprop -id "$id" WM_NORMAL_HINTS)
   least=$(sed -n 's/.*minimum size: \([0-9]*\) by \([0-9]*\).*/\1 \2/p' <<<"$hints")
   read -r least_w least_h <<<"$least"
-  ((${least_w:-0} >= 560 && ${least_h:-0} >= 400)) ||
-    fail "the window asks for no least size of 560x400: $hints"
+  ((${least_w:-0} >= 600 && ${least_h:-0} >= 400)) ||
+    fail "the window asks for no least size of 600x400: $hints"
 else
-  eval "$(xdotool getwindowgeometry --shell "$id")"
-  # The frame's bottom right corner dragged up and left, far past the least size.
-  xdotool mousemove $((X + WIDTH - 2)) $((Y + HEIGHT - 2)) sleep 0.3 mousedown 1 sleep 0.3 \
-    mousemove $((X + WIDTH - 100)) $((Y + HEIGHT - 100)) sleep 0.3 \
-    mousemove $((X + 150)) $((Y + 100)) sleep 0.5 mouseup 1
-  sleep 1
-  eval "$(xdotool getwindowgeometry --shell "$id")"
-  ((WIDTH >= 560 && HEIGHT >= 400)) || fail "the window took ${WIDTH}x$HEIGHT, below its least size"
+  # The frame's bottom right corner dragged up and left, far past the least size. A loaded
+  # machine may take the press before Wine has seen the pointer over the frame: the drag is
+  # tried again, each time slower, until it sizes the window.
+  for pause in 0.3 1 2; do
+    eval "$(xdotool getwindowgeometry --shell "$id")"
+    xdotool mousemove $((X + WIDTH - 2)) $((Y + HEIGHT - 2)) sleep $pause mousedown 1 \
+      sleep $pause mousemove $((X + WIDTH - 100)) $((Y + HEIGHT - 100)) sleep $pause \
+      mousemove $((X + 150)) $((Y + 100)) sleep $pause mouseup 1
+    sleep 1
+    eval "$(xdotool getwindowgeometry --shell "$id")"
+    ((WIDTH < 760 || HEIGHT < 540)) && break
+  done
+  ((WIDTH >= 600 && HEIGHT >= 400)) || fail "the window took ${WIDTH}x$HEIGHT, below its least size"
   ((WIDTH < 760 || HEIGHT < 540)) || fail "the frame's drag did not size the window at all"
 fi
 stop

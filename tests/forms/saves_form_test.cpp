@@ -1,7 +1,8 @@
 // The saves window on the scripted backend, worked as a user works it: the lists it opens
 // with, the keys that rename a character in all its saves (a longer name too), the chosen
 // saves alone, a stop and a close between files, a backup put back or refused, and a row's
-// picture.
+// picture; several saves chosen, the newest backup, a refresh, the renamed character chosen
+// again, the folder kept while the work runs and the question's keys.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -23,6 +24,7 @@
 #include "savefile/locate_name.h"
 #include "support/fake_processes.h"
 #include "support/faulty_file_system.h"
+#include "support/file_time.h"
 #include "support/save_builder.h"
 #include "support/stored_names.h"
 #include "support/temp_dir.h"
@@ -100,6 +102,7 @@ class SavesFormTest : public ::testing::Test {
         } else if (auto* question = dynamic_cast<TSavesQuestionForm*>(&shown)) {
             question_text = text_of(*question);
             press(*question, answer_yes ? TKey::Enter : TKey::Escape);
+            question_ended_by_key = question->ModalResult != mrNone;
         } else if (auto* detailed = dynamic_cast<TSavesDetailedSummaryForm*>(&shown)) {
             // Подробнее… first, whose own summary comes up over it.
             const std::string summary = text_of(*detailed);
@@ -158,6 +161,7 @@ class SavesFormTest : public ::testing::Test {
     std::optional<std::string> typed;
     bool answer_yes = true;
     std::string offered, note, question_text, summary_text, details_text;
+    bool question_ended_by_key = false;    // the last question went at its key, not otherwise
     int widest_row = 0, summary_room = 0;  // the last summary's widest row, and its list's room
     std::vector<std::string> shown_;
 };
@@ -259,6 +263,60 @@ TEST_F(SavesFormTest, KeysRenameTheFirstCharacterInAllItsSaves) {
     }
 }
 
+// The batch writes the newest save first; each save's time moves by the same three seconds,
+// so the character's saves keep their order (saves a second apart, closer than the step) and
+// a grow's backups keep the times the saves had.
+TEST_F(SavesFormTest, TheBatchKeepsTheSavesOrderByTime) {
+    for (const char* name : {"Dain", "Marina Dainovna"}) {
+        SCOPED_TRACE(name);
+        dir = std::make_unique<TempDir>();
+        std::vector<std::string> saves;
+        std::map<std::string, std::int64_t> before;
+        for (int day = 1; day <= 4; ++day) {
+            // Built a piece at a time: GCC 12 at -O3 takes a temporary's concatenation for an
+            // overlapping copy.
+            std::string file = "s", save_name = "Day ";
+            file.append(std::to_string(day)).append(".ess");
+            save_name.append(std::to_string(day));
+            const std::string path = dir->write(file, save_of("Marina", save_name));
+            test::set_modified_ns(path, test::kLongAgoNs + day * test::kSecondNs);
+            saves.push_back(path);
+            before[path] = test::modified_ns(path);
+        }
+        const std::string olga = write("o.ess", save_of("Olga"), 0);
+        const std::int64_t olga_at = test::modified_ns(olga);
+        TSavesForm& window = open();
+        const auto rows = [&] {
+            std::vector<std::string> found;
+            for (int i = 0; i < window.List_Saves.RowCount(); ++i) {
+                TListRow row;
+                window.List_Saves.OnGetRow(i, row);
+                found.push_back(row.Lines[0]);
+            }
+            return found;
+        };
+        // Marina's saves, her latest last saved on day 4: Olga's is newer.
+        press(window, TKey::Down);
+        const std::vector<std::string> order = rows();
+        ASSERT_EQ(order, (std::vector<std::string>{"Day 4", "Day 3", "Day 2", "Day 1"}));
+        typed = name;
+        press(window, TKey::F2);
+        run_work();
+        ASSERT_EQ(test::stored_name_in(saves.front()), name);
+        EXPECT_EQ(rows(), order);
+        for (const std::string& save : saves) {
+            SCOPED_TRACE(save);
+            EXPECT_EQ(test::modified_ns(save), before[save] + 3 * test::kSecondNs);
+            if (std::string(name).size() > 6) {
+                EXPECT_EQ(test::modified_ns(save + ".bak"), before[save]);
+            }
+        }
+        EXPECT_EQ(test::modified_ns(olga), olga_at);
+        Application.Shutdown();
+        Application.Initialize(backend);
+    }
+}
+
 // The name dialog, typed into as a user types (the box takes at most 31 characters) and then
 // Enter: what it gives back as the name's Windows-1251 bytes, or that it stays open, and the
 // note it shows then.
@@ -331,6 +389,110 @@ TEST_F(SavesFormTest, InTheSavesListOnlyTheChosenSavesAndNoneWithoutYes) {
     run_work();
     EXPECT_EQ(test::stored_name_in(b), "Dain");
     EXPECT_EQ(read_file(a), before_a);
+}
+
+// Several saves chosen in the saves list: F2 renames those and no other; a restore, which
+// puts back one save, waits for one chosen alone.
+TEST_F(SavesFormTest, SeveralChosenSavesAreRenamedTogetherAndNoOther) {
+    const std::string x = write("x.ess", save_of("Marina"), 100);  // the newest first
+    const std::string y = write("y.ess", save_of("Marina"), 200);
+    const std::string z = write("z.ess", save_of("Marina"), 300);
+    write("x.ess.bak", save_of("Marina"), 400);
+    const Bytes before_z = read_file(z);
+    TSavesForm& window = open();
+    headless_tab(window);
+    press(window, TKey::Down);
+    EXPECT_TRUE(window.Button_Restore.Enabled.get()) << "x.ess alone, and it has a backup";
+    window.NativeInput(TEvent::key_press(TKey::Down, {.shift = true}));
+    ASSERT_EQ(window.List_Saves.SelectedRows(), (std::vector<int>{0, 1}));
+    EXPECT_FALSE(window.Button_Restore.Enabled.get());
+    EXPECT_EQ(window.Button_Restore.Hint.get(), "Выберите одно сохранение в списке справа.");
+    typed = "Dain";
+    press(window, TKey::F2);
+    run_work();
+    EXPECT_NE(question_text.find("Будет изменено сохранений: 2."), std::string::npos)
+        << question_text;
+    EXPECT_EQ(test::stored_name_in(x), "Dain");
+    EXPECT_EQ(test::stored_name_in(y), "Dain");
+    EXPECT_EQ(read_file(z), before_z);
+}
+
+// The question is answered by its keys, each of which ends the box itself: Enter is Да,
+// Escape is Нет.
+TEST_F(SavesFormTest, EnterAndEscapeAnswerTheQuestion) {
+    struct Case {
+        bool yes;  // Enter, else Escape
+        const char* name_after;
+    };
+    for (const Case& c : {Case{false, "Marina"}, Case{true, "Dain"}}) {
+        SCOPED_TRACE(c.yes ? "Enter" : "Escape");
+        dir = std::make_unique<TempDir>();
+        write_folder();
+        TSavesForm& window = open();
+        typed = "Dain";
+        answer_yes = c.yes;
+        question_ended_by_key = false;
+        press(window, TKey::F2);
+        run_work();
+        EXPECT_TRUE(question_ended_by_key);
+        EXPECT_EQ(test::stored_name_in(a), c.name_after);
+        EXPECT_EQ(test::stored_name_in(b), c.name_after);
+        Application.Shutdown();
+        Application.Initialize(backend);
+    }
+}
+
+// After a rename the renamed character is the one chosen again, wherever it comes in the
+// list: here after Olga, whose save is dated ahead (a clock set wrong), and so the newest.
+TEST_F(SavesFormTest, TheRenamedCharacterIsChosenAgain) {
+    write_folder();
+    write("c.ess", save_of("Olga"), -3600);
+    TSavesForm& window = open();
+    ASSERT_EQ(window.Model().CharacterName(0), "Olga");
+    press(window, TKey::Down);  // Marina
+    typed = "Dain";
+    press(window, TKey::F2);
+    run_work();
+    EXPECT_EQ(test::stored_name_in(a), "Dain");
+    ASSERT_EQ(window.Model().CharacterName(1), "Dain");
+    EXPECT_EQ(window.List_Characters.ItemIndex(), 1);
+    EXPECT_EQ(window.List_Saves.RowCount(), 2);
+}
+
+// While a rename runs, another folder chosen in the folders' list is not opened: the window
+// stays on the folder at work, all of whose character's saves are renamed, and the folder's
+// button waits too.
+TEST_F(SavesFormTest, AnotherFolderIsNotOpenedWhileARenameRuns) {
+    TempDir other;
+    const Bytes olga = save_of("Olga");
+    const std::string x = other.write("x.ess", olga);
+    write_folder();
+    form = &Application.CreateForm<TSavesForm>();
+    form->open_folder(other.path().string());
+    form->open_folder(dir->path().string());
+    Application.ShowMainForm();
+    TSavesForm& window = *form;
+    // Все папки, then the two folders.
+    ASSERT_EQ(window.List_Folders.RowCount(), 3);
+    typed = "Dain";
+    press(window, TKey::F2);
+    for (int step = 0; step < 3; ++step) EXPECT_TRUE(backend.run_due_timer());
+    ASSERT_TRUE(window.Working());
+    EXPECT_FALSE(window.Button_Folder.Enabled.get());
+    // A click on the other folder's row, the second.
+    const TListBox& folders = window.List_Folders;
+    const int row_x = folders.Left + 20,
+              row_y = folders.Top + 1 + folders.RowHeight + folders.RowHeight / 2;
+    window.NativeInput(TEvent::pointer(TEvent::Type::PointerDown, row_x, row_y));
+    window.NativeInput(TEvent::pointer(TEvent::Type::PointerUp, row_x, row_y));
+    EXPECT_EQ(window.Model().Folder(), dir->path().string());
+    run_work();
+    EXPECT_EQ(test::stored_name_in(a), "Dain");
+    EXPECT_EQ(test::stored_name_in(b), "Dain");
+    EXPECT_EQ(read_file(x), olga);
+    EXPECT_EQ(window.Model().Folder(), dir->path().string());
+    EXPECT_EQ(window.Label_Folder.Caption(), dir->path().string());
+    EXPECT_EQ(window.List_Folders.ItemIndex(), 2);
 }
 
 // A stop, or a close of the window, takes effect between files: the file at work is done,
@@ -449,15 +611,16 @@ TEST_F(SavesFormTest, TheSummaryTellsWhatFailedInAPlayersWordsAndItsCodesBehindD
 // backup, so that the same button undoes it.
 TEST_F(SavesFormTest, ABackupKeptByAGrowIsPutBackAfterItsQuestion) {
     write_folder();
-    const Bytes before_a = read_file(a);
+    const Bytes before_b = read_file(b);
     TSavesForm& window = open();
     EXPECT_FALSE(window.Button_Restore.Enabled.get());
     typed = "Marina Dainovna";
     press(window, TKey::F2);
     run_work();
-    ASSERT_TRUE(std::filesystem::exists(a + ".bak"));
-    const Bytes grown = read_file(a);
-    // The grown character's saves: a.ess, renamed last and so the newest, first, with its
+    ASSERT_TRUE(std::filesystem::exists(b + ".bak"));
+    const Bytes grown = read_file(b);
+    const std::int64_t grown_at = test::modified_ns(b), backup_at = test::modified_ns(b + ".bak");
+    // The grown character's saves in the order they had: b.ess, the newest, first, with its
     // backup in its row.
     headless_tab(window);
     press(window, TKey::Down);
@@ -467,13 +630,16 @@ TEST_F(SavesFormTest, ABackupKeptByAGrowIsPutBackAfterItsQuestion) {
     EXPECT_TRUE(window.Button_Restore.Enabled.get());
     question_text.clear();
     window.Button_Restore.Click();
-    EXPECT_NE(question_text.find("«a.ess» из копии «a.ess.bak»"), std::string::npos)
+    EXPECT_NE(question_text.find("«b.ess» из копии «b.ess.bak»"), std::string::npos)
         << question_text;
     EXPECT_NE(question_text.find("«Marina Dainovna», в копии — «Marina»"), std::string::npos)
         << question_text;
-    EXPECT_EQ(read_file(a), before_a);
-    EXPECT_EQ(read_file(a + ".1.bak"), grown);
-    EXPECT_NE(summary_text.find("a.ess: возвращено из копии «a.ess.bak»"), std::string::npos)
+    EXPECT_EQ(read_file(b), before_b);
+    EXPECT_EQ(read_file(b + ".1.bak"), grown);
+    // The save put back is its backup three seconds on; the one it replaced keeps its time.
+    EXPECT_EQ(test::modified_ns(b), backup_at + 3 * test::kSecondNs);
+    EXPECT_EQ(test::modified_ns(b + ".1.bak"), grown_at);
+    EXPECT_NE(summary_text.find("b.ess: возвращено из копии «b.ess.bak»"), std::string::npos)
         << summary_text;
 }
 
@@ -584,9 +750,10 @@ TEST_F(SavesFormTest, ABackupCutShortIsNotPutBack) {
     typed = "Marina Dainovna";
     press(window, TKey::F2);
     run_work();
-    const std::string backup = a + ".bak";
+    // b.ess, the newest, is the grown character's first save still.
+    const std::string backup = b + ".bak";
     ASSERT_TRUE(std::filesystem::exists(backup));
-    const Bytes grown = read_file(a);
+    const Bytes grown = read_file(b);
     const Bytes cut = read_file(backup).substr(0, read_file(backup).size() - 10);
     test::write_file(backup, cut);
     headless_tab(window);
@@ -598,10 +765,10 @@ TEST_F(SavesFormTest, ABackupCutShortIsNotPutBack) {
     EXPECT_EQ(question_text, "");
     EXPECT_NE(summary_text.find("записи копии не образуют цепочку"), std::string::npos)
         << summary_text;
-    EXPECT_EQ(read_file(a), grown);
+    EXPECT_EQ(read_file(b), grown);
     EXPECT_EQ(read_file(backup), cut);
-    EXPECT_FALSE(std::filesystem::exists(a + ".1.bak"));
-    EXPECT_FALSE(std::filesystem::exists(a + ".tmp"));
+    EXPECT_FALSE(std::filesystem::exists(b + ".1.bak"));
+    EXPECT_FALSE(std::filesystem::exists(b + ".tmp"));
 }
 
 // The restore waits for the game as the rename does, and after a rename as before it (the
@@ -629,6 +796,200 @@ TEST_F(SavesFormTest, ARestoreWhileTheGameRunsPutsNothingBackWithoutThePlayer) {
     EXPECT_FALSE(std::filesystem::exists(save + ".1.bak"));
 }
 
+// A save cut short in its header (copied in part) still bears its character's name: it is
+// counted in her group, named with its reason in the question, and in the summary with what
+// the rename found; the summary's counts add up to both files.
+TEST_F(SavesFormTest, ACutShortSaveIsCountedAndNamedInTheQuestionAndTheSummary) {
+    a = write("a.ess", save_of("Marina"), 100);
+    // Cut inside its picture: the header record runs past the file's end.
+    ChainedLayout layout;
+    layout.name = "Marina";
+    layout.screenshot.assign(kPictureBytes, '\0');
+    const Bytes cut = make_chained_save(layout).bytes.substr(0, 0x400);
+    const std::string short_one = write("b.ess", cut, 50);
+    TSavesForm& window = open();
+    ASSERT_EQ(window.List_Characters.RowCount(), 1);
+    TListRow row;
+    window.List_Characters.OnGetRow(0, row);
+    EXPECT_EQ(row.Lines[0], "Marina");
+    EXPECT_EQ(row.Lines[1], "2 сохранения");
+    // Her readable save first, though the cut one is newer; its row says what is wrong.
+    window.List_Saves.OnGetRow(1, row);
+    EXPECT_EQ(row.Lines[0], "b.ess");
+    EXPECT_EQ(row.Lines[1], "заголовок сохранения повреждён или обрезан");
+    EXPECT_EQ(window.Label_Problems.Caption(), "");
+    typed = "Dain";
+    press(window, TKey::F2);
+    run_work();
+    EXPECT_NE(question_text.find("Будет изменено сохранений: 2.\nНе читаются целиком, и "
+                                 "переименовать их может не получиться:\nb.ess: заголовок "
+                                 "сохранения повреждён или обрезан"),
+              std::string::npos)
+        << question_text;
+    const std::string headline = summary_text.substr(0, summary_text.find('\n'));
+    EXPECT_EQ(headline,
+              "Переименовано сохранений: 1 из 2, «Marina» на «Dain»; не переименовано: 1.");
+    EXPECT_NE(summary_text.find("\nb.ess: вторая копия имени в файле не найдена"),
+              std::string::npos)
+        << summary_text;
+    EXPECT_EQ(test::stored_name_in(a), "Dain");
+    EXPECT_EQ(read_file(short_one), cut);
+}
+
+#if !defined(_WIN32)
+// The home for the test's own search, and the one before it back afterwards.
+class ScopedHome {
+  public:
+    explicit ScopedHome(const std::string& home) {
+        if (const char* now = std::getenv("HOME")) saved_ = now;
+        if (const char* prefix = std::getenv("WINEPREFIX")) prefix_ = prefix;
+        setenv("HOME", home.c_str(), 1);
+        unsetenv("WINEPREFIX");
+    }
+    ~ScopedHome() {
+        setenv("HOME", saved_.c_str(), 1);
+        if (prefix_) setenv("WINEPREFIX", prefix_->c_str(), 1);
+    }
+
+  private:
+    std::string saved_;
+    std::optional<std::string> prefix_;
+};
+
+// Opened with no folder over a home with five saves folders (a Wine prefix, a Lutris prefix,
+// a bottle, two more prefixes), the window shows all of them at once, every row of the folders
+// list without scrolling; Marina's saves in three of them are one character, the most recent
+// save first, a save linked into a second folder counted once; F2 renames her in all three,
+// and the question and the summary name the folders.
+TEST_F(SavesFormTest, WithNoFolderEveryFolderFoundIsShownAndRenamedAtOnce) {
+    const std::filesystem::path home = dir->path() / "home";
+    const auto saves_folder = [&](const std::filesystem::path& prefix, const char* under) {
+        const std::filesystem::path folder =
+            home / prefix / "drive_c" / under / "Kelvaran" / "Saves";
+        std::filesystem::create_directories(folder);
+        return folder;
+    };
+    const auto wine = saves_folder(".wine", "Program Files");
+    const auto lutris = saves_folder("Games/kelvaran", "GOG Games");
+    const auto bottle = saves_folder(".local/share/bottles/bottles/Kelvaran", "Program Files");
+    const auto fourth = saves_folder(".local/share/wineprefixes/kel", "Program Files");
+    const auto fifth = saves_folder(".PlayOnLinux/wineprefix/Kel", "Program Files");
+    const auto at = [&](const std::filesystem::path& folder, const char* name) {
+        return std::filesystem::relative(folder / name, dir->path()).string();
+    };
+    const std::vector<std::string> marina = {write(at(lutris, "b.ess"), save_of("Marina"), 100),
+                                             write(at(bottle, "c.ess"), save_of("Marina"), 200),
+                                             write(at(wine, "a.ess"), save_of("Marina"), 300)};
+    std::filesystem::create_symlink(marina[2], bottle / "linked.ess");
+    const Bytes olga = save_of("Olga");
+    const std::string olga_one = write(at(fourth, "o.ess"), olga, 400);
+    write(at(fifth, "p.ess"), olga, 500);
+
+    form = &Application.CreateForm<TSavesForm>();
+    {
+        const ScopedHome at_home(home.string());
+        form->open_at_start(std::nullopt);
+    }
+    Application.ShowMainForm();
+    TSavesForm& window = *form;
+    ASSERT_EQ(window.List_Folders.RowCount(), 6);
+    EXPECT_EQ(window.List_Folders.ItemIndex(), 0);
+    EXPECT_FALSE(window.List_Folders.HasScrollBar());
+    EXPECT_GE(window.List_Folders.VisibleRows(), 6);
+    TListRow row;
+    window.List_Folders.OnGetRow(0, row);
+    EXPECT_EQ(row.Lines[0], "Все папки");
+    ASSERT_EQ(window.List_Characters.RowCount(), 2);
+    window.List_Characters.OnGetRow(0, row);
+    EXPECT_EQ(row.Lines[0], "Marina");
+    EXPECT_EQ(row.Lines[1], "3 сохранения");
+    window.List_Saves.OnGetRow(0, row);
+    EXPECT_EQ(row.Lines[2], (lutris / "b.ess").string());
+
+    typed = "Dain";
+    press(window, TKey::F2);
+    run_work();
+    EXPECT_NE(question_text.find("Будет изменено сохранений: 3 в 3 папках:\n" + lutris.string() +
+                                 ": 1\n" + bottle.string() + ": 1\n" + wine.string() + ": 1"),
+              std::string::npos)
+        << question_text;
+    EXPECT_EQ(summary_text, "Переименовано сохранений: 3 из 3 в 3 папках, «Marina» на «Dain».\n" +
+                                lutris.string() + ": 1 из 1\n" + bottle.string() + ": 1 из 1\n" +
+                                wine.string() + ": 1 из 1");
+    for (const std::string& path : marina) EXPECT_EQ(test::stored_name_in(path), "Dain") << path;
+    EXPECT_EQ(read_file(olga_one), olga);
+    // Read again, every folder still shown, the renamed character chosen.
+    EXPECT_TRUE(window.Model().All());
+    window.List_Characters.OnGetRow(window.List_Characters.ItemIndex(), row);
+    EXPECT_EQ(row.Lines[0], "Dain");
+    // A folder of its own row shows that folder alone.
+    const TRect bottle_row = window.List_Folders.RowRect(2);
+    for (const auto type : {TEvent::Type::PointerDown, TEvent::Type::PointerUp})
+        window.NativeInput(TEvent::pointer(type, window.List_Folders.Left + bottle_row.left + 20,
+                                           window.List_Folders.Top + bottle_row.top + 4));
+    EXPECT_FALSE(window.Model().All());
+    EXPECT_EQ(window.Model().Folder(), bottle.string());
+    EXPECT_EQ(window.List_Characters.RowCount(), 1);
+}
+#endif
+
+// "Вернуть из копии…" puts back the save's newest backup, whatever its number, and the lists
+// show at once what the save holds then.
+TEST_F(SavesFormTest, TheNewestBackupIsPutBackAndTheListsShowIt) {
+    a = write("a.ess", save_of("Marina Dainovna"), 100);
+    write("a.ess.bak", save_of("Marina", "Quicksave", "Velmire"), 300);
+    const Bytes newest = save_of("Marina", "autosave", kMouth);
+    write("a.ess.1.bak", newest, 200);
+    TSavesForm& window = open();
+    headless_tab(window);
+    press(window, TKey::Down);
+    question_text.clear();
+    window.Button_Restore.Click();
+    EXPECT_NE(question_text.find("«a.ess» из копии «a.ess.1.bak»"), std::string::npos)
+        << question_text;
+    EXPECT_EQ(read_file(a), newest);
+    TListRow row;
+    window.List_Characters.OnGetRow(0, row);
+    EXPECT_EQ(row.Lines[0], "Marina");
+    EXPECT_EQ(row.Lines[2], "Устье");
+    ASSERT_EQ(window.List_Saves.RowCount(), 1);
+    window.List_Saves.OnGetRow(0, row);
+    EXPECT_EQ(row.Lines[0], "autosave");
+}
+
+// A save whose picture is all of one colour (0xRRGGBB).
+Bytes save_with_picture(const std::string& name, std::uint32_t rgb) {
+    ChainedLayout layout;
+    layout.name = name;
+    layout.screenshot.clear();
+    const char pixel[] = {char(rgb & 0xFF), char((rgb >> 8) & 0xFF), char((rgb >> 16) & 0xFF), 0};
+    for (std::size_t i = 0; i < kPictureSide * kPictureSide; ++i)
+        layout.screenshot.append(pixel, 4);
+    return make_chained_save(layout).bytes;
+}
+
+// The colour in the middle of the picture of the list's row.
+std::uint32_t picture_colour(const TForm& window, const TListBox& list, int index) {
+    const TRect row = list.RowRect(index);
+    return headless_picture(window).at(list.Left + row.left + 2 + list.PictureSize.width / 2,
+                                       list.Top + row.top + row.height / 2);
+}
+
+// A refresh (F5) reads the folder again: a save's new picture shows; and the folder stays one
+// row of the folders' list however often it is read again.
+TEST_F(SavesFormTest, ARefreshShowsWhatTheFolderHoldsNowAndTheFolderOnce) {
+    a = write("a.ess", save_with_picture("Marina", 0xC80000), 100);
+    TSavesForm& window = open();
+    EXPECT_EQ(picture_colour(window, window.List_Characters, 0), 0xC80000u);
+    for (const std::uint32_t colour : {0x0000C8u, 0x00C800u}) {
+        write("a.ess", save_with_picture("Marina", colour), 100);
+        press(window, TKey::F5);
+        EXPECT_EQ(picture_colour(window, window.List_Characters, 0), colour);
+        EXPECT_EQ(picture_colour(window, window.List_Saves, 0), colour);
+        EXPECT_EQ(window.List_Folders.RowCount(), 1);
+    }
+}
+
 // A folder dropped onto the main window opens the saves window over it, for that folder; a
 // save dropped there still loads in the main window.
 TEST_F(SavesFormTest, AFolderDroppedOntoTheMainWindowOpensTheSavesWindowOverIt) {
@@ -652,7 +1013,8 @@ TEST_F(SavesFormTest, AFolderDroppedOntoTheMainWindowOpensTheSavesWindowOverIt) 
     EXPECT_EQ(main.Label_Old_Name.Caption(), "Olga");
 }
 
-// The picture in a character's row is its latest save's own, scaled into the row's box.
+// The picture in a character's row is its latest save's own (not an older one's), scaled into
+// the row's box.
 TEST_F(SavesFormTest, ACharactersPictureIsItsLatestSavesOwnScaled) {
     ChainedLayout layout;
     layout.name = "Marina";
@@ -665,6 +1027,7 @@ TEST_F(SavesFormTest, ACharactersPictureIsItsLatestSavesOwnScaled) {
         layout.screenshot[i * 4 + 3] = 0;
     }
     write("a.ess", make_chained_save(layout).bytes, 10);
+    write("b.ess", save_with_picture("Marina", 0x00C800), 500);  // an older save of hers
     TSavesForm& window = open();
     const TListBox& list = window.List_Characters;
     const Bitmap expected = scaled_picture(*save_picture(layout.screenshot, int(kPictureSide)),
@@ -691,7 +1054,7 @@ TEST_F(SavesFormTest, OpensWithinTheWorkAreaAndNoSmallerThanItsLeast) {
         TSize work_area, opens;
     };
     const Case cases[] = {
-        {{1280, 1024}, {760, 540}}, {{700, 500}, {700, 500}}, {{400, 300}, {560, 400}}};
+        {{1280, 1024}, {760, 540}}, {{700, 500}, {700, 500}}, {{400, 300}, {600, 400}}};
     for (const Case& c : cases) {
         backend.work_area = c.work_area;
         auto& window = Application.CreateForm<TSavesForm>();
@@ -971,7 +1334,8 @@ TEST_F(SavesFormTest, ASaveRowsContextMenuOpensItsFolderWithTheSaveChosen) {
     ASSERT_EQ(user.popups, 1);
     EXPECT_EQ(user.items, (std::vector<std::string>{"Открыть &папку", "-", "&Переименовать…",
                                                     "&Копии…", "&Вернуть из копии…"}));
-    EXPECT_EQ(user.enabled, (std::vector<bool>{true, true, true, true, false}));  // no backup
+    // No backup: nothing to list or put back.
+    EXPECT_EQ(user.enabled, (std::vector<bool>{true, true, true, false, false}));
     EXPECT_EQ(user.at, (TPoint{x, y}));
     EXPECT_EQ(saves_shown(window), "autosave Quicksave*");  // the row clicked is the one chosen
     EXPECT_EQ(backend.shown_in_folder, (std::vector<std::string>{a}));
@@ -1042,7 +1406,7 @@ TEST_F(SavesFormTest, TheWindowKeepsItsPlaceSizeAndOrderBetweenRuns) {
         {"100,1010,900,600", {190, 212, 900, 600}},
         // Larger than the screen: no larger than it, nor smaller than the least size.
         {"0,0,4000,3000", {0, 0, 1280, 1024}},
-        {"10,10,20,20", {10, 10, 560, 400}},
+        {"10,10,20,20", {10, 10, 600, 400}},
         // What does not read as a place leaves the window as designed.
         {"10,10", {260, 242, 760, 540}},
     };

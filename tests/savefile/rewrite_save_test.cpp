@@ -9,7 +9,10 @@
 #include <memory>
 
 #if !defined(_WIN32)
+#include <fcntl.h>
 #include <unistd.h>
+
+#include <cerrno>
 #endif
 
 #include "savefile/locate_name.h"
@@ -521,6 +524,54 @@ TEST(RewriteSaveTest, ASaveOpenedBeforeTheExchangeAndWrittenAfterItGoesBack) {
         EXPECT_EQ(test::read_file(path), newcomer);
         EXPECT_EQ(names_in(dir), std::vector<std::string>{"a.ess"});
         EXPECT_EQ(fs.count(Call::Exchange), 2);
+    }
+}
+
+// The game opens the save to write it while the grow holds its lease, and has not written a
+// byte yet: only the lease tells. Opened before the last check, the save's name is never
+// given to the new file; opened just before the exchange, the exchange is undone. Either way
+// the game's open goes on once the grow is done, and its save stands at the path alone.
+TEST(RewriteSaveTest, ASaveOpenedToWriteWhileLeasedIsNotReplaced) {
+    const Bytes original = make_chained_save({}).bytes;
+    const Bytes newcomer = make_chained_save(named("Dagnya")).bytes;
+    struct Case {
+        const char* what;
+        Call call;  // the game opens the save just before it
+        int exchanges;
+    };
+    const Case cases[] = {
+        {"while the new file is flushed", Call::Flush, 0},
+        {"just before the exchange", Call::Exchange, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const std::string path = dir.write("a.ess", original);
+        RenamingState state;
+        ASSERT_EQ(Locate_Name(path, state).outcome, LoadOutcome::Name_Found);
+        test::FaultyFileSystem fs;
+        fs.use_leases();
+        int open_error = 0;
+        // (The open would wait for the lease, which this very process holds: it is told at
+        // once instead, and the lease breaks all the same.)
+        fs.before(c.call, 1, [&] {
+            const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);
+            open_error = fd < 0 ? errno : 0;
+            if (fd >= 0) ::close(fd);
+        });
+        WriteResult result;
+        {
+            ScopedFileSystem use(fs);
+            result = grow(state, kLongest);
+        }
+        if (open_error != EWOULDBLOCK) GTEST_SKIP() << "no lease on this file system";
+        EXPECT_EQ(kind_of(result.refusal), RefusalKind::Changed_Since_Load);
+        EXPECT_EQ(fs.count(Call::Exchange), c.exchanges);
+        EXPECT_EQ(test::read_file(path), original);
+        EXPECT_EQ(names_in(dir), std::vector<std::string>{"a.ess"});
+        test::write_file(path, newcomer);  // the game's open, let go, and its write
+        EXPECT_EQ(test::read_file(path), newcomer);
+        EXPECT_EQ(names_in(dir), std::vector<std::string>{"a.ess"});
     }
 }
 #endif

@@ -118,6 +118,11 @@ SysError FaultyFileSystem::set_owner(NativeHandle handle, std::uint32_t owner,
     return real_.set_owner(handle, owner, group);
 }
 
+SysError FaultyFileSystem::set_modified(NativeHandle handle, std::int64_t modified_ns) {
+    if (SysError e = next(Call::SetModified, "set modified")) return e;
+    return real_.set_modified(handle, modified_ns);
+}
+
 SysError FaultyFileSystem::flush(NativeHandle handle) {
     if (SysError e = next(Call::Flush, "flush")) return e;
     return real_.flush(handle);

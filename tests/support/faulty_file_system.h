@@ -26,6 +26,7 @@ enum class Call {
     Create,
     Owner,
     Flush,
+    SetModified,
     Replace,
     Link,
     Remove,
@@ -77,6 +78,7 @@ class FaultyFileSystem final : public FileSystem {
     SysError close(NativeHandle handle) override;
     SysError create_new(const std::string& path, std::uint32_t mode, NativeHandle& handle) override;
     SysError set_owner(NativeHandle handle, std::uint32_t owner, std::uint32_t group) override;
+    SysError set_modified(NativeHandle handle, std::int64_t modified_ns) override;
     SysError flush(NativeHandle handle) override;
     SysError replace(const std::string& from, const std::string& to) override;
     SysError link(const std::string& existing, const std::string& link) override;

@@ -39,7 +39,7 @@ class ListBoxTest : public ::testing::Test {
 };
 
 TEST_F(ListBoxTest, TheKeysWithShiftCtrlAndSpaceSelectAsTheSystemsListsDo) {
-    TListBox& rows = form->Rows;
+    ListBoxKind& rows = form->Rows;
     struct Step {
         const char* what;
         TKey key;
@@ -82,18 +82,37 @@ TEST_F(ListBoxTest, TheKeysWithShiftCtrlAndSpaceSelectAsTheSystemsListsDo) {
     EXPECT_EQ(rows.SelectedRows(), std::vector<int>{rows.TopRow()});
 }
 
+// Enter runs the list's handler on the current row, and is the default button's where the
+// list has none; with a modifier it is neither's.
 TEST_F(ListBoxTest, EnterIsTheListsOnlyWithAHandlerAndWithoutModifiers) {
     int defaults = 0;
     form->Button_Go.Default = true;
     form->Button_Go.OnClick = [&] { ++defaults; };
+    const auto handler = form->Rows.OnRowActivated;
+    struct Case {
+        const char* what;
+        TShiftState shift;
+        bool handler;
+        std::vector<int> activated;
+        int defaults;
+    };
+    const Case cases[] = {
+        {"Enter: the current row", {}, true, {3}, 0},
+        {"Ctrl+Enter: nothing", {.ctrl = true}, true, {}, 0},
+        {"Shift+Enter: nothing", {.shift = true}, true, {}, 0},
+        {"Enter with no handler: the default button", {}, false, {}, 1},
+        {"Ctrl+Enter with no handler: nothing", {.ctrl = true}, false, {}, 0},
+    };
     form->Rows.SetItemIndex(3);
-    key(TKey::Enter);
-    EXPECT_EQ(form->activated, std::vector<int>{3});
-    EXPECT_EQ(defaults, 0);
-    key(TKey::Enter, {.ctrl = true});
-    form->Rows.OnRowActivated = nullptr;
-    key(TKey::Enter);
-    EXPECT_EQ(defaults, 1) << "the default button, once the list does not take Enter";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        form->activated.clear();
+        defaults = 0;
+        form->Rows.OnRowActivated = c.handler ? handler : nullptr;
+        key(TKey::Enter, c.shift);
+        EXPECT_EQ(form->activated, c.activated);
+        EXPECT_EQ(defaults, c.defaults);
+    }
 }
 
 TEST_F(ListBoxTest, ManyRowsCostOnlyTheRowsInView) {

@@ -89,11 +89,23 @@ struct SampleForm : TForm {
     std::vector<std::vector<std::string>> drops;
 };
 
+// A list that counts the focus events it is sent, as each drawn control relies on them.
+class FocusCountedList : public ListBoxKind {
+  public:
+    using ListBoxKind::ListBoxKind;
+    bool Handle(const TEvent& event) override {
+        if (event.type == TEvent::Type::FocusIn) ++focus_ins;
+        if (event.type == TEvent::Type::FocusOut) ++focus_outs;
+        return ListBoxKind::Handle(event);
+    }
+    int focus_ins = 0, focus_outs = 0;
+};
+
 // The sample of the drawn controls that take input: an edit box, a list of 2 000 rows (each a
-// 128 x 128 chessboard of one-pixel squares, shown at 64 x 64, and two lines) in rows of 70
-// pixels, four in view, a push button, a scroll bar of positions 0..100 with a page of 10,
-// and a progress bar at 37 %. The tab order: Name_Box, Rows, Button_Go. Rows asks for the
-// rows it draws and counts them.
+// 128 x 128 chessboard of one-pixel squares, shown at 64 x 64, and two lines, the rows of
+// even index a third) in rows of 70 pixels, four in view, counting its focus events, a push
+// button, a scroll bar of positions 0..100 with a page of 10, and a progress bar at 37 %. The
+// tab order: Name_Box, Rows, Button_Go. Rows asks for the rows it draws and counts them.
 struct ListSampleForm : TForm {
     ListSampleForm() : TForm("ListSampleForm") {
         Caption = "Список";
@@ -115,6 +127,7 @@ struct ListSampleForm : TForm {
             row.Picture = &picture;
             row.Lines[0] = "Сохранение " + std::to_string(index + 1);
             row.Lines[1] = "Уровень 7";
+            if (index % 2 == 0) row.Lines[2] = "Третья строка описания";
         };
         Rows.OnSelectionChange = [this] { ++selection_changes; };
         Rows.OnRowActivated = [this](int index) { activated.push_back(index); };
@@ -130,7 +143,7 @@ struct ListSampleForm : TForm {
     }
     Bitmap picture = checker_picture(128, 128);
     TEdit Name_Box{*this, "Name_Box"};
-    TListBox Rows{*this, "Rows"};
+    Leaving<FocusCountedList> Rows{*this, "Rows"};
     TButton Button_Go{*this, "Button_Go"};
     TScrollBar Bar{*this, "Bar"};
     TProgressBar Progress{*this, "Progress"};

@@ -11,6 +11,7 @@
 #include "toolkit/pixel_painter.h"
 #include "toolkit/placement.h"
 #include "toolkit/popup_menu.h"
+#include "toolkit/scaling.h"
 
 namespace duduziv {
 
@@ -27,6 +28,11 @@ std::vector<std::string> characters(const std::string& utf8) {
         i += n;
     }
     return out;
+}
+
+// The form's client area in its window's pixels.
+TSize client_size(const TForm& form) {
+    return scale_of(form).device(TSize{form.ClientWidth, form.ClientHeight});
 }
 
 int cell_of(const TFont& font) {
@@ -57,7 +63,9 @@ class HeadlessPainter final : public PixelPainter {
 
 class HeadlessWindow final : public NativeWindow {
   public:
-    HeadlessWindow(HeadlessBackend& backend, TForm& form) : backend_(backend), form_(form) {}
+    HeadlessWindow(HeadlessBackend& backend, TForm& form) : backend_(backend), form_(form) {
+        form.NativeDpiChanged(backend.pixels_per_inch);
+    }
 
     void show() override {
         place();
@@ -103,6 +111,9 @@ class HeadlessWindow final : public NativeWindow {
     }
 
     void show_tip(const std::string& text, TPoint) override { tip_ = text; }
+    void accessible_changed(const AccessibleItem& item, AccessibleChange change) override {
+        backend_.reader_changes.push_back({item.control->Name(), item.row, change});
+    }
     void hide_tip() override { tip_.clear(); }
     const std::string& tip() const { return tip_; }
 
@@ -130,7 +141,10 @@ class HeadlessWindow final : public NativeWindow {
         auto it = limits_.find(&edit);
         return it == limits_.end() ? edit.EffectiveMaxLength() : it->second;
     }
-    TRect outer() const { return {at_.x, at_.y, form_.ClientWidth, form_.ClientHeight}; }
+    TRect outer() const {
+        const TSize size = client_size(form_);
+        return {at_.x, at_.y, size.width, size.height};
+    }
     TRect placement() const override { return outer(); }
     TControl* focus() const { return focus_; }
 
@@ -147,8 +161,8 @@ class HeadlessWindow final : public NativeWindow {
         if (const TForm* main = form_.CentredOver())
             if (auto* window = dynamic_cast<const HeadlessWindow*>(main->Native()))
                 over = window->outer();
-        if (const auto at = initial_position(
-                form_.Position, {form_.ClientWidth, form_.ClientHeight}, backend_.desktop, over))
+        if (const auto at =
+                initial_position(form_.Position, client_size(form_), backend_.desktop, over))
             at_ = *at;
     }
 
@@ -268,8 +282,9 @@ void switch_away_and_back(TForm& form) {
 }
 
 Pixels headless_picture(const TForm& form) {
-    Pixels pixels{form.ClientWidth, form.ClientHeight,
-                  std::vector<std::uint32_t>(std::size_t(form.ClientWidth) * form.ClientHeight)};
+    const TSize size = client_size(form);
+    Pixels pixels{size.width, size.height,
+                  std::vector<std::uint32_t>(std::size_t(size.width) * size.height)};
     HeadlessPainter painter(pixels);
     form.PaintClient(painter);
     return pixels;
@@ -342,6 +357,10 @@ void headless_resize(TForm& form, int width, int height) {
     if (window_of(form))
         form.NativeResized(std::max(width, form.MinClientSize.width),
                            std::max(height, form.MinClientSize.height));
+}
+
+void headless_move_to_dpi(TForm& form, int pixels_per_inch) {
+    if (window_of(form)) form.NativeDpiChanged(pixels_per_inch);
 }
 
 }  // namespace duduziv

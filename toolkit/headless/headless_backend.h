@@ -49,6 +49,8 @@ class HeadlessBackend final : public Backend {
     TSize work_area{1280, 1024};
     // The screens' work areas where there are several; none: one, the work area at 0, 0.
     std::vector<TRect> screens;
+    // The resolution of the monitor the windows are made on, in pixels per inch.
+    int pixels_per_inch = 96;
 
     // The answer to each message box; without one, the answer of a box shut unanswered.
     std::function<int(const MessageBoxCall&)> on_message_box;
@@ -67,6 +69,15 @@ class HeadlessBackend final : public Backend {
     // Everything shown, in order.
     std::vector<MessageBoxCall> message_boxes;
     std::vector<std::string> modal_forms;  // names of the forms shown modally
+    // What the core told a screen reader, in order: the control's name, the row (-1 for the
+    // control itself) and the change.
+    struct ReaderChange {
+        std::string control;
+        int row = -1;
+        AccessibleChange change = AccessibleChange::Focus;
+        bool operator==(const ReaderChange&) const = default;
+    };
+    std::vector<ReaderChange> reader_changes;
     int open_file_dialogs = 0;
     int folder_dialogs = 0;
     std::vector<PopupMenuCall> popup_menus;
@@ -114,8 +125,8 @@ class HeadlessBackend final : public Backend {
 // does.
 void switch_away_and_back(TForm& form);
 
-// Where the form's window stands: placed as the form says when first shown (it has no frame:
-// its outer size is the client size).
+// Where the form's window stands, in its pixels: placed as the form says when first shown (it
+// has no frame: its outer size is the client size at its resolution).
 TRect headless_outer(const TForm& form);
 // The most characters that the edit box takes.
 int headless_edit_limit(const EditKind& edit);
@@ -123,7 +134,7 @@ int headless_edit_limit(const EditKind& edit);
 // The tooltip that the form's window shows now; empty for none.
 std::string headless_tip(const TForm& form);
 
-// What the form's window shows now.
+// What the form's window shows now, in its pixels.
 Pixels headless_picture(const TForm& form);
 // The control that holds the keyboard focus in the form's window (null for none).
 TControl* headless_focus(const TForm& form);
@@ -132,8 +143,10 @@ void headless_tab(TForm& form, bool backward = false);
 // Typing into an edit box, as the user does: the text replaces what is selected there, else
 // goes after what the box holds.
 void headless_type(EditKind& edit, const std::string& text);
-// The user gives the form's window another client size, as dragging its frame does (which
-// stops at the form's MinClientSize).
+// The user gives the form's window another client size (in its pixels), as dragging its
+// frame does (which stops at the form's MinClientSize).
 void headless_resize(TForm& form, int width, int height);
+// The form's window goes to a monitor of another resolution, as dragging it there does.
+void headless_move_to_dpi(TForm& form, int pixels_per_inch);
 
 }  // namespace duduziv

@@ -55,6 +55,7 @@ QtBackend::QtBackend() {
     if (!QApplication::instance())
         own_application_ = std::make_unique<QApplication>(g_argc, g_argv);
     register_fonts();
+    install_accessible_factory();
     use_language(QLocale::system());
 }
 

@@ -278,7 +278,10 @@ bool FormWidget::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-QtWindow::QtWindow(TForm& form) : form_(form), widget_(std::make_unique<FormWidget>(*this)) {
+QtWindow::QtWindow(TForm& form)
+    : form_(form),
+      widget_(std::make_unique<FormWidget>(*this)),
+      accessible_(std::make_unique<AccessibleItems>(*this)) {
     // Every move of the pointer, and no background of Qt's: the painting covers it all.
     widget_->setMouseTracking(true);
     widget_->setAttribute(Qt::WA_OpaquePaintEvent);
@@ -311,7 +314,8 @@ QtWindow::QtWindow(TForm& form) : form_(form), widget_(std::make_unique<FormWidg
 
 QtWindow::~QtWindow() {
     if (loop_) loop_->exit();
-    parts_.clear();  // the children before their form's widget
+    accessible_.reset();  // the readers' interfaces before what they describe
+    parts_.clear();       // the children before their form's widget
 }
 
 std::unique_ptr<QWidget> QtWindow::create_widget(TControl& control) {
@@ -352,6 +356,11 @@ void QtWindow::apply(TControl& control, QWidget& widget) {
     widget.setGeometry(control.Left, control.Top, control.Width, control.Height);
     widget.setFont(to_qfont(control.Font));  // what its text is shown in
     widget.setEnabled(control.Enabled.get());
+    // What a reader says of it: the label's text for an edit box, the caption for a button.
+    const QString name = QString::fromStdString(accessible_name({&control, -1}));
+    if (widget.accessibleName() != name) widget.setAccessibleName(name);
+    const QString description = QString::fromStdString(accessible_description({&control, -1}));
+    if (widget.accessibleDescription() != description) widget.setAccessibleDescription(description);
     switch (control.Native()) {
         case NativeKind::None:
             break;
@@ -392,6 +401,10 @@ void QtWindow::control_changed(TControl& control) {
         apply(control, *widget);
     else
         widget_->update();
+}
+
+void QtWindow::accessible_changed(const AccessibleItem& item, AccessibleChange change) {
+    accessible_->tell(item, change);
 }
 
 void QtWindow::show_tip(const std::string& text, TPoint at) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "toolkit/backend.h"
+#include "toolkit/qt/qt_accessible.h"
 
 namespace duduziv::qt {
 
@@ -19,6 +20,7 @@ class QtWindow;
 class FormWidget final : public QWidget {
   public:
     explicit FormWidget(QtWindow& window);
+    QtWindow& owner() const { return window_; }
 
   protected:
     bool event(QEvent* event) override;
@@ -60,12 +62,15 @@ class QtWindow final : public NativeWindow {
     void show_tip(const std::string& text, TPoint at) override;
     void hide_tip() override;
     TRect placement() const override;
+    void accessible_changed(const AccessibleItem& item, AccessibleChange change) override;
 
     // Called on the window's events until the frame's size is known: places the window once
     // more, by its outer size, when the window manager has framed it.
     void frame_event(QEvent::Type type);
 
     TForm& form() const { return form_; }
+    // The reader interfaces of the form's drawn controls and rows.
+    AccessibleItems& accessible() const { return *accessible_; }
     QWidget& widget() const { return *widget_; }
     QWidget* widget_of(const TControl& control) const;
     // The control whose native child the widget is; null for none.
@@ -86,6 +91,7 @@ class QtWindow final : public NativeWindow {
     TForm& form_;
     std::unique_ptr<FormWidget> widget_;
     std::vector<Part> parts_;
+    std::unique_ptr<AccessibleItems> accessible_;
     QEventLoop* loop_ = nullptr;  // the nested loop of a modal showing
     bool ending_ = false;
     bool placed_ = false;

@@ -13,9 +13,11 @@
 #include "toolkit/application.h"
 #include "toolkit/controls.h"
 #include "toolkit/placement.h"
+#include "toolkit/scaling.h"
 #include "toolkit/win32/form_painter.h"
 #include "toolkit/win32/win32_backend.h"
 #include "toolkit/win32/window_class.h"
+#include "toolkit/win32/window_dpi.h"
 
 #include <commctrl.h>
 #include <shellapi.h>
@@ -27,6 +29,9 @@ namespace {
 
 constexpr wchar_t kFormClass[] = L"DuduzivForm";
 constexpr int kFirstChildId = 100;  // clear of IDOK and IDCANCEL, which the dialog keys send
+// WM_GETDPISCALEDSIZE, which Windows 10 sends before a window goes to another resolution (the
+// headers leave it out for Windows 7, which the build targets).
+constexpr UINT kGetDpiScaledSize = 0x02E4;
 
 struct WindowStyle {
     DWORD style;
@@ -130,7 +135,11 @@ TKey key_of(WPARAM vk) {
 
 }  // namespace
 
-FormWindow::FormWindow(Win32Backend& backend, TForm& form) : backend_(backend), form_(form) {
+FormWindow::FormWindow(Win32Backend& backend, TForm& form)
+    : backend_(backend),
+      form_(form),
+      reader_(std::make_unique<FormReader>(
+          form, [this](const TControl& control) { return child_of(control); })) {
     // Double clicks are the toolkit's second press (a list's activation).
     register_window_class(kFormClass, &object_window_proc<FormWindow>, CS_DBLCLKS);
     const WindowStyle s = style_of(form);
@@ -143,6 +152,10 @@ FormWindow::FormWindow(Win32Backend& backend, TForm& form) : backend_(backend), 
                     outer.bottom - outer.top, owner, nullptr, GetModuleHandleW(nullptr), this);
     if (!hwnd_) throw std::runtime_error("cannot create the window of " + form.Name());
     backend_.add_window(*this);
+    // Made on a monitor, the window shows its form at that monitor's resolution.
+    form_.NativeDpiChanged(window_dpi(hwnd_));
+    fit_client(nullptr);
+    sized_ = true;
     if (HICON icon = backend_.program_icon()) {
         SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
         SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
@@ -153,6 +166,7 @@ FormWindow::FormWindow(Win32Backend& backend, TForm& form) : backend_(backend), 
 }
 
 FormWindow::~FormWindow() {
+    reader_.reset();  // a reader's objects reach nothing of the form from here on
     backend_.remove_window(*this);
     if (hwnd_) {
         // The form's controls may be gone already: the window must not reach them any more.
@@ -189,13 +203,15 @@ void FormWindow::create_children() {
                 style |= BS_PUSHBUTTON | BS_NOTIFY;  // BS_NOTIFY: it tells when it takes the focus
                 break;
         }
+        const TRect at = scale_of(form_).device(c->BoundsRect());
         HWND child =
             CreateWindowExW(ex_style, window_class, utf8_to_wide(c->Caption()).c_str(), style,
-                            c->Left, c->Top, c->Width, c->Height, hwnd_,
+                            at.left, at.top, at.width, at.height, hwnd_,
                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstChildId + index)),
                             GetModuleHandleW(nullptr), nullptr);
         if (!child) throw std::runtime_error("cannot create the control " + c->Name());
         children_[c] = child;
+        SetWindowSubclass(child, &FormWindow::child_proc, 0, reinterpret_cast<DWORD_PTR>(this));
         update_child(*c);
     }
 }
@@ -208,9 +224,12 @@ void FormWindow::update_child(TControl& control) {
     std::wstring now(std::size_t(GetWindowTextLengthW(child)) + 1, L'\0');
     now.resize(std::size_t(GetWindowTextW(child, now.data(), int(now.size()))));
     if (now != text) SetWindowTextW(child, text.c_str());
-    MoveWindow(child, control.Left, control.Top, control.Width, control.Height, TRUE);
-    // In the control's own font.
-    SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(backend_.font(control.Font)), TRUE);
+    const DpiScale scale = scale_of(form_);
+    const TRect at = scale.device(control.BoundsRect());
+    MoveWindow(child, at.left, at.top, at.width, at.height, TRUE);
+    // In the control's own font, at the window's resolution.
+    SendMessageW(child, WM_SETFONT,
+                 reinterpret_cast<WPARAM>(backend_.font(scale.device(control.Font))), TRUE);
     EnableWindow(child, control.Enabled.get() ? TRUE : FALSE);
     if (control.Native() == NativeKind::Edit) {
         const int limit = static_cast<EditKind&>(control).EffectiveMaxLength();
@@ -243,7 +262,8 @@ void FormWindow::show_tip(const std::string& text, TPoint at) {
     tool.lpszText = tip_.data();
     SendMessageW(tooltip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
     // Below the pointer, clear of the cursor, as the system puts a tooltip.
-    POINT screen{at.x, at.y + GetSystemMetrics(SM_CYCURSOR) / 2 + 4};
+    const TPoint pointer = scale_of(form_).device(at);
+    POINT screen{pointer.x, pointer.y + GetSystemMetrics(SM_CYCURSOR) / 2 + 4};
     ClientToScreen(hwnd_, &screen);
     SendMessageW(tooltip_, TTM_TRACKPOSITION, 0, MAKELPARAM(screen.x, screen.y));
     SendMessageW(tooltip_, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&tool));
@@ -292,6 +312,23 @@ void FormWindow::place_first_time() {
     if (at)
         SetWindowPos(hwnd_, nullptr, at->x, at->y, 0, 0,
                      SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void FormWindow::fit_client(const RECT* at) {
+    const TSize want = scale_of(form_).device(TSize{form_.ClientWidth, form_.ClientHeight});
+    const UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
+    if (at)
+        SetWindowPos(hwnd_, nullptr, at->left, at->top, at->right - at->left, at->bottom - at->top,
+                     flags);
+    // A maximised or minimised window has the size the system gives it there.
+    if (IsZoomed(hwnd_) || IsIconic(hwnd_)) return;
+    // The frame as it is now, in whatever metrics the window's resolution gives it.
+    RECT outer, client;
+    GetWindowRect(hwnd_, &outer);
+    GetClientRect(hwnd_, &client);
+    if (client.right == want.width && client.bottom == want.height) return;
+    SetWindowPos(hwnd_, nullptr, 0, 0, outer.right - outer.left + want.width - client.right,
+                 outer.bottom - outer.top + want.height - client.bottom, flags | SWP_NOMOVE);
 }
 
 void FormWindow::show() {
@@ -356,6 +393,26 @@ std::string FormWindow::edit_text(const EditKind& edit) const {
     return wide_to_utf8(text);
 }
 
+// A native child's messages: its reader object is the system's, named by the core.
+LRESULT CALLBACK FormWindow::child_proc(HWND child, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR,
+                                        DWORD_PTR data) {
+    auto* self = reinterpret_cast<FormWindow*>(data);
+    if (msg == WM_GETOBJECT && self->reader_) {
+        for (const auto& [control, window] : self->children_) {
+            if (window != child) continue;
+            LRESULT object = 0;
+            if (self->reader_->answer_child(child, *const_cast<TControl*>(control), wp, lp, object))
+                return object;
+        }
+    }
+    if (msg == WM_NCDESTROY) RemoveWindowSubclass(child, &FormWindow::child_proc, 0);
+    return DefSubclassProc(child, msg, wp, lp);
+}
+
+void FormWindow::accessible_changed(const AccessibleItem& item, AccessibleChange change) {
+    if (hwnd_ && reader_) reader_->tell(hwnd_, item, change);
+}
+
 void FormWindow::detached() {
     hwnd_ = nullptr;
     tooltip_ = nullptr;
@@ -393,15 +450,34 @@ LRESULT FormWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
             // The frame's drag, and any sizing, stops at the form's least client size.
             auto* info = reinterpret_cast<MINMAXINFO*>(lp);
             const TSize frame = frame_size(form_);
-            if (form_.MinClientSize.width > 0)
-                info->ptMinTrackSize.x = form_.MinClientSize.width + frame.width;
-            if (form_.MinClientSize.height > 0)
-                info->ptMinTrackSize.y = form_.MinClientSize.height + frame.height;
+            const TSize least = scale_of(form_).device(form_.MinClientSize);
+            if (least.width > 0) info->ptMinTrackSize.x = least.width + frame.width;
+            if (least.height > 0) info->ptMinTrackSize.y = least.height + frame.height;
             return 0;
         }
         case WM_SIZE:
-            // A window made an icon keeps its client size for the form.
-            if (wp != SIZE_MINIMIZED) form_.NativeResized(LOWORD(lp), HIWORD(lp));
+            // A window made an icon keeps its client size for the form; so does one that
+            // takes its size for its resolution as it is made.
+            if (sized_ && wp != SIZE_MINIMIZED) form_.NativeResized(LOWORD(lp), HIWORD(lp));
+            return 0;
+        case kGetDpiScaledSize: {
+            // At the new resolution the window's size is its layout's client area there and
+            // the frame in that resolution's metrics, not the whole window scaled.
+            const TSize client =
+                DpiScale{int(wp)}.device(TSize{form_.ClientWidth, form_.ClientHeight});
+            const WindowStyle s = style_of(form_);
+            const auto outer =
+                outer_size_at_dpi({client.width, client.height}, s.style, s.ex_style, UINT(wp));
+            if (!outer) return FALSE;
+            *reinterpret_cast<SIZE*>(lp) = *outer;
+            return TRUE;
+        }
+        case WM_DPICHANGED:
+            // Moved to a monitor of another resolution: the texts take their sizes in its
+            // fonts, the children their places, and the window its layout's client area
+            // there, where the system suggests.
+            form_.NativeDpiChanged(LOWORD(wp));
+            if (hwnd_) fit_client(reinterpret_cast<const RECT*>(lp));
             return 0;
         case WM_MOUSEMOVE:
             on_mouse_move(GET_X_LPARAM(lp), GET_Y_LPARAM(lp), shift_of_mouse(wp));
@@ -462,6 +538,11 @@ LRESULT FormWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
         case WM_CANCELMODE:
             input_taken();
             return DefWindowProcW(hwnd_, msg, wp, lp);
+        case WM_GETOBJECT: {
+            LRESULT object = 0;
+            if (reader_ && reader_->answer(hwnd_, wp, lp, object)) return object;
+            return DefWindowProcW(hwnd_, msg, wp, lp);
+        }
         case WM_DROPFILES: {
             // The drop's memory goes back before the form acts: its load may show a box.
             const std::vector<std::string> paths = dropped_files(reinterpret_cast<HDROP>(wp));

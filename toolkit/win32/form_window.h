@@ -4,10 +4,12 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 
 #include "toolkit/backend.h"
 #include "toolkit/forms.h"
+#include "toolkit/win32/form_reader.h"
 
 #include <windows.h>
 
@@ -36,6 +38,7 @@ class FormWindow final : public NativeWindow {
     void show_tip(const std::string& text, TPoint at) override;
     void hide_tip() override;
     TRect placement() const override;
+    void accessible_changed(const AccessibleItem& item, AccessibleChange change) override;
 
     HWND hwnd() const { return hwnd_; }
     TForm& form() const { return form_; }
@@ -51,11 +54,16 @@ class FormWindow final : public NativeWindow {
     void attached(HWND hwnd) { hwnd_ = hwnd; }
     void detached();
     LRESULT handle(UINT msg, WPARAM wp, LPARAM lp);
+    static LRESULT CALLBACK child_proc(HWND child, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id,
+                                       DWORD_PTR data);
 
     void create_children();
     void update_child(TControl& control);
     void create_tooltip();
     void place_first_time();
+    // Gives the window its form's client area at the form's resolution, at the place `at`
+    // says (a new monitor's suggestion of the whole window) or where it stands.
+    void fit_client(const RECT* at);
     void on_activate(WPARAM wp);
     void on_command(WPARAM wp, LPARAM lp);
     void paint();
@@ -68,12 +76,14 @@ class FormWindow final : public NativeWindow {
 
     Win32Backend& backend_;
     TForm& form_;
+    std::unique_ptr<FormReader> reader_;  // what screen readers are given of the window
     HWND hwnd_ = nullptr;
     HWND tooltip_ = nullptr;
     std::map<const TControl*, HWND> children_;
     std::wstring tip_;  // the text the tooltip shows now
     HWND last_focus_ = nullptr;
     bool placed_ = false;
+    bool sized_ = false;  // the window has the size of its form at its resolution
     bool ending_ = false;
     bool tracking_leave_ = false;
 };

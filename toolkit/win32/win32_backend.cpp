@@ -1,6 +1,7 @@
 // The Win32 backend: the message loop, message boxes, the open-file dialog, the program's
 // path, fonts and icon.
 #include "toolkit/win32/win32_backend.h"
+#include "toolkit/scaling.h"
 
 #include <algorithm>
 #include <climits>
@@ -114,6 +115,8 @@ class RuledBox {
 Win32Backend::Win32Backend() {
     INITCOMMONCONTROLSEX init{sizeof init, ICC_WIN95_CLASSES};
     InitCommonControlsEx(&init);
+    // COM for the thread: the screen readers' objects are handed out through it.
+    com_ = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
     icon_ = LoadIconW(GetModuleHandleW(nullptr), L"MAINICON");
 }
 
@@ -123,6 +126,7 @@ Win32Backend::~Win32Backend() {
     if (g_timer_owner == this) g_timer_owner = nullptr;
     application_window_.reset();
     for (auto& [key, font] : fonts_) DeleteObject(font);
+    if (com_) CoUninitialize();
 }
 
 HWND Win32Backend::application_window() {
@@ -187,7 +191,9 @@ TSize Win32Backend::largest_client(const TForm& form) {
     RECT area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
     const TSize frame = frame_size(form);
-    return {area.right - area.left - frame.width, area.bottom - area.top - frame.height};
+    // In the form's layout pixels, as every size the core works with.
+    return scale_of(form).layout(
+        TSize{area.right - area.left - frame.width, area.bottom - area.top - frame.height});
 }
 
 int Win32Backend::wheel_scroll_lines() const {

@@ -82,6 +82,7 @@ class Win32Backend final : public Backend {
     int turns_ = 0;           // turns running (a modal loop in a call runs timers too)
     UINT_PTR next_turn_ = 0;  // the timer that starts the next turn, while one is set
     HICON icon_ = nullptr;
+    bool com_ = false;  // COM begun here, ended with the backend
 };
 
 }  // namespace duduziv

@@ -26,6 +26,7 @@
 #include "forms/query.h"
 #include "forms/renaming.h"
 #include "main_window_scenarios.h"
+#include "reader_scenarios.h"
 #include "savefile/locate_name.h"
 #include "saves_rename.h"
 #include "saves_window_scenarios.h"
@@ -979,6 +980,10 @@ TEST_F(DUDUZIV_CONFORMANCE, TheSavesBoxesLongestTextsStandInsideTheirBoxes) {
     test::the_longest_texts_stand_inside_their_boxes(*driver);
 }
 
+TEST_F(DUDUZIV_CONFORMANCE, TheBackupsDialogsTextsFitTheirButtonsAndRows) {
+    test::the_backups_dialog_fits_its_texts(*driver);
+}
+
 TEST_F(DUDUZIV_CONFORMANCE, EverySavesWindowTextHasItsGlyphsInItsFont) {
     test::every_saves_text_has_its_glyphs(*driver);
 }
@@ -1022,6 +1027,10 @@ TEST_F(DUDUZIV_CONFORMANCE, APopupMenuShowsItsItemsAndTakesTheKeys) {
         EXPECT_EQ(clicked, c.chosen < 0 ? std::vector<std::string>{}
                                         : std::vector<std::string>{menu.Items[c.chosen].Caption});
     }
+}
+
+TEST_F(DUDUZIV_CONFORMANCE, EveryWindowReadsItsControlsByRoleNameAndAction) {
+    test::every_window_reads_its_controls(*driver);
 }
 
 }  // namespace

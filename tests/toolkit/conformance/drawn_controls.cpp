@@ -35,11 +35,19 @@ void click_row(Driver& driver, TForm& form, int in_view, TShiftState shift = {})
     click(driver, form, 60, 37 + 70 * in_view + 30, shift);
 }
 
+// Whether any pixel of the rectangle is other than `ground`.
+bool inked(const Grab& g, const TRect& r, std::uint32_t ground) {
+    for (int y = r.top; y < r.top + r.height; ++y)
+        for (int x = r.left; x < r.left + r.width; ++x)
+            if (g.at(x, y) != ground) return true;
+    return false;
+}
+
 }  // namespace
 
 void list_rows_by_clicks_keys_and_wheel(Driver& driver) {
     ListSampleForm& form = shown_sample(driver);
-    TListBox& rows = form.Rows;
+    ListBoxKind& rows = form.Rows;
     ASSERT_EQ(rows.VisibleRows(), 4);
     form.rows_asked = 0;
     const Grab first = driver.grab(form);
@@ -48,6 +56,22 @@ void list_rows_by_clicks_keys_and_wheel(Driver& driver) {
     // The 128 x 128 chessboard at 64 x 64: every pixel the mean of two black and two white.
     EXPECT_EQ(first.at(11 + 10, 40 + 10), 0x808080u);
     EXPECT_EQ(first.at(11 + 63, 40 + 63), 0x808080u);
+    // The first row's three lines are centred in it, one under the other: its third line's
+    // ink stands in the third line's place, right of where the shorter second line ends, and
+    // nowhere below it; the second row has no third line.
+    const int line = driver.backend().measure_text(rows.Font, "").height;
+    const int text_left = 8 + 1 + 2 + 64 + 4;
+    const int past_second = text_left + driver.backend().measure_text(rows.Font, "Уровень 7").width;
+    const int text_right = 8 + 242 - 1 - kScrollBarWidth - 1;
+    for (int row = 0; row < 2; ++row) {
+        SCOPED_TRACE("row " + std::to_string(row));
+        const int lines = row == 0 ? 3 : 2, top = 37 + 70 * row + (70 - lines * line) / 2;
+        const TRect third{past_second + 2, top + 2 * line, text_right - past_second - 2, line};
+        EXPECT_EQ(inked(first, third, driver.rgb(clWindow)), row == 0);
+        const TRect below{third.left, third.top + line, third.width,
+                          37 + 70 * row + 70 - third.top - line};
+        EXPECT_FALSE(inked(first, below, driver.rgb(clWindow)));
+    }
 
     click_row(driver, form, 2);
     EXPECT_EQ(driver.focus(form), "Rows");
@@ -67,7 +91,9 @@ void list_rows_by_clicks_keys_and_wheel(Driver& driver) {
     };
     const Step steps[] = {
         {Key::Down, 2, 0},
-        {Key::PageDown, 6, 3},  // by the four rows in view, the current row kept in view
+        {Key::Down, 3, 0},
+        {Key::Down, 4, 1},      // from the last row in view: the rows scroll by one
+        {Key::PageDown, 8, 5},  // by the four rows in view, the current row kept in view
         {Key::End, 1999, 1996},
         {Key::Home, 0, 0},
     };
@@ -92,17 +118,41 @@ void list_rows_by_clicks_keys_and_wheel(Driver& driver) {
 
 void tab_through_native_and_drawn_controls(Driver& driver) {
     ListSampleForm& form = shown_sample(driver);
+    form.Name_Box.SetText("Marina");
     EXPECT_EQ(driver.focus(form), "Name_Box");
-    for (const char* next : {"Rows", "Button_Go", "Name_Box"}) {
-        driver.key(form, Key::Tab);
-        EXPECT_EQ(driver.focus(form), next);
+    // The drawn list is told each time it gets the focus and loses it.
+    struct Step {
+        Key key;
+        const char* focus;
+        int focus_ins, focus_outs;
+    };
+    const Step steps[] = {
+        {Key::Tab, "Rows", 1, 0},
+        {Key::Tab, "Button_Go", 1, 1},
+        {Key::Tab, "Name_Box", 1, 1},
+        {Key::BackTab, "Button_Go", 1, 1},
+        {Key::BackTab, "Rows", 2, 1},
+    };
+    for (const Step& step : steps) {
+        driver.key(form, step.key);
+        EXPECT_EQ(driver.focus(form), step.focus);
+        EXPECT_EQ(form.Rows.focus_ins, step.focus_ins) << step.focus;
+        EXPECT_EQ(form.Rows.focus_outs, step.focus_outs) << step.focus;
+        // Tab and Shift+Tab into an edit box select its whole text: what is typed replaces it.
+        if (step.focus == std::string("Name_Box")) {
+            driver.type(form.Name_Box, "Bo");
+            EXPECT_EQ(form.Name_Box.Text(), "Bo");
+        }
     }
-    driver.key(form, Key::BackTab);
-    EXPECT_EQ(driver.focus(form), "Button_Go");
-    driver.key(form, Key::BackTab);
-    EXPECT_EQ(driver.focus(form), "Rows");
     driver.key(form, Key::Down);
     EXPECT_EQ(form.Rows.ItemIndex(), 0) << "the keys go to the list that has the focus";
+    // A click on the scroll bar, which takes no focus, leaves it where it is.
+    click(driver, form, 265, 150);
+    EXPECT_EQ(driver.focus(form), "Rows");
+    EXPECT_EQ(form.Rows.focus_outs, 1);
+    // The wheel turned where no control is reaches the list with the focus.
+    driver.wheel(form, 285, 250, -1);
+    EXPECT_EQ(form.Rows.TopRow(), 3);
 }
 
 void scroll_bar_by_thumb_track_and_arrows(Driver& driver) {
@@ -140,9 +190,45 @@ void scroll_bar_by_thumb_track_and_arrows(Driver& driver) {
         EXPECT_EQ(bar.Position(), step.position) << step.what;
         EXPECT_EQ(form.bar_changes, ++changes) << step.what;
     }
+    // At either end, an arrow or a page goes no further than the end, and a bar that did not
+    // move is not told as moved. (A thumb of 11 pixels: at 95 from y 163 to 173, at 5 from 57
+    // to 67.)
+    struct End {
+        const char* what;
+        int from, y, position;
+        bool moved;
+    };
+    const End ends[] = {
+        {"the down arrow at the end", 100, 190, 100, false},
+        {"the up arrow at the start", 0, 40, 0, false},
+        {"a page below the thumb near the end", 95, 176, 100, true},
+        {"a page above the thumb near the start", 5, 54, 0, true},
+    };
+    for (const End& end : ends) {
+        bar.SetPosition(end.from);
+        const int before = form.bar_changes;
+        click(driver, form, 265, end.y);
+        EXPECT_EQ(bar.Position(), end.position) << end.what;
+        EXPECT_EQ(form.bar_changes - before, end.moved ? 1 : 0) << end.what;
+    }
     // The list's own bar, along its right side: a click low in its track scrolls a page.
     click(driver, form, 8 + 242 - 1 - 8, 36 + 282 - 30);
     EXPECT_EQ(form.Rows.TopRow(), 4);
+    // Its thumb (8 pixels, in a track of 248 from y 53) follows the pointer after the press,
+    // off the bar too, and its release over the rows chooses none of them. At 4 of 1 996 it
+    // stands from y 53; taken 3 pixels into it, its top goes to where the pointer takes it.
+    struct Drag {
+        int x, y, top;
+    };
+    const std::vector<int> chosen = form.Rows.SelectedRows();
+    driver.press(form, 241, 56);
+    for (const Drag& drag : {Drag{241, 176, 998}, Drag{100, 330, 1996}, Drag{100, 116, 499}}) {
+        driver.move_to(form, drag.x, drag.y);
+        EXPECT_EQ(form.Rows.TopRow(), drag.top) << "the pointer at " << drag.x << ", " << drag.y;
+    }
+    driver.release(form, 100, 116);
+    EXPECT_EQ(form.Rows.TopRow(), 499);
+    EXPECT_EQ(form.Rows.SelectedRows(), chosen);
 }
 
 void scroll_bar_held_goes_on(Driver& driver) {
@@ -182,6 +268,28 @@ void scroll_bar_held_goes_on(Driver& driver) {
     driver.wait(300);
     EXPECT_EQ(bar.Position(), 80) << "the thumb under the pointer";
     driver.release(form, 265, 150);
+    // Upwards the same: the up arrow held, until the pointer leaves it; the track held above
+    // the thumb, up to the pointer (at 20 the thumb stands from 75 to 85 and holds y 80).
+    auto comes_down_to = [&](int position) {
+        for (int i = 0; i < 100 && bar.Position() > position; ++i) driver.wait(50);
+        return bar.Position() <= position;
+    };
+    bar.SetPosition(50);
+    driver.press(form, 265, 40);
+    EXPECT_EQ(bar.Position(), 49);
+    EXPECT_TRUE(comes_down_to(47)) << bar.Position();
+    driver.move_to(form, 265, 100);
+    const int up_left_at = bar.Position();
+    driver.wait(300);
+    EXPECT_EQ(bar.Position(), up_left_at) << "the pointer off the up arrow";
+    driver.release(form, 265, 100);
+    bar.SetPosition(50);
+    driver.press(form, 265, 80);
+    EXPECT_EQ(bar.Position(), 40);
+    EXPECT_TRUE(comes_down_to(20)) << bar.Position();
+    driver.wait(300);
+    EXPECT_EQ(bar.Position(), 20) << "the thumb under the pointer";
+    driver.release(form, 265, 80);
     // The list's own bar, its down arrow held: the rows go on scrolling, a row a step.
     driver.press(form, 8 + 242 - 1 - 8, 36 + 282 - 4);
     EXPECT_EQ(form.Rows.TopRow(), 1);

@@ -80,6 +80,17 @@ struct UserStep {
     int answer = 0;      // the message box's button
 };
 
+// One thing a screen reader finds in a form's window through the backend's reader interface,
+// in the core's words (accessible.h's role_word and action_word): a list's rows follow it.
+struct ReaderItem {
+    std::string role, name;
+    std::string action;  // the default action (the first it has); empty for none
+    bool operator==(const ReaderItem&) const = default;
+};
+inline void PrintTo(const ReaderItem& item, std::ostream* out) {
+    *out << item.role << " \"" << item.name << "\" " << item.action;
+}
+
 class Driver {
   public:
     virtual ~Driver() = default;
@@ -154,6 +165,9 @@ class Driver {
     virtual void wait(int ms) = 0;
     // The characters of the text that the font this backend draws it in has no glyph for.
     virtual std::string missing_glyphs(const TFont& font, const std::string& utf8) = 0;
+    // What a screen reader finds in the form's window, through the platform's own interface
+    // (AT-SPI's Qt side, MSAA), in the order it is given.
+    virtual std::vector<ReaderItem> read_by_reader(TForm& form) = 0;
 };
 
 // The driver of the backend that this test program is built with.

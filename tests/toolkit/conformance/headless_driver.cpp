@@ -20,6 +20,20 @@ class HeadlessDriver final : public Driver {
     // Its font's cells stand for every character.
     std::string missing_glyphs(const TFont&, const std::string&) override { return {}; }
     void show(TForm& form) override { form.Show(); }
+    // This backend has no reader interface: the core's description is what one would get.
+    std::vector<ReaderItem> read_by_reader(TForm& form) override {
+        std::vector<ReaderItem> items;
+        auto add = [&](const AccessibleItem& item) {
+            const std::vector<AccessibleAction> actions = accessible_actions(item);
+            items.push_back({role_word(accessible_role(item)), accessible_name(item),
+                             actions.empty() ? "" : action_word(actions.front())});
+        };
+        for (const AccessibleItem& item : accessible_children(form)) {
+            add(item);
+            for (const AccessibleItem& row : accessible_children(item)) add(row);
+        }
+        return items;
+    }
     void move_to(TForm& form, int x, int y) override {
         form.NativeInput(TEvent::pointer(TEvent::Type::PointerMove, x, y));
     }

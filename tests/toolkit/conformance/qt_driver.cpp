@@ -2,6 +2,8 @@
 // the form's QWindow), pictures by grabbing the form's widget. A window counts as up once it
 // is active, or on Wayland once it is shown on the compositor's output (qt::is_up).
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
@@ -60,6 +62,33 @@ QWidget* focus_widget(TForm& form) {
     return window.focusWidget() ? window.focusWidget() : &window;
 }
 
+std::string reader_role(QAccessible::Role role) {
+    switch (role) {
+        case QAccessible::Window:
+            return "window";
+        case QAccessible::Dialog:
+            return "dialog";
+        case QAccessible::Button:
+            return "button";
+        case QAccessible::StaticText:
+            return "label";
+        case QAccessible::EditableText:
+            return "edit";
+        case QAccessible::List:
+            return "list";
+        case QAccessible::ListItem:
+            return "list row";
+        case QAccessible::ScrollBar:
+            return "scroll bar";
+        case QAccessible::ProgressBar:
+            return "progress bar";
+        case QAccessible::Graphic:
+            return "picture";
+        default:
+            return "other";
+    }
+}
+
 class QtDriver final : public Driver {
   public:
     bool drop(TForm& form, const std::vector<std::string>& paths) override {
@@ -76,6 +105,31 @@ class QtDriver final : public Driver {
         return missing;
     }
     void settle() override { QTest::qWait(1); }
+    std::vector<ReaderItem> read_by_reader(TForm& form) override {
+        std::vector<ReaderItem> items;
+        QAccessibleInterface* window =
+            QAccessible::queryAccessibleInterface(&qt::form_widget(form));
+        if (!window) return items;
+        auto add = [&](QAccessibleInterface* item) {
+            std::string action;
+            if (QAccessibleActionInterface* actions = item->actionInterface();
+                actions && !actions->actionNames().isEmpty()) {
+                const QString first = actions->actionNames().front();
+                action = first == QAccessibleActionInterface::pressAction() ? "press"
+                         : first == QAccessibleActionInterface::setFocusAction()
+                             ? "focus"
+                             : first.toStdString();
+            }
+            items.push_back(
+                {reader_role(item->role()), item->text(QAccessible::Name).toStdString(), action});
+        };
+        for (int i = 0; i < window->childCount(); ++i) {
+            QAccessibleInterface* child = window->child(i);
+            add(child);
+            for (int r = 0; r < child->childCount(); ++r) add(child->child(r));
+        }
+        return items;
+    }
     void show(TForm& form) override {
         qt::waiting_for("the window " + form.Name() + " to come up");
         form.Show();

@@ -85,9 +85,9 @@ void refused_restores_through_the_saves_window(Driver& driver) {
         driver.key(window, Key::Tab);  // to the saves of the chosen character
         driver.key(window, Key::Down);
         ASSERT_TRUE(window.Button_Restore.Enabled.get());
-        const std::vector<Shown> shown = driver.work_windows(
-            {{UserStep::TypeAndClick, "", "Button_Close", 0}},
-            [&] { window.Button_Restore.Click(); });
+        const std::vector<Shown> shown =
+            driver.work_windows({{UserStep::TypeAndClick, "", "Button_Close", 0}},
+                                [&] { window.Button_Restore.Click(); });
         // Straight to what came of it: nothing is asked of a restore that cannot be.
         EXPECT_EQ(shown, (std::vector<Shown>{{"Итог", ""}}));
         EXPECT_EQ(read_file(save), before);

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "forms/saves.h"
+#include "forms/saves_backups.h"
+#include "forms/saves_backups_words.h"
 #include "forms/saves_message.h"
 #include "forms/saves_name.h"
 #include "forms/saves_words.h"
@@ -35,6 +37,19 @@ std::string folder_of_one_save(TempDir& dir) {
     return dir.path().string();
 }
 
+const std::string kLongestName(31, '\xC6');  // ЖЖЖ…, 31 bytes in Windows-1251
+
+// A save with a backup that holds the longest name and many days; the save's path.
+std::string save_with_longest_backup(TempDir& dir) {
+    ChainedLayout layout;
+    layout.name = "Kendo";
+    const std::string save = dir.write("Кендо.ess", make_chained_save(layout).bytes);
+    layout.name = kLongestName;
+    layout.days_passed = 99999;
+    dir.write("Кендо.ess.bak", make_chained_save(layout).bytes);
+    return save;
+}
+
 // A path of 260 characters, its folders' names in Cyrillic.
 std::string long_path() {
     std::string path = "C:\\Games";
@@ -47,8 +62,6 @@ std::string long_path() {
     for (++characters; characters < 256; ++characters) path += 'x';
     return path + ".ess";
 }
-
-const std::string kLongestName(31, '\xC6');  // ЖЖЖ…, 31 bytes in Windows-1251
 
 std::vector<std::string> longest_texts() {
     const std::string path = long_path();
@@ -111,10 +124,10 @@ void the_saves_window_keeps_its_least_size(Driver& driver) {
     window.open_folder(folder_of_one_save(dir));
     driver.show(window);
     driver.resize(window, 300, 200);
-    EXPECT_EQ(window.ClientWidth, 560);
+    EXPECT_EQ(window.ClientWidth, 600);
     EXPECT_EQ(window.ClientHeight, 400);
     const Grab least = driver.grab(window);
-    EXPECT_EQ(least.width, 560);
+    EXPECT_EQ(least.width, 600);
     EXPECT_EQ(least.height, 400);
     const auto inside = [&](const TRect& r) {
         return r.left >= 0 && r.top >= 0 && r.left + r.width <= window.ClientWidth &&
@@ -194,6 +207,31 @@ void the_longest_texts_stand_inside_their_boxes(Driver& driver) {
     Application.DestroyForm(dialog);
 }
 
+void the_backups_dialog_fits_its_texts(Driver& driver) {
+    TempDir dir;
+    auto& dialog = Application.CreateForm<TSavesBackupsForm>();
+    dialog.SetSave(save_with_longest_backup(dir));
+    driver.show(dialog);
+    for (const TControl* c : dialog.Controls()) {
+        if (c->Kind() != ControlKind::Button) continue;
+        const TextMetrics m =
+            driver.backend().measure_text(c->Font, mnemonic_of(c->Caption()).text);
+        EXPECT_LE(m.ink_width(), c->Width - 12) << c->Name();
+        EXPECT_LE(m.height, c->Height - 4) << c->Name();
+    }
+    const TListBox& list = dialog.List_Backups;
+    ASSERT_EQ(list.RowCount(), 1);
+    TListRow row;
+    list.OnGetRow(0, row);
+    // The lines start past the picture and end before the frame.
+    const int room = list.Width - 2 - (2 + list.PictureSize.width + 4) - 2;
+    for (const std::string& line : {row.Lines[0], row.Lines[1]}) {
+        const TextMetrics m = driver.backend().measure_text(list.Font, line);
+        EXPECT_LE(std::max(m.width, m.ink_right), room) << line;
+    }
+    Application.DestroyForm(dialog);
+}
+
 void every_saves_text_has_its_glyphs(Driver& driver) {
     TempDir dir;
     auto& window = Application.CreateForm<TSavesForm>();
@@ -205,7 +243,11 @@ void every_saves_text_has_its_glyphs(Driver& driver) {
     driver.show(name);
     driver.type(name.Edit_Name, "Kendo the Bold");
     auto& question = Application.CreateForm<TSavesQuestionForm>();
-    for (TForm* form : std::initializer_list<TForm*>{&window, &name, &question}) {
+    TempDir backups_dir;
+    auto& backups = Application.CreateForm<TSavesBackupsForm>();
+    backups.SetSave(save_with_longest_backup(backups_dir));
+    driver.show(backups);
+    for (TForm* form : std::initializer_list<TForm*>{&window, &name, &question, &backups}) {
         texts.push_back({form->Font, form->Caption});
         for (const TControl* c : form->Controls()) {
             texts.push_back({c->Font, mnemonic_of(c->Caption()).text});
@@ -217,11 +259,15 @@ void every_saves_text_has_its_glyphs(Driver& driver) {
     TListRow row;
     window.List_Characters.OnGetRow(0, row);
     for (const std::string& line : row.Lines) texts.push_back({window.List_Characters.Font, line});
+    backups.List_Backups.OnGetRow(0, row);
+    for (const std::string& line : row.Lines) texts.push_back({backups.List_Backups.Font, line});
+    texts.push_back({question.List_Lines.Font, trash_question(backups.Backups())});
     for (const auto& [font, text] : texts) {
         std::string shown = text;
         std::erase(shown, '\n');
         EXPECT_EQ(driver.missing_glyphs(font, shown), "") << font.Name << ": " << text;
     }
+    Application.DestroyForm(backups);
     Application.DestroyForm(question);
     Application.DestroyForm(name);
 }

@@ -21,8 +21,14 @@ void the_saves_window_keeps_its_least_size(Driver& driver);
 // the list's text area, clear of its edge; the new-name dialog's longest note fits its label.
 void the_longest_texts_stand_inside_their_boxes(Driver& driver);
 
+// The backups dialog over a backup of the longest name: each button's caption inside its
+// button, and each row's name and facts inside the list's text area, as this backend draws
+// them.
+void the_backups_dialog_fits_its_texts(Driver& driver);
+
 // Every character of the saves window's and its dialogs' texts (captions, tips, notes, the
-// question and the summary) has a glyph in the font this backend draws it in.
+// question and the summary, the backups dialog's rows and question) has a glyph in the font this
+// backend draws it in.
 void every_saves_text_has_its_glyphs(Driver& driver);
 
 // The saves window worked by the keys alone: "Порядок…" and its menu, the search box reached

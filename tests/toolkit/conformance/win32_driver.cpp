@@ -12,6 +12,7 @@
 #include "window_driver.h"
 
 #include <commctrl.h>
+#include <oleacc.h>
 
 namespace duduziv::test {
 
@@ -212,6 +213,77 @@ void CALLBACK work_active_window(HWND, UINT, UINT_PTR, DWORD) {
     }
 }
 
+std::string reader_role(LONG role) {
+    switch (role) {
+        case ROLE_SYSTEM_CLIENT:
+            return "window";
+        case ROLE_SYSTEM_DIALOG:
+            return "dialog";
+        case ROLE_SYSTEM_PUSHBUTTON:
+            return "button";
+        case ROLE_SYSTEM_STATICTEXT:
+            return "label";
+        case ROLE_SYSTEM_TEXT:
+            return "edit";
+        case ROLE_SYSTEM_LIST:
+            return "list";
+        case ROLE_SYSTEM_LISTITEM:
+            return "list row";
+        case ROLE_SYSTEM_SCROLLBAR:
+            return "scroll bar";
+        case ROLE_SYSTEM_PROGRESSBAR:
+            return "progress bar";
+        case ROLE_SYSTEM_GRAPHIC:
+            return "picture";
+        default:
+            return "other";
+    }
+}
+
+std::string text_of(BSTR text) {
+    std::string utf8 = text ? wide_to_utf8(text) : std::string();
+    SysFreeString(text);
+    return utf8;
+}
+
+ReaderItem read_element(IAccessible* object, LONG id) {
+    VARIANT child;
+    VariantInit(&child);
+    child.vt = VT_I4;
+    child.lVal = id;
+    BSTR name = nullptr, action = nullptr;
+    VARIANT role;
+    VariantInit(&role);
+    object->get_accName(child, &name);
+    object->get_accDefaultAction(child, &action);
+    object->get_accRole(child, &role);
+    return {reader_role(role.vt == VT_I4 ? role.lVal : 0), text_of(name), text_of(action)};
+}
+
+// The object's children, each list's rows after it (depth 1: the client's children, 2: rows).
+void read_children(IAccessible* object, int depth, std::vector<ReaderItem>& items) {
+    long count = 0;
+    if (FAILED(object->get_accChildCount(&count)) || count <= 0) return;
+    std::vector<VARIANT> children(static_cast<std::size_t>(count));
+    long got = 0;
+    if (FAILED(AccessibleChildren(object, 0, count, children.data(), &got))) return;
+    for (long i = 0; i < got; ++i) {
+        VARIANT& c = children[std::size_t(i)];
+        if (c.vt == VT_I4) {
+            items.push_back(read_element(object, c.lVal));
+        } else if (c.vt == VT_DISPATCH && c.pdispVal) {
+            IAccessible* sub = nullptr;
+            if (SUCCEEDED(
+                    c.pdispVal->QueryInterface(IID_IAccessible, reinterpret_cast<void**>(&sub)))) {
+                items.push_back(read_element(sub, CHILDID_SELF));
+                if (depth < 2) read_children(sub, depth + 1, items);
+                sub->Release();
+            }
+            c.pdispVal->Release();
+        }
+    }
+}
+
 class Win32Driver final : public Driver {
   public:
     std::string unavailable() const override {
@@ -220,6 +292,16 @@ class Win32Driver final : public Driver {
     Backend& backend() override {
         if (!backend_) backend_ = std::make_unique<Win32Backend>();
         return *backend_;
+    }
+    std::vector<ReaderItem> read_by_reader(TForm& form) override {
+        std::vector<ReaderItem> items;
+        IAccessible* client = nullptr;
+        if (FAILED(AccessibleObjectFromWindow(hwnd_of(form), DWORD(OBJID_CLIENT), IID_IAccessible,
+                                              reinterpret_cast<void**>(&client))))
+            return items;
+        read_children(client, 1, items);
+        client->Release();
+        return items;
     }
     std::string missing_glyphs(const TFont& font, const std::string& utf8) override {
         HDC dc = CreateCompatibleDC(nullptr);

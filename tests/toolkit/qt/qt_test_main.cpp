@@ -84,6 +84,9 @@ int main(int argc, char** argv) {
     auto backend = std::make_unique<qt::QtBackend>();
     qt::g_backend = backend.get();
     const int result = RUN_ALL_TESTS();
+    // A hang from here on is the program's end, not the last test's last wait.
+    qt::waiting_for("the program's end after its last test: the windows, Qt and the compositor "
+                    "let go");
     Application.Shutdown();
     qt::g_backend = nullptr;
     backend.reset();

@@ -8,6 +8,7 @@
 #include <climits>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "../sample_form.h"
 #include "runtime/utf16.h"
@@ -240,6 +241,98 @@ TEST_F(Win32WindowTest, FormWindowsHaveTheirStylesExactClientSizesAndPlaces) {
     GetWindowRect(hwnd, &outer);
     EXPECT_EQ(d.left, std::max(outer.left + (w - (d.right - d.left)) / 2, 0L));
     EXPECT_EQ(d.top, std::max(outer.top + (h - (d.bottom - d.top)) / 2, 0L));
+}
+
+// Windows sends WM_DPICHANGED when a window goes to a monitor of another resolution, with
+// the window's rectangle there that it suggests; Wine, with one resolution for every
+// monitor, never does: the test sends it as Windows would.
+TEST_F(Win32WindowTest, MovedToAMonitorOfAnotherResolutionTheWindowShowsItsLayoutThere) {
+    auto& main = Application.CreateForm<SampleForm>();
+    Application.ShowMainForm();
+    HWND hwnd = hwnd_of(main);
+    const test::ClientPicture at_96 = test::paint_client(hwnd);
+    // The controls that show text, where the texts are drawn anew (and may take another width).
+    const TControl* texts[] = {&main.Label_Fitted, &main.Label_Wide, &main.Static_Boxed,
+                               &main.Static_Auto, &main.SB_Text};
+    std::vector<TRect> text_boxes;
+    for (const TControl* c : texts) text_boxes.push_back(c->BoundsRect());
+    RECT outer;
+    GetWindowRect(hwnd, &outer);
+    // The system's suggestion: a place on the new monitor, the window's size as it guesses.
+    auto move_to = [&](int dpi, int left, int top) {
+        RECT suggested{left, top, left + outer.right - outer.left, top + outer.bottom - outer.top};
+        SendMessageW(hwnd, WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+                     reinterpret_cast<LPARAM>(&suggested));
+    };
+
+    move_to(192, 40, 30);
+    RECT client, now;
+    GetClientRect(hwnd, &client);
+    GetWindowRect(hwnd, &now);
+    EXPECT_EQ(client.right, 640);
+    EXPECT_EQ(client.bottom, 440);
+    EXPECT_EQ(now.left, 40);
+    EXPECT_EQ(now.top, 30);
+    EXPECT_EQ(main.ClientWidth, 320) << "the layout keeps its size";
+    test::save_screenshot(hwnd, test::screenshot_path("sample_form_192.bmp"));
+    // The system's children at their places there, in their fonts at that resolution.
+    HWND edit = child_of(main, "Edit_Box");
+    RECT at;
+    GetWindowRect(edit, &at);
+    MapWindowPoints(nullptr, hwnd, reinterpret_cast<POINT*>(&at), 2);
+    EXPECT_EQ(at.left, 16);
+    EXPECT_EQ(at.top, 360);
+    EXPECT_EQ(at.right - at.left, 200);
+    EXPECT_EQ(at.bottom - at.top, 42);
+    LOGFONTW font{};
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(edit, WM_GETFONT, 0, 0)), sizeof font, &font);
+    EXPECT_EQ(font.lfHeight, -26) << "Tahoma of 13 pixels at 96 to the inch";
+
+    // What the form draws: pictures, bevels, the glyph and the ground two by two, ...
+    const test::ClientPicture at_192 = test::paint_client(hwnd);
+    ASSERT_EQ(at_192.width, 640);
+    for (const TControl* c : texts) text_boxes.push_back(c->BoundsRect());
+    auto in_a_text = [&](int x, int y) {
+        for (const TRect& r : text_boxes)
+            if (x >= r.left && x < r.left + r.width && y >= r.top && y < r.top + r.height)
+                return true;
+        return false;
+    };
+    int differing = 0;
+    for (int y = 0; y < at_192.height; ++y)
+        for (int x = 0; x < at_192.width; ++x)
+            if (!in_a_text(x / 2, y / 2) && at_192.at(x, y) != at_96.at(x / 2, y / 2)) ++differing;
+    EXPECT_EQ(differing, 0);
+    // ... and the fitted label's text drawn in its font of 22 pixels, where that font's
+    // measure puts its ink (at 11 pixels stretched it would span other columns).
+    const TLabel& label = main.Label_Fitted;
+    const TextMetrics big = backend->measure_text(TFont{"MS Sans Serif", 22}, label.Caption());
+    int first = INT_MAX, last = INT_MIN;
+    for (int y = 2 * label.Top; y < 2 * (label.Top + label.Height); ++y)
+        for (int x = 2 * label.Left; x < 2 * (label.Left + label.Width); ++x)
+            if (at_192.at(x, y) != 0) {  // the ground is black
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+    EXPECT_EQ(first, 2 * label.Left + big.ink_left);
+    EXPECT_EQ(last + 1, 2 * label.Left + big.ink_right);
+
+    // Back at 96 to the inch, every pixel is as it was.
+    move_to(96, 40, 30);
+    GetClientRect(hwnd, &client);
+    EXPECT_EQ(client.right, 320);
+    EXPECT_EQ(client.bottom, 220);
+    EXPECT_TRUE(test::paint_client(hwnd).pixels == at_96.pixels);
+
+    // At 144 the glyph button (200, 8, 33 x 33) covers the window's 300..349 across: a click
+    // in the window's pixels reaches the control under it.
+    move_to(144, 40, 30);
+    test::click_at(hwnd, 299, 20);
+    pump();
+    EXPECT_EQ(main.clicks, 0);
+    test::click_at(hwnd, 300, 20);
+    pump();
+    EXPECT_EQ(main.clicks, 1);
 }
 
 // The system's tooltip window with one tool that the toolkit shows and hides itself (its

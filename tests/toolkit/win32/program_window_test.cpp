@@ -3,7 +3,12 @@
 // taskbar entry, the ways of closing it, and the display of an error.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "runtime/cp1251.h"
 #include "runtime/utf16.h"
@@ -381,6 +386,109 @@ TEST(ProgramTest, AFileNamedOnTheCommandLineOpensAsIfChosenInTheDialog) {
         PostMessageW(GetWindow(main, GW_OWNER), WM_CLOSE, 0, 0);
         EXPECT_EQ(program.exit_code(), 0);
     }
+}
+
+// Where a line's ink lies: the columns and rows of its pixels that are at least half ink.
+struct Ink {
+    int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;  // the last ones
+    bool any() const { return left <= right; }
+    int width() const { return right - left + 1; }
+    int height() const { return bottom - top + 1; }
+    void add(int x, int y) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+    }
+};
+
+// The line in Tahoma with characters `height` pixels high, drawn white on black.
+Ink tahoma_ink(const std::wstring& text, int height) {
+    HFONT font = CreateFontW(-height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                             DEFAULT_PITCH | FF_DONTCARE, L"Tahoma");
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    const int width = 4 * height * int(text.size()), rows = 2 * height;
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof info.bmiHeader, width, -rows, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old_bitmap = SelectObject(dc, bitmap), old_font = SelectObject(dc, font);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, RGB(255, 255, 255));
+    // Each glyph where the system's measure puts it, as the program draws its texts (left to
+    // itself, the system draws Tahoma narrower than it measures it).
+    std::vector<INT> ends(text.size()), advances(text.size());
+    INT fit = 0;
+    SIZE size{};
+    GetTextExtentExPointW(dc, text.c_str(), int(text.size()), 0, &fit, ends.data(), &size);
+    for (std::size_t i = 0; i < text.size(); ++i) advances[i] = ends[i] - (i ? ends[i - 1] : 0);
+    ExtTextOutW(dc, 0, 0, 0, nullptr, text.c_str(), UINT(text.size()), advances.data());
+    GdiFlush();
+    Ink ink;
+    const auto* pixels = static_cast<const std::uint32_t*>(bits);
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < width; ++x)
+            if ((pixels[std::size_t(y) * width + x] & 0xFF) >= 128) ink.add(x, y);
+    SelectObject(dc, old_font);
+    SelectObject(dc, old_bitmap);
+    DeleteObject(bitmap);
+    DeleteObject(font);
+    DeleteDC(dc);
+    ReleaseDC(nullptr, screen);
+    return ink;
+}
+
+// The program at the screen's resolution: 96 to the inch in the tests' Wine prefix, 144 and
+// 192 in the prefix of program_dpi_wine_test.sh, which sets DUDUZIV_TEST_DPI to what it gave
+// Wine. The main window's client area is its layout's at that resolution, and its heading is
+// Tahoma drawn at that resolution's size, not the 96-pixel text nor that text stretched.
+TEST(ProgramTest, TheMainWindowIsItsLayoutAtTheScreensResolutionWithItsTextDrawnThere) {
+    if (!test::have_display()) GTEST_SKIP() << "no display (DISPLAY is not set)";
+    // This test sees the windows' pixels as they are: a program that does not take the
+    // screen's resolution is shown every window at 96 to the inch.
+    SetProcessDPIAware();
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    if (const char* asked = std::getenv("DUDUZIV_TEST_DPI")) {
+        ASSERT_EQ(dpi, std::atoi(asked)) << "Wine does not show the resolution it was given";
+    }
+    auto at_dpi = [dpi](int layout) { return MulDiv(layout, dpi, 96); };
+
+    Process program(kProgram);
+    HWND main = test::wait_for_top_level(program.id(), L"DuduzivForm", kMainCaption);
+    ASSERT_TRUE(main);
+    RECT client;
+    GetClientRect(main, &client);
+    EXPECT_EQ(client.right, at_dpi(550));
+    EXPECT_EQ(client.bottom, at_dpi(299));
+
+    // The heading, yellow on the dark picture, in its band above the top line.
+    const std::wstring heading =
+        L"Изменение имени персонажа в игре Kelvaran (только для версии от фирмы 1С)";
+    const Ink expected = tahoma_ink(heading, at_dpi(13));
+    Ink shown;
+    EXPECT_TRUE(test::wait_until([&] {
+        const test::ClientPicture p = test::screen_client(main);
+        shown = Ink{};
+        for (int y = at_dpi(8); y < std::min(at_dpi(24), p.height); ++y)
+            for (int x = 0; x < p.width; ++x) {
+                const std::uint32_t c = p.at(x, y);
+                const int r = int(c >> 16), g = int((c >> 8) & 0xFF), b = int(c & 0xFF);
+                if (r >= 128 && g >= 128 && b < 96) shown.add(x, y);
+            }
+        return shown.any();
+    })) << "no heading drawn";
+    test::save_screenshot(main,
+                          test::screenshot_path("main_form_" + std::to_string(dpi) + "_dpi.bmp"));
+    EXPECT_NEAR(shown.width(), expected.width(), 2) << "Tahoma of " << at_dpi(13) << " pixels";
+    EXPECT_NEAR(shown.height(), expected.height(), 1);
+    EXPECT_NEAR(shown.left, at_dpi(16) + expected.left, 1);
+
+    PostMessageW(GetWindow(main, GW_OWNER), WM_CLOSE, 0, 0);
+    EXPECT_EQ(program.exit_code(), 0);
 }
 
 }  // namespace
