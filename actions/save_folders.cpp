@@ -10,6 +10,7 @@
 
 #include "actions/folder_saves.h"
 #include "runtime/byte_file.h"
+#include "runtime/file_system.h"
 #include "runtime/folder.h"
 #include "runtime/io_error.h"
 #include "runtime/registry.h"
@@ -255,6 +256,19 @@ void put_copies_beside(std::vector<FoundFolder>& folders) {
 }
 
 }  // namespace
+
+std::string where_file_lies(const std::string& path, const SearchPlaces& places) {
+    if (!places.windows || places.local_app_data.empty()) return path;
+    const std::string& drive = places.system_drive;
+    if (lower(path).rfind(lower(path_in_folder(drive, "program files")), 0) != 0) return path;
+    const std::string store = path_in_folder(path_in_folder(places.local_app_data, "VirtualStore"),
+                                             path.substr(drive.size()));
+    try {
+        if (probe_path(store) == PathKind::Regular) return store;
+    } catch (const IoError&) {
+    }
+    return path;
+}
 
 SearchPlaces search_places() {
     SearchPlaces places;

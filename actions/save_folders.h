@@ -47,6 +47,12 @@ FolderSearch find_save_folders(const SearchPlaces& places);
 // three bytes of the file-type word at 28. A file that cannot be read has none.
 bool has_save_header(const std::string& path);
 
+// Where the file at `path` really lies, for a program that does not share this one's view of
+// Program Files (the file manager): on Windows a file under the system drive's Program Files
+// folders that Windows keeps in this user's VirtualStore for this program lies there; any
+// other path as it is.
+std::string where_file_lies(const std::string& path, const SearchPlaces& places);
+
 // The names a libraryfolders.vdf of Steam gives as a library's "path".
 std::vector<std::string> steam_library_paths(const std::string& vdf_text);
 

@@ -30,7 +30,10 @@ int run_window_program(const WindowStart& start) {
         Application.Id = DUDUZIV_APP_ID;
         Application.Icon = program_icon();
         if (start.saves) {
-            Application.CreateForm<TSavesForm>().open_at_start(start.path);
+            // The saves window alone keeps its place, folder and order between runs.
+            TSavesForm& saves = Application.CreateForm<TSavesForm>();
+            saves.remember_between_runs();
+            saves.open_at_start(start.path);
         } else {
             TMainForm& main_form = Application.CreateForm<TMainForm>();
             if (start.path) main_form.load_at_start(*start.path);

@@ -7,6 +7,7 @@
 #include <initializer_list>
 
 #include "actions/restore_save.h"
+#include "actions/saves_window_memory.h"
 #include "forms/layout.h"
 #include "forms/saves_message.h"
 #include "forms/saves_name.h"
@@ -46,6 +47,14 @@ constexpr const char* kChooseOneSave = "Выберите одно сохране
 constexpr const char* kNoBackup = "У этого сохранения нет резервной копии.";
 constexpr const char* kAllRead = "Все файлы папки прочитаны.";
 constexpr const char* kNothingRuns = "Сейчас ничего не выполняется.";
+constexpr const char* kSearchHint =
+    "Поиск по имени персонажа, названию сохранения, месту и "
+    "имени файла (Ctrl+F или F3)";
+constexpr const char* kNoFileManager =
+    "Папку не удалось открыть: в системе не нашлось программы, которая показывает папки.";
+
+// The orders' items in the menu; the one in use checked, and said so when it runs backwards.
+constexpr const char* kReversed = " (в обратном порядке)";
 // The caption of the button that puts a backup back while the game may run.
 constexpr const char* kRestoreAnyway = "Всё равно вернуть";
 
@@ -81,6 +90,9 @@ TSavesForm::TSavesForm() : TForm("SavesForm"), pictures_(kPicturesKept, read_pic
         {Label_Folder, {136, 12, 480, 14}, "", font},
         {Button_Folder, {624, 8, 128, 23}, "&Другая папка…", font},
         {List_Folders, {8, 36, 744, kLeastFoldersHeight}, "", font},
+        {Label_Search, {8, 94, 48, 14}, "Поиск:", font},
+        {Edit_Search, {60, 90, 556, 22}, "", font},
+        {Button_Order, {624, 89, 128, 23}, "По&рядок…", font},
         {Label_Characters, {8, 92, 200, 14}, "Персонажи", font},
         {Label_Saves, {312, 92, 300, 14}, "Сохранения персонажа", font},
         {List_Characters, {8, 110, 296, 330}, "", font},
@@ -107,8 +119,8 @@ TSavesForm::TSavesForm() : TForm("SavesForm"), pictures_(kPicturesKept, read_pic
     Label_Empty.WordWrap = true;
     Label_Empty.AutoSize = false;
     for (TControl* button : std::initializer_list<TControl*>{
-             &Button_Folder, &Button_Problems, &Button_Stop, &Button_Rename, &Button_Restore,
-             &Button_Copies, &Button_Refresh, &Button_Close})
+             &Button_Folder, &Button_Order, &Button_Problems, &Button_Stop, &Button_Rename,
+             &Button_Restore, &Button_Copies, &Button_Refresh, &Button_Close})
         button->ShowHint = true;
     Label_Folder.ShowHint = true;
     OnResize = [this] { FormResize(); };
@@ -121,6 +133,8 @@ TSavesForm::TSavesForm() : TForm("SavesForm"), pictures_(kPicturesKept, read_pic
     }
     List_Saves.MultiSelect = true;
 
+    Edit_Search.Hint = kSearchHint;
+    Button_Order.Hint = "Как упорядочены персонажи и их сохранения";
     List_Characters.TabOrder = 0;
     List_Saves.TabOrder = 1;
     Button_Rename.TabOrder = 2;
@@ -128,10 +142,12 @@ TSavesForm::TSavesForm() : TForm("SavesForm"), pictures_(kPicturesKept, read_pic
     Button_Copies.TabOrder = 4;
     Button_Refresh.TabOrder = 5;
     Button_Close.TabOrder = 6;
-    List_Folders.TabOrder = 7;
-    Button_Folder.TabOrder = 8;
-    Button_Problems.TabOrder = 9;
-    Button_Stop.TabOrder = 10;
+    Edit_Search.TabOrder = 7;
+    Button_Order.TabOrder = 8;
+    List_Folders.TabOrder = 9;
+    Button_Folder.TabOrder = 10;
+    Button_Problems.TabOrder = 11;
+    Button_Stop.TabOrder = 12;
     Button_Close.Cancel = true;
     Choose_Folder.Title = "Папка с сохранениями";
 
@@ -148,7 +164,8 @@ TSavesForm::TSavesForm() : TForm("SavesForm"), pictures_(kPicturesKept, read_pic
     List_Characters.OnGetRow = [this](int index, TListRow& row) {
         const auto lines = character_lines(model_, std::size_t(index));
         for (int i = 0; i < 3; ++i) row.Lines[i] = lines[std::size_t(i)];
-        row.Picture = pictures_.Get(model_.Save(model_.SavesOf(std::size_t(index)).front()).path);
+        row.Picture =
+            pictures_.Get(model_.Save(model_.AllSavesOf(std::size_t(index)).front()).path);
     };
     List_Saves.OnGetRow = [this](int index, TListRow& row) {
         const int character = List_Characters.ItemIndex();
@@ -180,6 +197,10 @@ TSavesForm::TSavesForm() : TForm("SavesForm"), pictures_(kPicturesKept, read_pic
     Button_Copies.OnClick = [this] { Button_CopiesClick(); };
     Button_Refresh.OnClick = [this] { Button_RefreshClick(); };
     Button_Close.OnClick = [this] { Button_CloseClick(); };
+    Button_Order.OnClick = [this] { Button_OrderClick(); };
+    Edit_Search.OnChange = [this] { Edit_SearchChange(); };
+    List_Saves.OnContextPopup = [this](TPoint at) { List_SavesContextPopup(at); };
+    OnClose = [this] { FormClose(); };
     last_list_ = &List_Characters;
     FormResize();
 }
@@ -195,11 +216,18 @@ void TSavesForm::FormResize() {
         line_reach(*this, Label_Folder_Caption.Font, Label_Folder_Caption.Caption()) + 4;
     Label_Folder.SetBounds(folder, 12, w - 144 - folder, 14);
     Button_Folder.SetBounds(w - 136, 8, 128, 23);
-    // The folders list as high as its rows, and what is under it below.
+    // The folders list as high as its rows; the search box under it, after its caption and
+    // up to the order's button; and what is under them below.
     const int folders_height = std::max(
         kLeastFoldersHeight, 2 + kFolderRow * std::min(List_Folders.RowCount(), kMostFolderRows));
     List_Folders.SetBounds(8, 36, w - 16, folders_height);
-    const int labels = 36 + folders_height + 10, lists = labels + 18;
+    const int search_top = 36 + folders_height + 8;
+    const int search =
+        Label_Search.Left + line_reach(*this, Label_Search.Font, Label_Search.Caption()) + 6;
+    Label_Search.SetBounds(8, search_top + 4, Label_Search.Width, Label_Search.Height);
+    Edit_Search.SetBounds(search, search_top, w - 144 - search, 22);
+    Button_Order.SetBounds(w - 136, search_top - 1, 128, 23);
+    const int labels = search_top + 22 + 8, lists = labels + 18;
     Label_Characters.SetBounds(8, labels, 200, 14);
     Label_Saves.SetBounds(saves, labels, w - 8 - saves, 14);
     Label_Empty.SetBounds(24, lists + 16, w - 48, 64);
@@ -222,10 +250,36 @@ TSavesForm::~TSavesForm() {
     if (timer_ != 0) Application.backend().cancel_timer(timer_);
 }
 
+void TSavesForm::remember_between_runs() {
+    remembers_ = true;
+    const SavesWindowMemory memory = recall_saves_window();
+    if (memory.place) {
+        // Never below the least size; the screen's work area bounds it as the window opens.
+        ClientWidth = std::max(memory.place->width, MinClientSize.width);
+        ClientHeight = std::max(memory.place->height, MinClientSize.height);
+        PlacedAt = TPoint{memory.place->left, memory.place->top};
+        FormResize();
+    }
+    model_.Arrange(memory.order, model_.Search());
+    if (!memory.folder.empty()) remembered_folder_ = memory.folder;
+}
+
+void TSavesForm::FormClose() {
+    if (!remembers_) return;
+    SavesWindowMemory memory;
+    if (const std::optional<TRect> placed = Placement())
+        memory.place = WindowPlace{placed->left, placed->top, placed->width, placed->height};
+    memory.folder = model_.Folder();
+    memory.order = model_.Order();
+    // A window that cannot keep them starts at its defaults next time: nothing to tell.
+    remember_saves_window(memory);
+}
+
 void TSavesForm::open_at_start(std::optional<std::string> folder) {
     found_ = find_save_folders(search_places()).folders;
     List_Folders.SetRowCount(int(found_.size()) + first_folder_row());
     FormResize();
+    if (!folder) folder = remembered_folder_;
     if (!folder && found_.size() > 1) {
         open_all();
         return;
@@ -237,14 +291,18 @@ void TSavesForm::open_at_start(std::optional<std::string> folder) {
     }
     // Nothing to show: the one thing to do is to choose a folder.
     Label_Empty.SetCaption(kNoFolder);
-    for (TListBox* list : {&List_Folders, &List_Characters, &List_Saves}) list->Enabled = false;
+    for (TControl* control : std::initializer_list<TControl*>{
+             &List_Folders, &List_Characters, &List_Saves, &Edit_Search, &Button_Order})
+        control->Enabled = false;
     ActiveControl = &Button_Folder;
     update_buttons();
 }
 
 void TSavesForm::open_folder(const std::string& folder) {
     Label_Empty.SetCaption("");
-    for (TListBox* list : {&List_Folders, &List_Characters, &List_Saves}) list->Enabled = true;
+    for (TControl* control : std::initializer_list<TControl*>{
+             &List_Folders, &List_Characters, &List_Saves, &Edit_Search, &Button_Order})
+        control->Enabled = true;
     ActiveControl = nullptr;
     Label_Folder.SetCaption(folder);
     Label_Folder.Hint = folder;
@@ -311,6 +369,45 @@ void TSavesForm::show_saves_of(int character) {
     update_buttons();
 }
 
+const ListedSave* TSavesForm::current_save() const {
+    const int character = List_Characters.ItemIndex(), row = List_Saves.ItemIndex();
+    if (character < 0 || row < 0) return nullptr;
+    return &model_.Save(model_.SavesOf(std::size_t(character))[std::size_t(row)]);
+}
+
+void TSavesForm::arrange(const SavesOrder& order) {
+    // What was chosen, by name and path: the rows move.
+    const int character = List_Characters.ItemIndex();
+    const std::string name = character < 0 ? "" : model_.CharacterName(std::size_t(character));
+    std::vector<std::string> chosen;
+    if (character >= 0)
+        for (int row : List_Saves.SelectedRows())
+            chosen.push_back(
+                model_.Save(model_.SavesOf(std::size_t(character))[std::size_t(row)]).path);
+    const ListedSave* current = current_save();
+    const std::string current_path = current ? current->path : "";
+
+    model_.Arrange(order, Edit_Search.Text());
+    List_Characters.SetRowCount(int(model_.CharacterCount()));
+    int at = model_.CharacterCount() > 0 ? 0 : -1;
+    for (std::size_t i = 0; i < model_.CharacterCount(); ++i)
+        if (model_.CharacterName(i) == name) at = int(i);
+    List_Characters.SetItemIndex(at);
+    show_saves_of(at);
+    if (at < 0 || model_.CharacterName(std::size_t(at)) != name) return;
+    const std::vector<std::size_t>& saves = model_.SavesOf(std::size_t(at));
+    for (std::size_t row = 0; row < saves.size(); ++row) {
+        const std::string& path = model_.Save(saves[row]).path;
+        if (path == current_path) List_Saves.SetItemIndex(int(row));
+    }
+    for (std::size_t row = 0; row < saves.size(); ++row) {
+        const std::string& path = model_.Save(saves[row]).path;
+        if (std::find(chosen.begin(), chosen.end(), path) != chosen.end())
+            List_Saves.SetSelected(int(row), true);
+    }
+    update_buttons();
+}
+
 const ListedSave* TSavesForm::chosen_save() const {
     const int character = List_Characters.ItemIndex();
     const std::vector<int> rows = List_Saves.SelectedRows();
@@ -341,10 +438,26 @@ void TSavesForm::update_buttons() {
                                ? nullptr
                                : kAllRead);
     offer(Button_Stop, busy ? nullptr : kNothingRuns);
+    offer(Button_Order, !folder ? kChooseFolder : nullptr);
 }
 
 void TSavesForm::FormKey(const TEvent& event, bool& handled) {
-    if (event.type != TEvent::Type::Key || !event.shift.none()) return;
+    if (event.type != TEvent::Type::Key) return;
+    const bool ctrl_f =
+        event.key == TKey::Char && event.shift == TShiftState{.ctrl = true} && event.text == "f";
+    if ((ctrl_f || (event.key == TKey::F3 && event.shift.none())) && Edit_Search.Enabled) {
+        handled = true;
+        FocusControl(Edit_Search, true);
+        return;
+    }
+    // Escape in a search box that holds something empties it; the next one closes the window.
+    if (event.key == TKey::Escape && event.shift.none() && FocusedControl() == &Edit_Search &&
+        !Edit_Search.Text().empty()) {
+        handled = true;
+        Edit_Search.SetCaption("");
+        return;
+    }
+    if (!event.shift.none()) return;
     if (event.key == TKey::F2) {
         handled = true;
         Button_RenameClick();
@@ -403,7 +516,8 @@ void TSavesForm::Button_RenameClick() {
         for (int row : List_Saves.SelectedRows()) chosen.push_back(saves[std::size_t(row)]);
         if (chosen.empty()) return;
     } else {
-        chosen = saves;
+        // Every save of the character, those that the search hides too.
+        chosen = model_.AllSavesOf(std::size_t(character));
     }
     rename(chosen, old_name);
 }
@@ -547,6 +661,56 @@ void TSavesForm::Button_RefreshClick() {
 
 void TSavesForm::Button_CloseClick() {
     Close();
+}
+
+void TSavesForm::Button_OrderClick() {
+    const SavesOrder now = model_.Order();
+    const auto item = [&](const char* caption, bool in_use, bool reversed, SavesOrder then) {
+        std::string text = caption;
+        if (in_use && reversed) text += kReversed;
+        return TMenuItem{text, true, in_use, [this, then] { arrange(then); }};
+    };
+    Menu_Order.Items = {
+        item("Персонажи по &последнему сохранению", now.characters == CharacterOrder::Latest,
+             now.characters_reversed, with_characters_by(now, CharacterOrder::Latest)),
+        item("Персонажи по &имени", now.characters == CharacterOrder::Name, now.characters_reversed,
+             with_characters_by(now, CharacterOrder::Name)),
+        {"-", true, false, nullptr},
+        item("Сохранения по &времени", now.saves == SaveOrder::Time, now.saves_reversed,
+             with_saves_by(now, SaveOrder::Time)),
+        item("Сохранения по &названию", now.saves == SaveOrder::Name, now.saves_reversed,
+             with_saves_by(now, SaveOrder::Name)),
+        item("Сохранения по &дням в игре", now.saves == SaveOrder::Days, now.saves_reversed,
+             with_saves_by(now, SaveOrder::Days)),
+    };
+    // Under the button, as a drop-down.
+    Menu_Order.Popup(*this, {Button_Order.Left, Button_Order.Top + Button_Order.Height});
+}
+
+void TSavesForm::Edit_SearchChange() {
+    if (!model_.Folder().empty()) arrange(model_.Order());
+}
+
+void TSavesForm::List_SavesContextPopup(TPoint at) {
+    const ListedSave* save = current_save();
+    if (!save || Working()) return;
+    Menu_Save.Items = {
+        {"Открыть &папку", true, false, [this] { Menu_OpenFolderClick(); }},
+        {"-", true, false, nullptr},
+        {"&Переименовать…", Button_Rename.Enabled, false, [this] { Button_RenameClick(); }},
+        {"&Копии…", Button_Copies.Enabled, false, [this] { Button_CopiesClick(); }},
+        {"&Вернуть из копии…", Button_Restore.Enabled, false, [this] { Button_RestoreClick(); }},
+    };
+    // The saves list's own: its rename renames the saves chosen in it.
+    last_list_ = &List_Saves;
+    Menu_Save.Popup(*this, at);
+}
+
+void TSavesForm::Menu_OpenFolderClick() {
+    const ListedSave* save = current_save();
+    if (!save) return;
+    if (!Application.backend().show_in_folder(where_file_lies(save->path, search_places())))
+        show_saves_summary("Папка не открылась", kNoFileManager);
 }
 
 }  // namespace duduziv

@@ -11,6 +11,7 @@
 
 #include "actions/rename_batch.h"
 #include "actions/save_folders.h"
+#include "actions/save_order.h"
 #include "forms/picture_cache.h"
 #include "forms/saves_backups.h"
 #include "forms/saves_model.h"
@@ -19,6 +20,7 @@
 #include "toolkit/controls.h"
 #include "toolkit/forms.h"
 #include "toolkit/list_box.h"
+#include "toolkit/popup_menu.h"
 #include "toolkit/progress_bar.h"
 
 namespace duduziv {
@@ -33,6 +35,9 @@ class TSavesForm : public TForm {
     TLabel Label_Folder{*this, "Label_Folder"};
     TBitBtn Button_Folder{*this, "Button_Folder"};
     TListBox List_Folders{*this, "List_Folders"};
+    TLabel Label_Search{*this, "Label_Search"};
+    TEdit Edit_Search{*this, "Edit_Search"};
+    TBitBtn Button_Order{*this, "Button_Order"};
     TLabel Label_Characters{*this, "Label_Characters"};
     TLabel Label_Saves{*this, "Label_Saves"};
     TListBox List_Characters{*this, "List_Characters"};
@@ -49,6 +54,8 @@ class TSavesForm : public TForm {
     TBitBtn Button_Refresh{*this, "Button_Refresh"};
     TBitBtn Button_Close{*this, "Button_Close"};
     TFolderDialog Choose_Folder{"Choose_Folder"};
+    TPopupMenu Menu_Order{"Menu_Order"};
+    TPopupMenu Menu_Save{"Menu_Save"};
 
     void FormResize();
     void FormKey(const TEvent& event, bool& handled);
@@ -64,9 +71,19 @@ class TSavesForm : public TForm {
     void Button_CopiesClick();
     void Button_RefreshClick();
     void Button_CloseClick();
+    void Button_OrderClick();
+    void Edit_SearchChange();
+    void List_SavesContextPopup(TPoint at);
+    void Menu_OpenFolderClick();
+    void FormClose();
 
-    // What the window shows when it comes up: the folder (UTF-8), or with none the saves
-    // folders found, all of them at once where there are several.
+    // From now on the window starts where, as large and with the folder and order that it
+    // last closed with (when those are still there), and keeps them when it closes.
+    void remember_between_runs();
+
+    // What the window shows when it comes up: the folder (UTF-8), or with none the one it
+    // last showed, or else the saves folders found, all of them at once where there are
+    // several.
     void open_at_start(std::optional<std::string> folder);
     // Shows the folder's saves (the lists emptied and filled again).
     void open_folder(const std::string& folder);
@@ -83,6 +100,11 @@ class TSavesForm : public TForm {
 
   private:
     void fill_lists();
+    // The model arranged by the order and the search box; the character and the saves chosen
+    // stay chosen where they are still shown.
+    void arrange(const SavesOrder& order);
+    // The save of the saves list's current row, or null.
+    const ListedSave* current_save() const;
     void show_saves_of(int character);
     // Chooses the save at `path` alone in the lists, where it is listed.
     void choose_save(const std::string& path);
@@ -115,6 +137,8 @@ class TSavesForm : public TForm {
     int timer_ = 0;
     std::chrono::steady_clock::time_point progress_shown_;  // when the progress was last drawn
     TListBox* last_list_ = nullptr;                         // the list that last held the focus
+    bool remembers_ = false;  // the window keeps its place, folder and order between runs
+    std::optional<std::string> remembered_folder_;  // the folder it last showed, still there
 };
 
 }  // namespace duduziv

@@ -36,7 +36,8 @@ void SavesModel::group() {
     // A save that the listing could not read whole but whose name the load finds is counted
     // with its character.
     read_damaged_names(saves_);
-    characters_ = group_by_character(saves_, true);
+    groups_ = group_by_character(saves_, true);
+    Arrange(order_, search_);
     for (std::size_t i = 0; i < saves_.size(); ++i) {
         const ListedSave& save = saves_[i];
         if (save.gone || save.damaged_name) continue;  // only its backups are left
@@ -54,9 +55,24 @@ void SavesModel::Clear() {
     folders_.clear();
     folder_errors_.clear();
     saves_.clear();
+    groups_.clear();
     characters_.clear();
+    whole_.clear();
     unreadable_.clear();
     other_game_.clear();
+}
+
+void SavesModel::Arrange(const SavesOrder& order, const std::string& search) {
+    order_ = order;
+    search_ = search;
+    characters_ = arrange_saves(saves_, groups_, order_, search_);
+    whole_.clear();
+    for (const auto& shown : characters_) {
+        const std::string& name = character_of(saves_[shown.front()]);
+        std::size_t group = 0;
+        while (character_of(saves_[groups_[group].front()]) != name) ++group;
+        whole_.push_back(group);
+    }
 }
 
 const std::string& SavesModel::CharacterName(std::size_t character) const {
@@ -65,7 +81,7 @@ const std::string& SavesModel::CharacterName(std::size_t character) const {
 
 std::vector<std::string> SavesModel::PathsOf(std::size_t character) const {
     std::vector<std::string> paths;
-    for (std::size_t index : characters_[character]) paths.push_back(saves_[index].path);
+    for (std::size_t index : AllSavesOf(character)) paths.push_back(saves_[index].path);
     return paths;
 }
 
@@ -100,11 +116,11 @@ std::string local_date_time(std::int64_t modified_ns) {
 }
 
 std::array<std::string, 3> character_lines(const SavesModel& model, std::size_t character) {
-    const ListedSave& latest = model.Save(model.SavesOf(character).front());
-    return {
-        cp1251_to_utf8(model.CharacterName(character)),
-        russian_count(model.SavesOf(character).size(), {"сохранение", "сохранения", "сохранений"}),
-        cp1251_to_utf8(latest.facts.place)};
+    const ListedSave& latest = model.Save(model.AllSavesOf(character).front());
+    return {cp1251_to_utf8(model.CharacterName(character)),
+            russian_count(model.AllSavesOf(character).size(),
+                          {"сохранение", "сохранения", "сохранений"}),
+            cp1251_to_utf8(latest.facts.place)};
 }
 
 std::array<std::string, 3> save_lines(const ListedSave& save, bool with_path) {

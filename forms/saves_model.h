@@ -1,7 +1,7 @@
 // The saves window's content: one folder's saves, or several folders' at once, grouped by
-// character, the most recently saved character first and its saves newest first (a damaged
-// save of the character last), the files that are no save of the game, and the texts of their
-// rows.
+// character, in the order chosen (the most recently saved character first and its saves
+// newest first, a damaged save of the character last, unless another is) and narrowed by the
+// search, the files that are no save of the game, and the texts of their rows.
 #pragma once
 
 #include <array>
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "actions/save_list.h"
+#include "actions/save_order.h"
 
 namespace duduziv {
 
@@ -25,6 +26,10 @@ class SavesModel {
     // passed over and kept in FolderErrors().
     void LoadAll(const std::vector<SavesFolder>& folders);
     void Clear();
+    // The characters and saves shown again in the order, narrowed by the search (UTF-8).
+    void Arrange(const SavesOrder& order, const std::string& search);
+    const SavesOrder& Order() const { return order_; }
+    const std::string& Search() const { return search_; }
 
     // The one folder shown; empty when none is, or every folder is (All()).
     const std::string& Folder() const { return folder_; }
@@ -37,9 +42,14 @@ class SavesModel {
     std::size_t CharacterCount() const { return characters_.size(); }
     // The character's name (Windows-1251 bytes, as the name field holds it).
     const std::string& CharacterName(std::size_t character) const;
-    // The character's saves, newest first, as indexes for Save().
+    // The character's saves shown, in their order, as indexes for Save().
     const std::vector<std::size_t>& SavesOf(std::size_t character) const {
         return characters_[character];
+    }
+    // Every save of the character, shown or not, newest first: a rename of the character
+    // renames them all, and its row counts them and shows the latest.
+    const std::vector<std::size_t>& AllSavesOf(std::size_t character) const {
+        return groups_[whole_[character]];
     }
     std::vector<std::string> PathsOf(std::size_t character) const;
     const ListedSave& Save(std::size_t index) const { return saves_[index]; }
@@ -56,7 +66,11 @@ class SavesModel {
     std::vector<SavesFolder> folders_;
     std::vector<std::pair<std::size_t, IoError>> folder_errors_;
     std::vector<ListedSave> saves_;
-    std::vector<std::vector<std::size_t>> characters_;
+    std::vector<std::vector<std::size_t>> groups_;      // every character, as listed
+    std::vector<std::vector<std::size_t>> characters_;  // those shown, as arranged
+    std::vector<std::size_t> whole_;  // of each character shown, its group in groups_
+    SavesOrder order_;
+    std::string search_;
     std::vector<std::size_t> unreadable_, other_game_;
 };
 

@@ -1,6 +1,7 @@
 // The one seam between the program and the Windows registry: real, empty, or a test's.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +19,16 @@ class Registry {
     // The text value `name` of `key`; nothing when there is none of that kind.
     virtual std::optional<std::string> text_value(RegistryRoot root, const std::string& key,
                                                   const std::string& name) = 0;
+    // Every text value of `key` by its name; none when it is not there.
+    virtual std::map<std::string, std::string> text_values(RegistryRoot, const std::string&) {
+        return {};
+    }
+    // Writes the text value `name` of `key`, making the key as needed; false when it could
+    // not. Only the user's own keys are written.
+    virtual bool set_text_value(RegistryRoot, const std::string&, const std::string&,
+                                const std::string&) {
+        return false;
+    }
 };
 
 // The system's registry as this 32-bit program reads it (on 64-bit Windows the 32-bit view,

@@ -10,12 +10,16 @@ namespace {
 
 class Key {
   public:
-    Key(RegistryRoot root, const std::string& path) {
+    // Opened to read, or made as needed and opened to write (`write`).
+    Key(RegistryRoot root, const std::string& path, bool write = false) {
         HKEY base = root == RegistryRoot::Current_User ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE;
         // No view is asked for: a 32-bit program reads the 32-bit one, where the installers of
         // 32-bit programs recorded their folders.
-        if (RegOpenKeyExW(base, utf8_to_wide(path).c_str(), 0, KEY_READ, &key_) != ERROR_SUCCESS)
-            key_ = nullptr;
+        const LONG status =
+            write ? RegCreateKeyExW(base, utf8_to_wide(path).c_str(), 0, nullptr, 0, KEY_SET_VALUE,
+                                    nullptr, &key_, nullptr)
+                  : RegOpenKeyExW(base, utf8_to_wide(path).c_str(), 0, KEY_READ, &key_);
+        if (status != ERROR_SUCCESS) key_ = nullptr;
     }
     ~Key() {
         if (key_) RegCloseKey(key_);
@@ -69,6 +73,37 @@ class SystemRegistry final : public Registry {
         const std::size_t end = text.find(L'\0');
         if (end != std::wstring::npos) text.resize(end);
         return wide_to_utf8(text);
+    }
+
+    std::map<std::string, std::string> text_values(RegistryRoot root,
+                                                   const std::string& path) override {
+        std::map<std::string, std::string> values;
+        const Key key(root, path);
+        if (!key.get()) return values;
+        for (DWORD i = 0;; ++i) {
+            wchar_t name[16384];  // the longest value name is 16383 characters
+            DWORD length = 16384, type = 0;
+            const LONG status =
+                RegEnumValueW(key.get(), i, name, &length, nullptr, &type, nullptr, nullptr);
+            if (status == ERROR_NO_MORE_ITEMS ||
+                (status != ERROR_SUCCESS && status != ERROR_MORE_DATA))
+                break;
+            if (status != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ)) continue;
+            const std::string utf8_name = wide_to_utf8(std::wstring_view(name, length));
+            if (auto value = text_value(root, path, utf8_name)) values[utf8_name] = *value;
+        }
+        return values;
+    }
+
+    bool set_text_value(RegistryRoot root, const std::string& path, const std::string& name,
+                        const std::string& value) override {
+        if (root != RegistryRoot::Current_User) return false;
+        const Key key(root, path, true);
+        if (!key.get()) return false;
+        const std::wstring text = utf8_to_wide(value);
+        const DWORD bytes = static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t));
+        return RegSetValueExW(key.get(), utf8_to_wide(name).c_str(), 0, REG_SZ,
+                              reinterpret_cast<const BYTE*>(text.c_str()), bytes) == ERROR_SUCCESS;
     }
 };
 

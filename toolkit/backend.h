@@ -1,11 +1,13 @@
 // What a backend gives the toolkit: windows for forms, a painter and the measuring of text,
-// the message loop, message boxes and the open-file dialog. Each backend folder implements
-// this and one factory, create_backend(); backend.md beside this file is the whole contract.
+// the message loop, message boxes, popup menus, the file dialogs and the file manager. Each
+// backend folder implements this and one factory, create_backend(); backend.md beside this
+// file is the whole contract.
 #pragma once
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "toolkit/accessible.h"
 #include "toolkit/controls.h"
@@ -16,6 +18,7 @@ namespace duduziv {
 class TForm;
 class TOpenDialog;
 class TFolderDialog;
+class TPopupMenu;
 
 // The native window of one form and of the controls in it.
 class NativeWindow {
@@ -43,6 +46,9 @@ class NativeWindow {
     // area, or shows the new text there; hide_tip takes it away. When is the core's.
     virtual void show_tip(const std::string& text, TPoint at) = 0;
     virtual void hide_tip() = 0;
+    // Where the window stands on the screen now, its frame included, and the size of its
+    // client area: what a later run may place it at again (TForm::PlacedAt).
+    virtual TRect placement() const = 0;
     // The core tells a screen reader of a change of the item (accessible.h); a backend with no
     // reader interface leaves it.
     virtual void accessible_changed(const AccessibleItem& item, AccessibleChange change) {
@@ -81,6 +87,15 @@ class Backend {
     // The system's dialog that chooses a folder; true when one was chosen, whose path is then
     // in dialog.Directory.
     virtual bool choose_folder(TFolderDialog& dialog) = 0;
+    // The system's popup menu of the items at the point of the form's client area; the index
+    // of the item chosen, -1 when the menu was dismissed.
+    virtual int popup_menu(TForm& form, const TPopupMenu& menu, TPoint at) = 0;
+    // Opens the file's folder in the system's file manager with the file chosen there; false
+    // when no file manager could be asked to.
+    virtual bool show_in_folder(const std::string& path) = 0;
+    // The work areas of the screens (each less its task bars and docks), in the coordinates
+    // that the windows' outer rectangles stand in.
+    virtual std::vector<TRect> work_areas() = 0;
 };
 
 // The backend compiled into this program.

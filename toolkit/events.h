@@ -23,7 +23,10 @@ enum class TKey {
     Space,
     Delete,
     F2,
+    F3,
     F5,
+    F10,
+    Menu,  // the key that calls up a context menu
     Char,
 };
 

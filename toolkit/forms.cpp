@@ -185,7 +185,13 @@ int TForm::ShowModal() {
     return ModalResult;
 }
 
+std::optional<TRect> TForm::Placement() const {
+    if (!native_) return std::nullopt;
+    return native_->placement();
+}
+
 void TForm::Close() {
+    if (OnClose) Application.Dispatch(OnClose);
     if (modal_) {
         ModalResult = mrCancel;
         native().end_modal();
@@ -441,6 +447,9 @@ void TForm::NativeDpiChanged(int pixels_per_inch) {
 
 void TForm::NativeEditChanged(EditKind& edit) {
     if (releasing_) return;
+    // The caption holds what the box holds: a change of another of its properties (enabled,
+    // font, hint) gives the box its caption again, which must not undo what the user typed.
+    edit.caption_ = edit.Text();
     tell_reader({&edit, -1}, AccessibleChange::Value);
     if (edit.OnChange) Application.Dispatch(edit.OnChange);
 }

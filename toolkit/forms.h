@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,10 @@ class TForm {
     TBorderStyle BorderStyle = TBorderStyle::bsSizeable;
     TBorderIcons BorderIcons{true, true, true};
     TPosition Position = TPosition::poDesigned;
+    // Where the window's outer top-left corner goes when it is first shown, instead of where
+    // Position puts it: kept from an earlier run, it counts only while the window's title bar
+    // is then within reach on a screen.
+    std::optional<TPoint> PlacedAt;
     TColor Color = clBtnFace;
     TFont Font;
     std::function<void()> OnActivate;
@@ -44,6 +49,9 @@ class TForm {
     std::function<bool(const TEvent&)> OnKey;
     // The keyboard focus went to another control of the form (FocusedControl()).
     std::function<void()> OnFocusChange;
+    // The form is about to close (Close(), the close box): its window still stands where the
+    // user left it (Placement()).
+    std::function<void()> OnClose;
     // The client area took another size (ClientWidth and ClientHeight hold it).
     std::function<void()> OnResize;
 
@@ -63,6 +71,9 @@ class TForm {
     void ReleaseWindow() noexcept;
     TControl* FindControl(const std::string& name) const;
     NativeWindow* Native() const { return native_.get(); }
+    // Where the window stands now, its frame included, and its client size; nothing before
+    // it has been made.
+    std::optional<TRect> Placement() const;
     // False once the form has gone: what runs later keeps a copy and asks it first.
     std::shared_ptr<bool> Alive() const { return alive_; }
 

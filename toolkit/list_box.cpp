@@ -168,6 +168,18 @@ bool ListBoxKind::pointer_down(const TEvent& event) {
 }
 
 bool ListBoxKind::key(const TEvent& event) {
+    const bool menu_key = (event.key == TKey::Menu && event.shift.none()) ||
+                          (event.key == TKey::F10 && event.shift == TShiftState{.shift = true});
+    if (menu_key) {
+        if (current_ < 0 || !OnContextPopup) return false;
+        scroll_into_view(current_);
+        // By the row's text, a little into it, where the pointer would have asked for it.
+        const TRect r = RowRect(current_);
+        Application.Dispatch([&] {
+            OnContextPopup({Left + r.left + 8, Top + r.top + r.height / 2});
+        });
+        return true;
+    }
     const int count = RowCount();
     const int page = VisibleRows();
     const int at = current_ < 0 ? 0 : current_;
@@ -222,7 +234,10 @@ bool ListBoxKind::key(const TEvent& event) {
         case TKey::Right:
         case TKey::Delete:
         case TKey::F2:
+        case TKey::F3:
         case TKey::F5:
+        case TKey::F10:
+        case TKey::Menu:
             return false;
     }
     if (event.shift.alt) return false;
@@ -241,8 +256,12 @@ bool ListBoxKind::Handle(const TEvent& event) {
     switch (event.type) {
         case TEvent::Type::PointerDown:
             return pointer_down(event);
-        case TEvent::Type::PointerMove:
         case TEvent::Type::PointerUp:
+            if (event.button == TMouseButton::Right && RowAt(event.x, event.y) >= 0 &&
+                OnContextPopup)
+                Application.Dispatch([&] { OnContextPopup({Left + event.x, Top + event.y}); });
+            return true;
+        case TEvent::Type::PointerMove:
             return true;
         case TEvent::Type::PointerLeave:
         case TEvent::Type::CaptureLost:

@@ -49,6 +49,11 @@ class ListBoxKind : public TControl {
     std::function<void()> OnSelectionChange;
     // Enter on the current row, or a double click on a row.
     std::function<void(int index)> OnRowActivated;
+    // The user asks for the rows' context menu: the right button let go over a row (made the
+    // current one, unless it is selected, as it went down), or the menu key or Shift+F10 with
+    // a current row; `at` is where the menu goes, in the form's client area (by the pointer,
+    // or at the current row for the keys).
+    std::function<void(TPoint at)> OnContextPopup;
 
     int RowCount() const { return int(selected_.size()); }
     // A new number of rows: nothing selected, no current row, scrolled to the top.

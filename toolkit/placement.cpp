@@ -21,4 +21,18 @@ std::optional<TPoint> initial_position(TPosition position, TSize outer, TSize de
                   std::max(area.top + (area.height - outer.height) / 2, 0)};
 }
 
+std::optional<TPoint> reachable_position(const std::optional<TPoint>& placed_at, TSize outer,
+                                         const std::vector<TRect>& work_areas) {
+    if (!placed_at) return std::nullopt;
+    const int strip = std::min(outer.height, 24), reach = std::min(outer.width, 96);
+    for (const TRect& area : work_areas) {
+        const int left = std::max(placed_at->x, area.left);
+        const int right = std::min(placed_at->x + outer.width, area.left + area.width);
+        const bool top_inside =
+            placed_at->y >= area.top && placed_at->y + strip <= area.top + area.height;
+        if (top_inside && right - left >= reach) return placed_at;
+    }
+    return std::nullopt;
+}
+
 }  // namespace duduziv

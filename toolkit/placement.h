@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "toolkit/types.h"
 
@@ -13,5 +14,12 @@ namespace duduziv {
 // difference rounded toward zero, and never left of or above 0. Nothing for poDesigned.
 std::optional<TPoint> initial_position(TPosition position, TSize outer, TSize desktop,
                                        const std::optional<TRect>& main_window);
+
+// The place kept from an earlier run, when a window of the outer size there would have its
+// title bar within reach: a strip of its top 24 pixels (less for a lower window), at least 96
+// pixels of it (the whole of a narrower window) inside one of the screens' work areas. Else
+// nothing, and the window goes where its Position puts it.
+std::optional<TPoint> reachable_position(const std::optional<TPoint>& placed_at, TSize outer,
+                                         const std::vector<TRect>& work_areas);
 
 }  // namespace duduziv

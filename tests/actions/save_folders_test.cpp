@@ -284,6 +284,38 @@ class MemoryRegistry final : public Registry {
     }
 };
 
+// The file manager is shown a save where it really lies: on Windows a save under Program
+// Files that Windows keeps in this user's VirtualStore lies there, and every other where it is
+// named.
+TEST(SaveFoldersTest, ASaveThatWindowsKeepsInTheVirtualStoreLiesThere) {
+    TempDir dir;
+    SearchPlaces places;
+    places.windows = true;
+    places.system_drive = at(dir.file("C"), {""});
+    places.local_app_data = dir.file("AppData");
+    const std::string saves =
+        saves_folder(at(dir.file("C"), {"Program Files (x86)", "Kelvaran", "Saves"}));
+    const std::string kept = saves_folder(
+        at(places.local_app_data, {"VirtualStore", "Program Files (x86)", "Kelvaran", "Saves"}));
+    write_file(at(saves, {"only here.ess"}), "");
+    const std::string elsewhere = saves_folder(at(dir.file("D"), {"Kelvaran", "Saves"}));
+    struct Case {
+        bool windows;
+        std::string path, lies;
+    };
+    const Case cases[] = {
+        {true, at(saves, {"quiksave.ess"}), at(kept, {"quiksave.ess"})},
+        {true, at(saves, {"only here.ess"}), at(saves, {"only here.ess"})},
+        {true, at(elsewhere, {"quiksave.ess"}), at(elsewhere, {"quiksave.ess"})},
+        {false, at(saves, {"quiksave.ess"}), at(saves, {"quiksave.ess"})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        places.windows = c.windows;
+        EXPECT_EQ(where_file_lies(c.path, places), c.lies);
+    }
+}
+
 TEST(SaveFoldersTest, FindsTheSavesOfDrivesVirtualStoreAndTheRegistryOnWindows) {
     TempDir dir;
     const std::string drive = dir.file("C");

@@ -20,6 +20,7 @@
 #include "forms/saves_name.h"
 #include "forms/saves_words.h"
 #include "runtime/folder.h"
+#include "runtime/settings.h"
 #include "savefile/locate_name.h"
 #include "support/fake_processes.h"
 #include "support/faulty_file_system.h"
@@ -272,8 +273,12 @@ TEST_F(SavesFormTest, TheBatchKeepsTheSavesOrderByTime) {
         std::vector<std::string> saves;
         std::map<std::string, std::int64_t> before;
         for (int day = 1; day <= 4; ++day) {
-            const std::string path = dir->write("s" + std::to_string(day) + ".ess",
-                                                save_of("Marina", "Day " + std::to_string(day)));
+            // Built a piece at a time: GCC 12 at -O3 takes a temporary's concatenation for an
+            // overlapping copy.
+            std::string file = "s", save_name = "Day ";
+            file.append(std::to_string(day)).append(".ess");
+            save_name.append(std::to_string(day));
+            const std::string path = dir->write(file, save_of("Marina", save_name));
             test::set_modified_ns(path, test::kLongAgoNs + day * test::kSecondNs);
             saves.push_back(path);
             before[path] = test::modified_ns(path);
@@ -1178,6 +1183,273 @@ TEST_F(SavesFormTest, TheBoxesWrapTheirLinesAndGrowWithinTheWorkArea) {
         EXPECT_TRUE(seen);
     }
 }
+
+// The items of the popup menu that came up last, and the one of them named chosen by the
+// test's user (nothing: the menu is dismissed).
+struct MenuUser {
+    std::vector<std::string> items;
+    std::vector<bool> checked, enabled;
+    TPoint at;
+    int popups = 0;
+    void answer(HeadlessBackend& backend, std::optional<std::string> choose) {
+        backend.on_popup_menu = [this, choose](const PopupMenuCall& call, const TPopupMenu& menu) {
+            ++popups;
+            items = call.items;
+            at = call.at;
+            checked.clear();
+            enabled.clear();
+            for (const TMenuItem& item : menu.Items) {
+                checked.push_back(item.Checked);
+                enabled.push_back(item.Enabled);
+            }
+            for (std::size_t i = 0; choose && i < items.size(); ++i)
+                if (items[i] == *choose) return int(i);
+            return -1;
+        };
+    }
+};
+
+// The saves list's rows as their first lines, and which of them are chosen.
+std::string saves_shown(const TSavesForm& window) {
+    std::string text;
+    for (int i = 0; i < window.List_Saves.RowCount(); ++i) {
+        TListRow row;
+        window.List_Saves.OnGetRow(i, row);
+        text += (i ? " " : "") + row.Lines[0] + (window.List_Saves.Selected(i) ? "*" : "");
+    }
+    return text;
+}
+
+std::string characters_shown(const TSavesForm& window) {
+    std::string text;
+    for (int i = 0; i < window.List_Characters.RowCount(); ++i) {
+        TListRow row;
+        window.List_Characters.OnGetRow(i, row);
+        text += (i ? " " : "") + row.Lines[0];
+    }
+    return text;
+}
+
+class MemorySettings final : public SettingsStore {
+  public:
+    SettingsGroup read(const std::string& group) override { return groups[group]; }
+    bool write(const std::string& group, const SettingsGroup& values) override {
+        groups[group] = values;
+        return true;
+    }
+    std::map<std::string, SettingsGroup> groups;
+};
+
+// "Порядок…" offers both lists' orders, the one in use checked; an order chosen again turns
+// round, and the chosen save stays chosen where its row went.
+TEST_F(SavesFormTest, TheOrderMenuOrdersBothListsAndTurnsAnOrderRound) {
+    write_folder();
+    TSavesForm& window = open();
+    MenuUser user;
+    const std::string by_name = "Персонажи по &имени", by_time = "Сохранения по &времени";
+    user.answer(backend, by_name);
+    window.List_Saves.SetItemIndex(0);  // autosave, the newest
+    window.Button_Order.Click();
+    EXPECT_EQ(user.items, (std::vector<std::string>{"Персонажи по &последнему сохранению", by_name,
+                                                    "-", by_time, "Сохранения по &названию",
+                                                    "Сохранения по &дням в игре"}));
+    EXPECT_EQ(user.checked, (std::vector<bool>{true, false, false, true, false, false}));
+    // Under the button.
+    EXPECT_EQ(user.at, (TPoint{window.Button_Order.Left,
+                               window.Button_Order.Top + window.Button_Order.Height}));
+    EXPECT_EQ(characters_shown(window), "Marina Olga");
+    window.Button_Order.Click();
+    EXPECT_EQ(characters_shown(window), "Olga Marina");
+    EXPECT_EQ(window.List_Characters.ItemIndex(), 1);  // Marina, still hers
+    EXPECT_EQ(saves_shown(window), "autosave* Quicksave");
+    user.answer(backend, by_time);
+    window.Button_Order.Click();
+    EXPECT_EQ(user.items[1], by_name + " (в обратном порядке)");
+    EXPECT_EQ(saves_shown(window), "Quicksave autosave*");
+    // Dismissed, the menu changes nothing.
+    user.answer(backend, std::nullopt);
+    window.Button_Order.Click();
+    EXPECT_EQ(characters_shown(window), "Olga Marina");
+    EXPECT_EQ(saves_shown(window), "Quicksave autosave*");
+}
+
+// Ctrl+F or F3 reach the search box, its text chosen; what is typed narrows both lists at once,
+// Escape empties the box and the next Escape closes the window. A rename of a character found
+// renames every save of it, the ones the search hides too.
+TEST_F(SavesFormTest, TheSearchNarrowsAsOneTypesAndARenameStillTakesEverySave) {
+    write_folder();
+    TSavesForm& window = open();
+    for (const TEvent& key :
+         {TEvent::key_press(TKey::Char, {.ctrl = true}, "f"), TEvent::key_press(TKey::F3)}) {
+        window.FocusControl(window.List_Saves);
+        window.NativeInput(key);
+        EXPECT_EQ(headless_focus(window), &window.Edit_Search);
+    }
+    headless_type(window.Edit_Search, "OL");
+    EXPECT_EQ(characters_shown(window), "Olga");
+    EXPECT_EQ(saves_shown(window), "Quicksave");
+    window.Edit_Search.SetCaption("");
+    headless_type(window.Edit_Search, "УСТЬЕ");  // the place of Marina's newest save alone
+    EXPECT_EQ(characters_shown(window), "Marina");
+    EXPECT_EQ(saves_shown(window), "autosave");
+    TListRow row;
+    window.List_Characters.OnGetRow(0, row);
+    EXPECT_EQ(row.Lines[1], "2 сохранения");  // she has both still
+
+    typed = "Dain";
+    window.FocusControl(window.List_Characters);
+    press(window, TKey::F2);
+    run_work();
+    EXPECT_NE(question_text.find("Будет изменено сохранений: 2."), std::string::npos)
+        << question_text;
+    EXPECT_EQ(test::stored_name_in(a), "Dain");
+    EXPECT_EQ(test::stored_name_in(b), "Dain");
+    EXPECT_EQ(test::stored_name_in(c), "Olga");
+
+    // The search stays as typed while the window shows the folder again.
+    EXPECT_EQ(window.Edit_Search.Text(), "УСТЬЕ");
+    EXPECT_EQ(characters_shown(window), "Dain");
+    window.FocusControl(window.Edit_Search);
+    press(window, TKey::Escape);
+    EXPECT_EQ(window.Edit_Search.Text(), "");
+    EXPECT_EQ(characters_shown(window), "Dain Olga");
+    EXPECT_EQ(backend.quits, 0);
+    press(window, TKey::Escape);
+    EXPECT_EQ(backend.quits, 1);
+}
+
+// A save row's context menu, by the right button or by the keys, offers the folder beside the
+// rename, the backups and the restore; "Открыть папку" hands the save to the file manager.
+TEST_F(SavesFormTest, ASaveRowsContextMenuOpensItsFolderWithTheSaveChosen) {
+    write_folder();
+    TSavesForm& window = open();
+    MenuUser user;
+    user.answer(backend, "Открыть &папку");
+    const TRect second = window.List_Saves.RowRect(1);
+    const int x = window.List_Saves.Left + second.left + 20,
+              y = window.List_Saves.Top + second.top + 10;
+    window.NativeInput(TEvent::pointer(TEvent::Type::PointerDown, x, y, {}, TMouseButton::Right));
+    EXPECT_EQ(user.popups, 0);  // the menu comes as the button is let go
+    window.NativeInput(TEvent::pointer(TEvent::Type::PointerUp, x, y, {}, TMouseButton::Right));
+    ASSERT_EQ(user.popups, 1);
+    EXPECT_EQ(user.items, (std::vector<std::string>{"Открыть &папку", "-", "&Переименовать…",
+                                                    "&Копии…", "&Вернуть из копии…"}));
+    // No backup: nothing to list or put back.
+    EXPECT_EQ(user.enabled, (std::vector<bool>{true, true, true, false, false}));
+    EXPECT_EQ(user.at, (TPoint{x, y}));
+    EXPECT_EQ(saves_shown(window), "autosave Quicksave*");  // the row clicked is the one chosen
+    EXPECT_EQ(backend.shown_in_folder, (std::vector<std::string>{a}));
+
+    // The menu key and Shift+F10 where the saves list has the focus, at its current row.
+    window.FocusControl(window.List_Saves);
+    press(window, TKey::Up);
+    for (const TEvent& key :
+         {TEvent::key_press(TKey::Menu), TEvent::key_press(TKey::F10, {.shift = true})})
+        window.NativeInput(key);
+    EXPECT_EQ(user.popups, 3);
+    EXPECT_EQ(backend.shown_in_folder, (std::vector<std::string>{a, b, b}));
+    const TRect first = window.List_Saves.RowRect(0);
+    EXPECT_EQ(user.at.y, window.List_Saves.Top + first.top + first.height / 2);
+    // F10 alone is no menu's.
+    press(window, TKey::F10);
+    EXPECT_EQ(user.popups, 3);
+
+    // With no file manager to ask, the window says so.
+    backend.file_manager = false;
+    press(window, TKey::Menu);
+    EXPECT_EQ(summary_text,
+              "Папку не удалось открыть: в системе не нашлось программы, которая "
+              "показывает папки.");
+
+    // The menu's rename renames the saves chosen in the list, not the whole character.
+    typed = "Dain";
+    user.answer(backend, "&Переименовать…");
+    press(window, TKey::Menu);
+    run_work();
+    EXPECT_EQ(test::stored_name_in(b), "Dain");
+    EXPECT_EQ(test::stored_name_in(a), "Marina");
+}
+
+// The window keeps where it stood, its size and its order between runs, and starts as it
+// was designed where what it kept is off every screen.
+TEST_F(SavesFormTest, TheWindowKeepsItsPlaceSizeAndOrderBetweenRuns) {
+    MemorySettings settings;
+    ScopedSettings settings_in_place(settings);
+    write_folder();
+    {
+        TSavesForm& window = Application.CreateForm<TSavesForm>();
+        window.remember_between_runs();
+        window.open_folder(dir->path().string());
+        Application.ShowMainForm();
+        headless_resize(window, 900, 600);
+        MenuUser user;
+        user.answer(backend, "Сохранения по &времени");
+        window.Button_Order.Click();
+        press(window, TKey::Escape);
+    }
+    SettingsGroup& kept = settings.groups["saves-window"];
+    EXPECT_EQ(kept["folder"], dir->path().string());
+    EXPECT_EQ(kept["order"], "latest,time-");
+    EXPECT_EQ(kept["place"], "260,242,900,600");  // centred on 1280x1024 as it opened
+    Application.Shutdown();
+    Application.Initialize(backend);
+
+    struct Case {
+        const char* place;
+        TRect opens;
+    };
+    const Case cases[] = {
+        {"100,50,900,600", {100, 50, 900, 600}},
+        // Off every screen, or its title bar out of reach: the default place, the size kept.
+        {"5000,50,900,600", {190, 212, 900, 600}},
+        {"-850,50,900,600", {190, 212, 900, 600}},
+        {"100,1010,900,600", {190, 212, 900, 600}},
+        // Larger than the screen: no larger than it, nor smaller than the least size.
+        {"0,0,4000,3000", {0, 0, 1280, 1024}},
+        {"10,10,20,20", {10, 10, 600, 400}},
+        // What does not read as a place leaves the window as designed.
+        {"10,10", {260, 242, 760, 540}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.place);
+        kept["place"] = c.place;
+        TSavesForm& window = Application.CreateForm<TSavesForm>();
+        window.remember_between_runs();
+        window.open_folder(dir->path().string());
+        Application.ShowMainForm();
+        EXPECT_EQ(headless_outer(window), c.opens);
+        EXPECT_EQ(saves_shown(window), "Quicksave autosave");  // the order kept
+        EXPECT_EQ(window.Button_Close.Left + window.Button_Close.Width, c.opens.width - 8);
+        Application.Shutdown();
+        Application.Initialize(backend);
+    }
+}
+
+#if !defined(_WIN32)
+// The folder it last showed is the one it opens with, while it is there; once it is gone, the
+// first folder found (here none).
+TEST_F(SavesFormTest, TheWindowOpensTheFolderItLastShowedWhileItIsThere) {
+    MemorySettings settings;
+    ScopedSettings settings_in_place(settings);
+    write_folder();
+    const char* home = std::getenv("HOME");
+    const std::string saved_home = home ? home : "";
+    setenv("HOME", dir->path().c_str(), 1);
+    unsetenv("WINEPREFIX");
+    const std::string gone = (dir->path() / "gone").string();
+    for (const std::string& folder : {dir->path().string(), gone}) {
+        settings.groups["saves-window"]["folder"] = folder;
+        form = &Application.CreateForm<TSavesForm>();
+        form->remember_between_runs();
+        form->open_at_start(std::nullopt);
+        Application.ShowMainForm();
+        EXPECT_EQ(form->Model().Folder(), folder == gone ? "" : folder);
+        Application.Shutdown();
+        Application.Initialize(backend);
+    }
+    setenv("HOME", saved_home.c_str(), 1);
+}
+#endif
 
 }  // namespace
 }  // namespace duduziv

@@ -5,6 +5,13 @@
 # ($scratch/program.log).
 scratch=$(mktemp -d)
 pid=
+# The saves window keeps its place, folder and order between runs: each test's runs keep
+# theirs in its own scratch folder, never the user's.
+export XDG_CONFIG_HOME=$scratch/config
+# Under Wine they are in the test prefix's registry, which every test shares: forgotten first.
+if [[ ${kind:-} == wine ]]; then
+  wine reg delete 'HKCU\Software\Duduziv' /f >/dev/null 2>&1
+fi
 # One client stays connected throughout: an X server that resets itself whenever its last
 # client goes refuses the programs that connect meanwhile.
 xdotool sleep 100000 &

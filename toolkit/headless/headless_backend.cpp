@@ -10,6 +10,7 @@
 #include "toolkit/message_box_rules.h"
 #include "toolkit/pixel_painter.h"
 #include "toolkit/placement.h"
+#include "toolkit/popup_menu.h"
 #include "toolkit/scaling.h"
 
 namespace duduziv {
@@ -103,10 +104,10 @@ class HeadlessWindow final : public NativeWindow {
         auto& edit = static_cast<EditKind&>(control);
         limits_[&control] = edit.EffectiveMaxLength();
         // A new text leaves nothing selected, the caret at its end.
-        const bool changed = edit_text(edit) != control.Caption();
+        if (edit_text(edit) == control.Caption()) return;
         typed_[&control] = control.Caption();
         if (selected_ == &control) selected_ = nullptr;
-        if (changed) form_.NativeEditChanged(edit);
+        form_.NativeEditChanged(edit);
     }
 
     void show_tip(const std::string& text, TPoint) override { tip_ = text; }
@@ -144,12 +145,18 @@ class HeadlessWindow final : public NativeWindow {
         const TSize size = client_size(form_);
         return {at_.x, at_.y, size.width, size.height};
     }
+    TRect placement() const override { return outer(); }
     TControl* focus() const { return focus_; }
 
   private:
     void place() {
         if (placed_) return;
         placed_ = true;
+        const TSize outer{form_.ClientWidth, form_.ClientHeight};
+        if (const auto at = reachable_position(form_.PlacedAt, outer, backend_.work_areas())) {
+            at_ = *at;
+            return;
+        }
         std::optional<TRect> over;
         if (const TForm* main = form_.CentredOver())
             if (auto* window = dynamic_cast<const HeadlessWindow*>(main->Native()))
@@ -251,6 +258,23 @@ bool HeadlessBackend::choose_folder(TFolderDialog& dialog) {
     if (!chosen) return false;
     dialog.Directory = *chosen;
     return true;
+}
+
+int HeadlessBackend::popup_menu(TForm& form, const TPopupMenu& menu, TPoint at) {
+    popup_menus.push_back({form.Name(), at, {}});
+    for (const TMenuItem& item : menu.Items) popup_menus.back().items.push_back(item.Caption);
+    // Unanswered, the menu is dismissed.
+    return on_popup_menu ? on_popup_menu(popup_menus.back(), menu) : -1;
+}
+
+bool HeadlessBackend::show_in_folder(const std::string& path) {
+    shown_in_folder.push_back(path);
+    return file_manager;
+}
+
+std::vector<TRect> HeadlessBackend::work_areas() {
+    if (!screens.empty()) return screens;
+    return {{0, 0, work_area.width, work_area.height}};
 }
 
 void switch_away_and_back(TForm& form) {

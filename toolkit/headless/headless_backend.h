@@ -33,6 +33,13 @@ TextMetrics headless_text_metrics(const TFont& font, const std::string& utf8);
 // The system colours it paints with.
 std::uint32_t headless_rgb(TColor color);
 
+// A popup menu as it came up: over which form, where, and its items' captions.
+struct PopupMenuCall {
+    std::string form;
+    TPoint at;
+    std::vector<std::string> items;
+};
+
 class HeadlessBackend final : public Backend {
   public:
     std::string program = "/usr/bin/Duduziv";
@@ -40,6 +47,8 @@ class HeadlessBackend final : public Backend {
     // area (its windows have no frame: a client area can take all of it).
     TSize desktop{1280, 1024};
     TSize work_area{1280, 1024};
+    // The screens' work areas where there are several; none: one, the work area at 0, 0.
+    std::vector<TRect> screens;
     // The resolution of the monitor the windows are made on, in pixels per inch.
     int pixels_per_inch = 96;
 
@@ -52,6 +61,10 @@ class HeadlessBackend final : public Backend {
     // Drives a form shown modally; it must close the form, or the showing ends as if the
     // window system had closed it.
     std::function<void(TForm&)> on_modal_form;
+    // The item chosen in a popup menu, -1 to dismiss it; without it, every menu is dismissed.
+    std::function<int(const PopupMenuCall&, const TPopupMenu&)> on_popup_menu;
+    // Whether a file manager takes the files shown in their folders.
+    bool file_manager = true;
 
     // Everything shown, in order.
     std::vector<MessageBoxCall> message_boxes;
@@ -67,6 +80,8 @@ class HeadlessBackend final : public Backend {
     std::vector<ReaderChange> reader_changes;
     int open_file_dialogs = 0;
     int folder_dialogs = 0;
+    std::vector<PopupMenuCall> popup_menus;
+    std::vector<std::string> shown_in_folder;  // the files shown in the file manager
     int quits = 0;
 
     std::string program_path() const override { return program; }
@@ -90,6 +105,9 @@ class HeadlessBackend final : public Backend {
     int message_box(const std::string& text, const std::string& caption, unsigned flags) override;
     bool open_file(TOpenDialog& dialog) override;
     bool choose_folder(TFolderDialog& dialog) override;
+    int popup_menu(TForm& form, const TPopupMenu& menu, TPoint at) override;
+    bool show_in_folder(const std::string& path) override;
+    std::vector<TRect> work_areas() override;
 
   private:
     struct Timer {

@@ -11,8 +11,10 @@
 #include "toolkit/message_box_rules.h"
 #include "toolkit/qt/colors.h"
 #include "toolkit/qt/file_dialog.h"
+#include "toolkit/qt/file_manager.h"
 #include "toolkit/qt/fonts.h"
 #include "toolkit/qt/message_box.h"
+#include "toolkit/qt/popup_menu.h"
 #include "toolkit/qt/qt_painter.h"
 #include "toolkit/qt/qt_window.h"
 
@@ -134,6 +136,20 @@ bool QtBackend::open_file(TOpenDialog& dialog) {
 bool QtBackend::choose_folder(TFolderDialog& dialog) {
     ActivationKeeper keeper;
     return run_choose_folder(keeper.owner(), dialog);
+}
+
+int QtBackend::popup_menu(TForm& form, const TPopupMenu& menu, TPoint at) {
+    ActivationKeeper keeper;
+    QWidget* owner = widget_of(&form);
+    return owner ? run_popup_menu(*owner, menu, at) : -1;
+}
+
+bool QtBackend::show_in_folder(const std::string& path) {
+    return show_file_in_folder(path);
+}
+
+std::vector<TRect> QtBackend::work_areas() {
+    return screen_work_areas();
 }
 
 TSize QtBackend::largest_client(const TForm&) {

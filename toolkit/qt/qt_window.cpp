@@ -115,8 +115,14 @@ TKey key_of(int key) {
             return TKey::Delete;
         case Qt::Key_F2:
             return TKey::F2;
+        case Qt::Key_F3:
+            return TKey::F3;
         case Qt::Key_F5:
             return TKey::F5;
+        case Qt::Key_F10:
+            return TKey::F10;
+        case Qt::Key_Menu:
+            return TKey::Menu;
         default:
             return TKey::None;
     }
@@ -360,9 +366,11 @@ void QtWindow::apply(TControl& control, QWidget& widget) {
             break;
         case NativeKind::Edit: {
             auto& edit = static_cast<QLineEdit&>(widget);
-            edit.setMaxLength(static_cast<EditKind&>(control).EffectiveMaxLength());
+            // The text first: a shorter limit cuts the box's text, and that change reaches the
+            // caption at once.
             const QString text = text_of(control);
             if (edit.text() != text) edit.setText(text);
+            edit.setMaxLength(static_cast<EditKind&>(control).EffectiveMaxLength());
             break;
         }
         case NativeKind::Button: {
@@ -420,7 +428,7 @@ std::string QtWindow::edit_text(const EditKind& edit) const {
 void QtWindow::place() {
     if (placed_) return;
     placed_ = true;
-    if (form_.Position == TPosition::poDesigned || on_wayland()) return;
+    if ((form_.Position == TPosition::poDesigned && !form_.PlacedAt) || on_wayland()) return;
     widget_->winId();  // the frame is known once there is a native window
     const QWindow* handle = widget_->windowHandle();
     const QMargins frame = handle ? handle->frameMargins() : QMargins();
@@ -446,7 +454,26 @@ void QtWindow::frame_event(QEvent::Type type) {
     }
 }
 
+std::vector<TRect> screen_work_areas() {
+    std::vector<TRect> areas;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect r = screen->availableGeometry();
+        areas.push_back({r.left(), r.top(), r.width(), r.height()});
+    }
+    return areas;
+}
+
+TRect QtWindow::placement() const {
+    const QPoint at = widget_->frameGeometry().topLeft();
+    return {at.x(), at.y(), widget_->width(), widget_->height()};
+}
+
 void QtWindow::place_by(const QSize& outer) {
+    if (const auto at = reachable_position(form_.PlacedAt, {outer.width(), outer.height()},
+                                           screen_work_areas())) {
+        widget_->move(at->x, at->y);
+        return;
+    }
     std::optional<TRect> main_window;
     if (const QWidget* over = qt::widget_of(form_.CentredOver())) {
         const QRect r = over->frameGeometry();

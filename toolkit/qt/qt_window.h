@@ -61,6 +61,7 @@ class QtWindow final : public NativeWindow {
     std::string edit_text(const EditKind& edit) const override;
     void show_tip(const std::string& text, TPoint at) override;
     void hide_tip() override;
+    TRect placement() const override;
     void accessible_changed(const AccessibleItem& item, AccessibleChange change) override;
 
     // Called on the window's events until the frame's size is known: places the window once
@@ -102,5 +103,7 @@ void raise_and_activate(QWidget& window);
 
 // The top-level widget of a form that has a window, or nullptr.
 QWidget* widget_of(const TForm* form);
+// The work areas of the screens, in the coordinates of the windows' frames.
+std::vector<TRect> screen_work_areas();
 
 }  // namespace duduziv::qt

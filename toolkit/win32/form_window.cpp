@@ -120,8 +120,14 @@ TKey key_of(WPARAM vk) {
             return TKey::Delete;
         case VK_F2:
             return TKey::F2;
+        case VK_F3:
+            return TKey::F3;
         case VK_F5:
             return TKey::F5;
+        case VK_F10:
+            return TKey::F10;
+        case VK_APPS:
+            return TKey::Menu;
         default:
             return TKey::None;
     }
@@ -213,8 +219,11 @@ void FormWindow::create_children() {
 void FormWindow::update_child(TControl& control) {
     HWND child = child_of(control);
     if (!child) return;
+    // The same text set again would move an edit box's caret and selection.
     const std::wstring text = utf8_to_wide(control.Caption());
-    SetWindowTextW(child, text.c_str());
+    std::wstring now(std::size_t(GetWindowTextLengthW(child)) + 1, L'\0');
+    now.resize(std::size_t(GetWindowTextW(child, now.data(), int(now.size()))));
+    if (now != text) SetWindowTextW(child, text.c_str());
     const DpiScale scale = scale_of(form_);
     const TRect at = scale.device(control.BoundsRect());
     MoveWindow(child, at.left, at.top, at.width, at.height, TRUE);
@@ -268,6 +277,15 @@ void FormWindow::hide_tip() {
     SendMessageW(tooltip_, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&tool));
 }
 
+TRect FormWindow::placement() const {
+    RECT outer{}, client{};
+    if (hwnd_) {
+        GetWindowRect(hwnd_, &outer);
+        GetClientRect(hwnd_, &client);
+    }
+    return {outer.left, outer.top, client.right, client.bottom};
+}
+
 void FormWindow::place_first_time() {
     const std::wstring caption = utf8_to_wide(form_.Caption);
     SetWindowTextW(hwnd_, caption.c_str());
@@ -282,8 +300,14 @@ void FormWindow::place_first_time() {
         GetWindowRect(main->hwnd(), &m);
         main_window = TRect{m.left, m.top, m.right - m.left, m.bottom - m.top};
     }
+    const TSize outer{r.right - r.left, r.bottom - r.top};
+    if (const auto kept = reachable_position(form_.PlacedAt, outer, backend_.work_areas())) {
+        SetWindowPos(hwnd_, nullptr, kept->x, kept->y, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        return;
+    }
     const auto at = initial_position(
-        form_.Position, {r.right - r.left, r.bottom - r.top},
+        form_.Position, outer,
         {GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN)}, main_window);
     if (at)
         SetWindowPos(hwnd_, nullptr, at->x, at->y, 0, 0,
@@ -486,6 +510,13 @@ LRESULT FormWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
         case WM_KEYDOWN:
             key_down(wp);
             return 0;
+        case WM_SYSKEYDOWN:
+            // F10 comes as a system key (it would open the menu bar, which no form has).
+            if (wp == VK_F10) {
+                key_down(wp);
+                return 0;
+            }
+            return DefWindowProcW(hwnd_, msg, wp, lp);
         case WM_CHAR:
             // Typed characters; the keys that have names came as such.
             if (wp > L' ' && (wp < 0xD800 || wp > 0xDFFF))
@@ -579,9 +610,9 @@ void FormWindow::on_command(WPARAM wp, LPARAM lp) {
 }
 
 bool FormWindow::child_key(const MSG& msg) {
-    // F2 and F5 mean nothing to an edit box or a button: they are the form's too.
+    // F2, F3 and F5 mean nothing to an edit box or a button: they are the form's too.
     if (msg.wParam != VK_TAB && msg.wParam != VK_RETURN && msg.wParam != VK_ESCAPE &&
-        msg.wParam != VK_F2 && msg.wParam != VK_F5)
+        msg.wParam != VK_F2 && msg.wParam != VK_F3 && msg.wParam != VK_F5)
         return false;
     form_.NativeInput(TEvent::key_press(key_of(msg.wParam), shift_now()));
     return true;

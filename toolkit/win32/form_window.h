@@ -37,6 +37,7 @@ class FormWindow final : public NativeWindow {
     std::string edit_text(const EditKind& edit) const override;
     void show_tip(const std::string& text, TPoint at) override;
     void hide_tip() override;
+    TRect placement() const override;
     void accessible_changed(const AccessibleItem& item, AccessibleChange change) override;
 
     HWND hwnd() const { return hwnd_; }

@@ -14,8 +14,10 @@
 #include "toolkit/dialog_texts.h"
 #include "toolkit/message_box_rules.h"
 #include "toolkit/win32/application_window.h"
+#include "toolkit/win32/file_manager.h"
 #include "toolkit/win32/form_painter.h"
 #include "toolkit/win32/form_window.h"
+#include "toolkit/win32/popup_menu.h"
 
 #include <commctrl.h>
 #include <commdlg.h>
@@ -174,7 +176,8 @@ TextMetrics Win32Backend::measure_text(const TFont& font, const std::string& utf
 }
 
 void Win32Backend::dispatch(MSG& msg) {
-    // Tab, Enter, Escape, F2 and F5 in a native child are its form's; the child has the others.
+    // Tab, Enter, Escape, F2, F3 and F5 in a native child are its form's; the child has the
+    // others.
     if (msg.message == WM_KEYDOWN) {
         HWND root = GetAncestor(msg.hwnd, GA_ROOT);
         FormWindow* window = root && root != msg.hwnd ? window_of(root) : nullptr;
@@ -264,6 +267,37 @@ bool Win32Backend::open_file(TOpenDialog& dialog) {
     if (!GetOpenFileNameW(&ofn)) return false;
     dialog.FileName = wide_to_utf8(file.data());
     return true;
+}
+
+int Win32Backend::popup_menu(TForm& form, const TPopupMenu& menu, TPoint at) {
+    FormWindow* window = dynamic_cast<FormWindow*>(form.Native());
+    if (!window || !window->hwnd()) return -1;
+    return track_popup_menu(window->hwnd(), menu, at);
+}
+
+bool Win32Backend::show_in_folder(const std::string& path) {
+    return open_folder_and_select(path);
+}
+
+namespace {
+
+BOOL CALLBACK add_work_area(HMONITOR monitor, HDC, LPRECT, LPARAM areas) {
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (GetMonitorInfoW(monitor, &info)) {
+        const RECT& r = info.rcWork;
+        reinterpret_cast<std::vector<TRect>*>(areas)->push_back(
+            {r.left, r.top, r.right - r.left, r.bottom - r.top});
+    }
+    return TRUE;
+}
+
+}  // namespace
+
+std::vector<TRect> Win32Backend::work_areas() {
+    std::vector<TRect> areas;
+    EnumDisplayMonitors(nullptr, nullptr, add_work_area, reinterpret_cast<LPARAM>(&areas));
+    return areas;
 }
 
 bool Win32Backend::choose_folder(TFolderDialog& dialog) {

@@ -33,6 +33,9 @@ class Win32Backend final : public Backend {
     int message_box(const std::string& text, const std::string& caption, unsigned flags) override;
     bool open_file(TOpenDialog& dialog) override;
     bool choose_folder(TFolderDialog& dialog) override;
+    int popup_menu(TForm& form, const TPopupMenu& menu, TPoint at) override;
+    bool show_in_folder(const std::string& path) override;
+    std::vector<TRect> work_areas() override;
     int wheel_scroll_lines() const override;
     TSize largest_client(const TForm& form) override;
     int start_timer(int ms, std::function<void()> call) override;

@@ -33,6 +33,7 @@
 #include "support/save_builder.h"
 #include "support/temp_dir.h"
 #include "toolkit/application.h"
+#include "toolkit/popup_menu.h"
 #include "whole_rename.h"
 
 namespace duduziv {
@@ -985,6 +986,47 @@ TEST_F(DUDUZIV_CONFORMANCE, TheBackupsDialogsTextsFitTheirButtonsAndRows) {
 
 TEST_F(DUDUZIV_CONFORMANCE, EverySavesWindowTextHasItsGlyphsInItsFont) {
     test::every_saves_text_has_its_glyphs(*driver);
+}
+
+TEST_F(DUDUZIV_CONFORMANCE, TheSavesWindowSortsSearchesAndOpensAFolderByTheKeys) {
+    test::the_saves_window_sorts_searches_and_opens_by_keys(*driver);
+}
+
+// The system's popup menu shows the items as given, a line and a disabled item among them;
+// the keys move over the line and choose with Enter, whose item's handler runs once the menu
+// has gone; Escape chooses none. (Whether the keys stop on a disabled item is the system's.)
+TEST_F(DUDUZIV_CONFORMANCE, APopupMenuShowsItsItemsAndTakesTheKeys) {
+    std::vector<std::string> clicked;
+    TPopupMenu menu("Menu_Sample");
+    const auto item = [&](const char* caption, bool enabled) {
+        return TMenuItem{caption, enabled, false,
+                         [&clicked, caption] { clicked.push_back(caption); }};
+    };
+    menu.Items = {item("&Первый", true), item("-", true), item("&Второй", true),
+                  item("&Третий", false)};
+    struct Case {
+        std::vector<test::Key> keys;
+        int chosen;
+    };
+    using test::Key;
+    const Case cases[] = {
+        {{Key::Down, Key::Enter}, 0},
+        {{Key::Down, Key::Down, Key::Enter}, 2},  // past the line
+        {{Key::Down, Key::Escape}, -1},
+        {{Key::Escape}, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chosen);
+        clicked.clear();
+        int chosen = -2;
+        const std::vector<std::string> shown = driver->work_menu(c.keys, [&] {
+            chosen = menu.Popup(*form, {10, 10});
+        });
+        EXPECT_EQ(shown, (std::vector<std::string>{"&Первый", "-", "&Второй", "&Третий"}));
+        EXPECT_EQ(chosen, c.chosen);
+        EXPECT_EQ(clicked, c.chosen < 0 ? std::vector<std::string>{}
+                                        : std::vector<std::string>{menu.Items[c.chosen].Caption});
+    }
 }
 
 TEST_F(DUDUZIV_CONFORMANCE, EveryWindowReadsItsControlsByRoleNameAndAction) {

@@ -22,7 +22,22 @@ struct Grab {
     std::uint32_t at(int x, int y) const { return rgb[std::size_t(y) * width + x]; }
 };
 
-enum class Key { Tab, BackTab, Enter, Escape, Down, PageDown, Home, End, F2, F5 };
+enum class Key {
+    Tab,
+    BackTab,
+    Enter,
+    Escape,
+    Up,
+    Down,
+    PageDown,
+    Home,
+    End,
+    F2,
+    F3,
+    F5,
+    Menu,      // the key that calls up a context menu
+    ShiftF10,  // F10 with Shift held
+};
 
 // What a window that came up showed: its caption, and a message box's text (else empty).
 struct Shown {
@@ -119,6 +134,11 @@ class Driver {
     // what the forms and boxes showed.
     virtual std::vector<Shown> work_windows(const std::vector<UserStep>& steps,
                                             const std::function<void()>& action) = 0;
+    // Runs the action, which puts up a popup menu; once it is up the user presses the keys in
+    // it, one after another (Up, Down, Enter, Escape). Returns the items as the menu shows them
+    // ("-" for a line).
+    virtual std::vector<std::string> work_menu(const std::vector<Key>& keys,
+                                               const std::function<void()>& action) = 0;
     // The window's outer rectangle on the screen, and the size of the area all monitors span.
     virtual TRect outer(TForm& form) = 0;
     virtual TSize desktop() = 0;

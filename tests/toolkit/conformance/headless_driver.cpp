@@ -4,6 +4,7 @@
 #include "toolkit/application.h"
 #include "toolkit/headless/headless_backend.h"
 #include "toolkit/message_box_rules.h"
+#include "toolkit/popup_menu.h"
 
 namespace duduziv::test {
 
@@ -82,7 +83,47 @@ class HeadlessDriver final : public Driver {
             case Key::F5:
                 form.NativeInput(TEvent::key_press(TKey::F5));
                 return;
+            case Key::Up:
+                form.NativeInput(TEvent::key_press(TKey::Up));
+                return;
+            case Key::F3:
+                form.NativeInput(TEvent::key_press(TKey::F3));
+                return;
+            case Key::Menu:
+                form.NativeInput(TEvent::key_press(TKey::Menu));
+                return;
+            case Key::ShiftF10:
+                form.NativeInput(TEvent::key_press(TKey::F10, {.shift = true}));
+                return;
         }
+    }
+    // The menu worked as a system's menu takes the keys: none under them at first, Up and Down
+    // to the next item that can be chosen (round at the ends), Enter, Escape.
+    std::vector<std::string> work_menu(const std::vector<Key>& keys,
+                                       const std::function<void()>& action) override {
+        std::vector<std::string> shown;
+        backend_.on_popup_menu = [&](const PopupMenuCall& call, const TPopupMenu& menu) {
+            shown = call.items;
+            const int count = int(menu.Items.size());
+            const auto can = [&](int i) {
+                return menu.Items[std::size_t(i)].Enabled &&
+                       !is_menu_line(menu.Items[std::size_t(i)]);
+            };
+            int at = -1;
+            for (Key key : keys) {
+                if (key == Key::Escape) return -1;
+                if (key == Key::Enter) return at;
+                const int step = key == Key::Up ? count - 1 : 1;
+                for (int tries = 0; tries < count; ++tries) {
+                    at = at < 0 ? (key == Key::Up ? count - 1 : 0) : (at + step) % count;
+                    if (can(at)) break;
+                }
+            }
+            return -1;
+        };
+        action();
+        backend_.on_popup_menu = nullptr;
+        return shown;
     }
     std::string focus(TForm& form) override {
         TControl* control = headless_focus(form);

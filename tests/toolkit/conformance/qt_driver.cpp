@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -199,6 +200,19 @@ class QtDriver final : public Driver {
             case Key::F5:
                 qt_key = Qt::Key_F5;
                 break;
+            case Key::Up:
+                qt_key = Qt::Key_Up;
+                break;
+            case Key::F3:
+                qt_key = Qt::Key_F3;
+                break;
+            case Key::Menu:
+                qt_key = Qt::Key_Menu;
+                break;
+            case Key::ShiftF10:
+                qt_key = Qt::Key_F10;
+                held = Qt::ShiftModifier;
+                break;
         }
         QTest::keyClick(focus_widget(form), qt_key, held);
     }
@@ -257,6 +271,31 @@ class QtDriver final : public Driver {
                 dialog->reject();
             else
                 modal->close();
+        });
+        poll.start();
+        action();
+        return shown;
+    }
+    std::vector<std::string> work_menu(const std::vector<Key>& keys,
+                                       const std::function<void()>& action) override {
+        qt::waiting_for("a popup menu to come up and be worked");
+        std::vector<std::string> shown;
+        bool worked = false;
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (worked || !menu || !menu->isVisible()) return;
+            worked = true;
+            for (const QAction* item : menu->actions())
+                shown.push_back(item->isSeparator() ? "-" : item->text().toStdString());
+            for (Key key : keys) {
+                const Qt::Key qt_key = key == Key::Up      ? Qt::Key_Up
+                                       : key == Key::Down  ? Qt::Key_Down
+                                       : key == Key::Enter ? Qt::Key_Return
+                                                           : Qt::Key_Escape;
+                QTest::keyClick(menu, qt_key);
+            }
         });
         poll.start();
         action();

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
 #include <initializer_list>
 #include <set>
 #include <string>
@@ -95,7 +97,7 @@ void each_tab_shows_the_focus(Driver& driver) {
     driver.show(window);
     const std::uint32_t mark = driver.rgb(clWindowText), face = driver.rgb(clBtnFace);
     std::set<std::string> reached;
-    for (int tab = 0; tab < 8; ++tab) {
+    for (int tab = 0; tab < 10; ++tab) {
         const Grab before = driver.grab(window);
         const std::string from = driver.focus(window);
         driver.key(window, Key::Tab);
@@ -112,8 +114,8 @@ void each_tab_shows_the_focus(Driver& driver) {
     }
     // Round the window's tab stops, the disabled ones passed over.
     EXPECT_EQ(reached, (std::set<std::string>{"List_Characters", "List_Saves", "Button_Rename",
-                                              "Button_Refresh", "Button_Close", "List_Folders",
-                                              "Button_Folder"}));
+                                              "Button_Refresh", "Button_Close", "Edit_Search",
+                                              "Button_Order", "List_Folders", "Button_Folder"}));
 }
 
 void the_saves_window_keeps_its_least_size(Driver& driver) {
@@ -153,8 +155,9 @@ void the_saves_window_keeps_its_least_size(Driver& driver) {
     }
     driver.resize(window, 900, 640);
     EXPECT_EQ(window.ClientWidth, 900);
-    EXPECT_EQ(window.List_Characters.BoundsRect(), (TRect{8, 110, 352, 430}));
-    EXPECT_EQ(window.List_Saves.BoundsRect(), (TRect{368, 110, 524, 430}));
+    EXPECT_EQ(window.List_Characters.BoundsRect(), (TRect{8, 138, 352, 402}));
+    EXPECT_EQ(window.List_Saves.BoundsRect(), (TRect{368, 138, 524, 402}));
+    EXPECT_EQ(window.Button_Order.BoundsRect(), (TRect{764, 89, 128, 23}));
     EXPECT_EQ(window.Button_Folder.BoundsRect(), (TRect{764, 8, 128, 23}));
     EXPECT_EQ(window.Button_Close.BoundsRect(), (TRect{784, 608, 108, 25}));
     EXPECT_EQ(driver.grab(window).width, 900);
@@ -267,6 +270,117 @@ void every_saves_text_has_its_glyphs(Driver& driver) {
     Application.DestroyForm(backups);
     Application.DestroyForm(question);
     Application.DestroyForm(name);
+}
+
+namespace {
+
+// The driver's backend, but for the file manager: the files it is asked to show are kept.
+class FileManagerSeam final : public Backend {
+  public:
+    explicit FileManagerSeam(Backend& real) : real_(real) {}
+    std::vector<std::string> shown;
+
+    bool show_in_folder(const std::string& path) override {
+        shown.push_back(path);
+        return true;
+    }
+    std::string program_path() const override { return real_.program_path(); }
+    std::unique_ptr<NativeWindow> create_window(TForm& form) override {
+        return real_.create_window(form);
+    }
+    TextMetrics measure_text(const TFont& font, const std::string& utf8) override {
+        return real_.measure_text(font, utf8);
+    }
+    int start_timer(int ms, std::function<void()> call) override {
+        return real_.start_timer(ms, std::move(call));
+    }
+    void cancel_timer(int id) override { real_.cancel_timer(id); }
+    int wheel_scroll_lines() const override { return real_.wheel_scroll_lines(); }
+    TSize largest_client(const TForm& form) override { return real_.largest_client(form); }
+    void run() override { real_.run(); }
+    void quit() override { real_.quit(); }
+    int message_box(const std::string& text, const std::string& caption, unsigned flags) override {
+        return real_.message_box(text, caption, flags);
+    }
+    bool open_file(TOpenDialog& dialog) override { return real_.open_file(dialog); }
+    bool choose_folder(TFolderDialog& dialog) override { return real_.choose_folder(dialog); }
+    int popup_menu(TForm& form, const TPopupMenu& menu, TPoint at) override {
+        return real_.popup_menu(form, menu, at);
+    }
+    std::vector<TRect> work_areas() override { return real_.work_areas(); }
+
+  private:
+    Backend& real_;
+};
+
+std::string first_lines(const TListBox& list) {
+    std::string text;
+    for (int i = 0; i < list.RowCount(); ++i) {
+        TListRow row;
+        list.OnGetRow(i, row);
+        text += (i ? " " : "") + row.Lines[0];
+    }
+    return text;
+}
+
+}  // namespace
+
+void the_saves_window_sorts_searches_and_opens_by_keys(Driver& driver) {
+    TempDir dir;
+    // Кендо saved last: the first row, until the characters go by name.
+    const auto save = [&](const char* file, const char* name, const char* save_name, int age) {
+        ChainedLayout layout;
+        layout.name = name;
+        layout.save_name = save_name;
+        const std::string path = dir.write(file, make_chained_save(layout).bytes);
+        std::filesystem::last_write_time(
+            path, std::filesystem::file_time_type::clock::now() - std::chrono::seconds(age));
+        return path;
+    };
+    save("a.ess", "\xC0\xF0\xE4\xEE", "Start", 300);                                  // Ардо
+    const std::string first = save("k1.ess", "\xCA\xE5\xED\xE4\xEE", "Bridge", 200);  // Кендо
+    const std::string newest = save("k2.ess", "\xCA\xE5\xED\xE4\xEE", "Tower", 100);
+    FileManagerSeam seam(driver.backend());
+    Application.Initialize(seam);
+    auto& window = Application.CreateForm<TSavesForm>();
+    window.open_folder(dir.path().string());
+    driver.show(window);
+    EXPECT_EQ(first_lines(window.List_Characters), "Кендо Ардо");
+
+    // F3, then Tab to "Порядок…" and Enter: the characters by name.
+    driver.key(window, Key::F3);
+    EXPECT_EQ(driver.focus(window), "Edit_Search");
+    driver.key(window, Key::Tab);
+    EXPECT_EQ(driver.focus(window), "Button_Order");
+    const std::vector<std::string> orders = driver.work_menu(
+        {Key::Down, Key::Down, Key::Enter}, [&] { driver.key(window, Key::Enter); });
+    ASSERT_EQ(orders.size(), 6u);
+    EXPECT_EQ(orders[1], "Персонажи по &имени");
+    EXPECT_EQ(first_lines(window.List_Characters), "Ардо Кендо");
+
+    // Typed into the search box: one character left, and its saves.
+    driver.key(window, Key::F3);
+    driver.type(window.Edit_Search, "кЕн");
+    EXPECT_EQ(first_lines(window.List_Characters), "Кендо");
+    EXPECT_EQ(first_lines(window.List_Saves), "Tower Bridge");
+
+    // Back to the saves list (Shift+Tab past the buttons), its second row, the menu key:
+    // "Открыть папку" with the save's path.
+    for (int i = 0; i < 4; ++i) driver.key(window, Key::BackTab);
+    EXPECT_EQ(driver.focus(window), "List_Saves");
+    driver.key(window, Key::Down);
+    driver.key(window, Key::Down);
+    const std::vector<std::string> items =
+        driver.work_menu({Key::Down, Key::Enter}, [&] { driver.key(window, Key::Menu); });
+    EXPECT_EQ(items, (std::vector<std::string>{"Открыть &папку", "-", "&Переименовать…", "&Копии…",
+                                               "&Вернуть из копии…"}));
+    EXPECT_EQ(seam.shown, (std::vector<std::string>{first}));
+    // Shift+F10 calls it up too; dismissed, it asks nothing.
+    driver.work_menu({Key::Escape}, [&] { driver.key(window, Key::ShiftF10); });
+    EXPECT_EQ(seam.shown, (std::vector<std::string>{first}));
+    (void)newest;
+    Application.Shutdown();
+    Application.Initialize(driver.backend());
 }
 
 }  // namespace duduziv::test

@@ -27,7 +27,13 @@ void the_longest_texts_stand_inside_their_boxes(Driver& driver);
 void the_backups_dialog_fits_its_texts(Driver& driver);
 
 // Every character of the saves window's and its dialogs' texts (captions, tips, notes, the
-// question and the summary, the backups dialog's rows and question) has a glyph in the font this backend draws it in.
+// question and the summary, the backups dialog's rows and question) has a glyph in the font this
+// backend draws it in.
 void every_saves_text_has_its_glyphs(Driver& driver);
+
+// The saves window worked by the keys alone: "Порядок…" and its menu, the search box reached
+// by F3 and typed into, and a save row's context menu by the menu key, whose "Открыть папку"
+// reaches the backend's file manager with the save's path.
+void the_saves_window_sorts_searches_and_opens_by_keys(Driver& driver);
 
 }  // namespace duduziv::test

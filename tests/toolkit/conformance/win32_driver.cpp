@@ -40,6 +40,42 @@ std::string box_text(HWND box) {
     return wide_to_utf8(text);
 }
 
+// The user of work_menu(): a timer that the menu's loop runs reads the menu that is up and
+// posts the keys to it, once.
+struct MenuWorker {
+    std::vector<Key> keys;
+    std::vector<std::string> shown;
+    bool worked;
+};
+MenuWorker* g_menu_worker = nullptr;
+
+void CALLBACK work_popup_menu(HWND, UINT, UINT_PTR, DWORD) {
+    MenuWorker& worker = *g_menu_worker;
+    HWND window = FindWindowW(L"#32768", nullptr);
+    if (worker.worked || !window || !IsWindowVisible(window)) return;
+    const auto menu = reinterpret_cast<HMENU>(SendMessageW(window, MN_GETHMENU, 0, 0));
+    if (!menu) return;
+    worker.worked = true;
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+        MENUITEMINFOW info{};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_FTYPE;
+        GetMenuItemInfoW(menu, UINT(i), TRUE, &info);
+        if (info.fType & MFT_SEPARATOR) {
+            worker.shown.push_back("-");
+            continue;
+        }
+        wchar_t text[256] = {};
+        GetMenuStringW(menu, UINT(i), text, 256, MF_BYPOSITION);
+        worker.shown.push_back(wide_to_utf8(text));
+    }
+    for (Key key : worker.keys)
+        press_key(window, key == Key::Up      ? VK_UP
+                          : key == Key::Down  ? VK_DOWN
+                          : key == Key::Enter ? VK_RETURN
+                                              : VK_ESCAPE);
+}
+
 // The user of close_windows(): a timer on the program's own thread, which runs in every loop
 // that a box or a modal form runs, closes the active window once it is up.
 struct WindowCloser {
@@ -344,6 +380,21 @@ class Win32Driver final : public Driver {
             case Key::F5:
                 vk = VK_F5;
                 break;
+            case Key::Up:
+                vk = VK_UP;
+                break;
+            case Key::F3:
+                vk = VK_F3;
+                break;
+            case Key::Menu:
+                vk = VK_APPS;
+                break;
+            case Key::ShiftF10:
+                // A system key: F10 opens a window's menu bar.
+                return with_shift([] {
+                    PostMessageW(GetFocus(), WM_SYSKEYDOWN, VK_F10, 1);
+                    PostMessageW(GetFocus(), WM_SYSKEYUP, VK_F10, LPARAM(0xC0000001));
+                });
         }
         press_key(GetFocus(), vk);
         pump();
@@ -390,6 +441,17 @@ class Win32Driver final : public Driver {
         g_closer = nullptr;
         pump();
         return closer.shown;
+    }
+    std::vector<std::string> work_menu(const std::vector<Key>& keys,
+                                       const std::function<void()>& action) override {
+        MenuWorker worker{keys, {}, false};
+        g_menu_worker = &worker;
+        // A thread timer: the menu's own loop dispatches it.
+        const UINT_PTR timer = SetTimer(nullptr, 0, 20, work_popup_menu);
+        action();
+        KillTimer(nullptr, timer);
+        g_menu_worker = nullptr;
+        return worker.shown;
     }
     std::vector<Shown> work_windows(const std::vector<UserStep>& steps,
                                     const std::function<void()>& action) override {
