@@ -32,14 +32,6 @@ std::optional<WindowPlace> place_from_text(const std::string& text) {
     return WindowPlace{numbers[0], numbers[1], numbers[2], numbers[3]};
 }
 
-bool is_folder(const std::string& path) {
-    try {
-        return probe_path(path) == PathKind::Folder;
-    } catch (const IoError&) {
-        return false;
-    }
-}
-
 }  // namespace
 
 SavesWindowMemory recall_saves_window() {

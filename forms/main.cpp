@@ -42,14 +42,6 @@ namespace {
 
 constexpr const char* kOpenFilter = "Файлы сохранненых игр *.ess|*.ess";
 
-bool is_folder(const std::string& path) {
-    try {
-        return probe_path(path) == PathKind::Folder;
-    } catch (const IoError&) {
-        return false;  // the load says what is wrong with it
-    }
-}
-
 Bitmap picture(std::string_view file) {
     return file.ends_with(".jpg") ? decode_jpeg(embedded_file(file))
                                   : decode_bmp(embedded_file(file));

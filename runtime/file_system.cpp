@@ -87,6 +87,14 @@ SysError writable_error(const std::string& path) {
     return current_file_system().check_writable(path);
 }
 
+bool is_folder(const std::string& path) {
+    try {
+        return probe_path(path) == PathKind::Folder;
+    } catch (const IoError&) {
+        return false;
+    }
+}
+
 SysError trash_path(const std::string& path) {
     return current_file_system().trash(path);
 }

@@ -166,6 +166,10 @@ class ScopedFileSystem {
 // The existence test: what stands at the path, or an I/O error when the system cannot tell.
 PathKind probe_path(const std::string& path);
 
+// Whether a folder stands at the path; false too where the system cannot tell (what reads the
+// path then says what is wrong with it).
+bool is_folder(const std::string& path);
+
 // The error that opening the file at the path to write would give now, or none.
 SysError writable_error(const std::string& path);
 

@@ -26,15 +26,6 @@ bool is_blank(std::string_view cp1251) {
     return cp1251.find_first_not_of(" \t\r\n\xA0") == std::string_view::npos;
 }
 
-// Whether a path names a folder; an error of the system here is left to the load to report.
-bool is_folder(const std::string& path) {
-    try {
-        return probe_path(path) == PathKind::Folder;
-    } catch (const IoError&) {
-        return false;
-    }
-}
-
 }  // namespace
 
 std::optional<std::string> name_operand(const std::string& utf8, NameRole role, CliIo& io) {

@@ -15,6 +15,7 @@ command -v xdotool >/dev/null || { echo "xdotool is missing; skipped"; exit 77; 
 command -v dbus-daemon >/dev/null || { echo "dbus-daemon is missing; skipped"; exit 77; }
 
 source "$(dirname "$0")/../support/x_program_run.sh"
+source "$(dirname "$0")/../support/x_windows_by_title.sh"  # its keys_in is this test's own below
 
 # The test's own session bus, and the file manager's stand-in on it.
 bus_pid=
@@ -37,24 +38,6 @@ manager_pid=$MANAGER_PID
 read -r -t 20 ready <&"${MANAGER[0]}"
 [[ ${ready:-} == ready ]] || give_up "the file manager's stand-in did not come up: ${ready:-}"
 
-window_of() {
-  local id tries
-  for ((tries = 0; tries < 200; tries++)); do
-    id=$(xdotool search --all --onlyvisible --name "^$1\$" 2>/dev/null | head -n1)
-    [[ -n $id ]] && { echo "$id"; return 0; }
-    sleep 0.1
-  done
-  return 1
-}
-focus_in() {
-  local tries
-  for ((tries = 0; tries < 100; tries++)); do
-    [[ $(xdotool getwindowfocus -f 2>/dev/null) == "$1" ]] && return 0
-    xdotool windowactivate "$1" 2>/dev/null
-    sleep 0.1
-  done
-  return 1
-}
 # Presses the keys (xdotool's names) in the window titled $1, once it has the focus, a
 # moment between them for the menus that come and go.
 keys_in() {

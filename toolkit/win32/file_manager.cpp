@@ -2,6 +2,7 @@
 #include "toolkit/win32/file_manager.h"
 
 #include "runtime/utf16.h"
+#include "toolkit/win32/com_scope.h"
 
 #include <windows.h>
 
@@ -30,13 +31,7 @@ class ItemList {
 
 bool open_folder_and_select(const std::string& path) {
     // The shell's call wants COM on the thread; the program's may have it already.
-    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    struct ComScope {
-        bool ours;
-        ~ComScope() {
-            if (ours) CoUninitialize();
-        }
-    } scope{SUCCEEDED(com)};
+    const ComScope com;
     const ItemList item(utf8_to_wide(path));
     if (!item.get()) return false;
     // The file's own item, with no children named: its folder opens with it chosen.

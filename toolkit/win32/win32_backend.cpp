@@ -14,6 +14,7 @@
 #include "toolkit/dialog_texts.h"
 #include "toolkit/message_box_rules.h"
 #include "toolkit/win32/application_window.h"
+#include "toolkit/win32/com_scope.h"
 #include "toolkit/win32/file_manager.h"
 #include "toolkit/win32/form_painter.h"
 #include "toolkit/win32/form_window.h"
@@ -302,13 +303,7 @@ std::vector<TRect> Win32Backend::work_areas() {
 
 bool Win32Backend::choose_folder(TFolderDialog& dialog) {
     // The system's item dialog, made to pick folders; COM for this thread while it is up.
-    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    struct ComScope {
-        bool ours;
-        ~ComScope() {
-            if (ours) CoUninitialize();
-        }
-    } scope{SUCCEEDED(com)};
+    const ComScope com;
     IFileOpenDialog* picker = nullptr;
     if (FAILED(CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER,
                                 IID_IFileOpenDialog, reinterpret_cast<void**>(&picker))))
